@@ -60,6 +60,10 @@ using LPLONG = LONG*;
 using LPBOOL = BOOL*;
 using LPINT = int*;
 using LPUINT = UINT*;
+using PUINT = UINT*;
+using PLONG = LONG*;
+using PWORD = WORD*;
+using PBOOL = BOOL*;
 
 using HANDLE = void*;
 using HINSTANCE = void*;
@@ -85,8 +89,10 @@ using COLORREF = DWORD;
 #define HIBYTE(w) (static_cast<BYTE>((static_cast<DWORD_PTR>(w) >> 8) & 0xff))
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))
-#define MAKEWORD(a, b) (static_cast<WORD>((static_cast<BYTE>(a)) | ((static_cast<WORD>(static_cast<BYTE>(b))) << 8)))
-#define MAKELONG(a, b) (static_cast<LONG>((static_cast<WORD>(a)) | ((static_cast<DWORD>(static_cast<WORD>(b))) << 16)))
+#define MAKEWORD(a, b)                                                                                       \
+    (static_cast<WORD>((static_cast<BYTE>(a)) | ((static_cast<WORD>(static_cast<BYTE>(b))) << 8)))
+#define MAKELONG(a, b)                                                                                       \
+    (static_cast<LONG>((static_cast<WORD>(a)) | ((static_cast<DWORD>(static_cast<WORD>(b))) << 16)))
 
 #define _T(x) x
 #define TEXT(x) x

@@ -1,0 +1,605 @@
+#include "platform/win/profile.h"
+
+#include "platform/win/atomicfile.h"
+#include "platform/win/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// ---- the parsed file ----------------------------------------------------------
+
+struct Entry
+{
+    std::string key;   // trimmed
+    std::string value; // trimmed, quotes kept
+    size_t line;
+};
+
+struct Section
+{
+    std::string name;
+    size_t header;      // line of "[name]"
+    size_t lastContent; // last key or text line, or the header
+    size_t end;         // first line after the section
+    std::vector<Entry> entries;
+    std::vector<size_t> textLines; // lines that are neither keys nor comments
+};
+
+struct Profile
+{
+    std::vector<std::string> lines; // without their line ends
+    std::vector<Section> sections;
+
+    const Section* FindSection(std::string_view name) const
+    {
+        for (const Section& section : sections)
+            if (EqualNoCase(section.name, name))
+                return &section;
+        return nullptr;
+    }
+
+    static const Entry* FindEntry(const Section& section, std::string_view key)
+    {
+        for (const Entry& entry : section.entries)
+            if (EqualNoCase(entry.key, key))
+                return &entry;
+        return nullptr;
+    }
+};
+
+enum class LineKind
+{
+    Blank,
+    Comment,
+    Header,
+    Entry,
+    Text
+};
+
+LineKind Classify(std::string_view line, std::string& name, std::string& value)
+{
+    std::string_view text = Trim(line);
+    if (text.empty())
+        return LineKind::Blank;
+    if (text[0] == ';')
+        return LineKind::Comment;
+    if (text[0] == '[')
+    {
+        size_t close = text.find(']');
+        name = std::string(
+            Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        return LineKind::Header;
+    }
+    size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return LineKind::Text;
+    name = std::string(Trim(text.substr(0, equals)));
+    value = std::string(Trim(text.substr(equals + 1)));
+    return LineKind::Entry;
+}
+
+void Index(Profile& profile)
+{
+    profile.sections.clear();
+    Section* current = nullptr;
+    std::string name;
+    std::string value;
+    for (size_t i = 0; i < profile.lines.size(); ++i)
+    {
+        switch (Classify(profile.lines[i], name, value))
+        {
+        case LineKind::Header:
+            if (current != nullptr)
+                current->end = i;
+            profile.sections.push_back(Section{name, i, i, i + 1, {}, {}});
+            current = &profile.sections.back();
+            break;
+        case LineKind::Entry:
+            if (current != nullptr)
+            {
+                current->entries.push_back(Entry{name, value, i});
+                current->lastContent = i;
+            }
+            break;
+        case LineKind::Text:
+            if (current != nullptr)
+            {
+                current->textLines.push_back(i);
+                current->lastContent = i;
+            }
+            break;
+        case LineKind::Blank:
+        case LineKind::Comment:
+            break;
+        }
+    }
+    if (current != nullptr)
+        current->end = profile.lines.size();
+}
+
+Profile Parse(std::string_view text)
+{
+    Profile profile;
+    while (!text.empty())
+    {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        profile.lines.emplace_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    Index(profile);
+    return profile;
+}
+
+std::string Format(const Profile& profile)
+{
+    std::string text;
+    for (const std::string& line : profile.lines)
+    {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// ---- reading through a cache that checks the file's stamp ----------------------
+
+class ProfileCache
+{
+public:
+    std::shared_ptr<const Profile> Get(const std::string& path)
+    {
+        win::FileStamp stamp = win::StampOfFile(path);
+        {
+            std::lock_guard guard(m_mutex);
+            auto found = m_entries.find(path);
+            if (found != m_entries.end() && found->second.stamp == stamp)
+                return found->second.profile;
+        }
+        std::string text;
+        win::FileStamp readStamp;
+        auto profile = std::make_shared<Profile>();
+        if (win::ReadWholeFile(path, text, &readStamp) == 0)
+            *profile = Parse(text);
+        else
+            readStamp = {};
+        Put(path, readStamp, profile);
+        return profile;
+    }
+
+    void Put(const std::string& path, const win::FileStamp& stamp, std::shared_ptr<const Profile> profile)
+    {
+        std::lock_guard guard(m_mutex);
+        if (m_entries.size() >= 32 && m_entries.find(path) == m_entries.end())
+            m_entries.clear();
+        m_entries[path] = CacheEntry{stamp, std::move(profile)};
+    }
+
+private:
+    struct CacheEntry
+    {
+        win::FileStamp stamp;
+        std::shared_ptr<const Profile> profile;
+    };
+    std::mutex m_mutex;
+    std::map<std::string, CacheEntry> m_entries;
+};
+
+ProfileCache& Cache()
+{
+    static ProfileCache* cache = new ProfileCache; // outlives static destructors that may still read
+    return *cache;
+}
+
+// ---- copying results with the Windows buffer rules -----------------------------
+
+DWORD CopyString(std::string_view text, LPTSTR buffer, DWORD size)
+{
+    if (buffer == nullptr || size == 0)
+        return 0;
+    size_t count = text.size() < size ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<DWORD>(count);
+}
+
+// items each followed by a NUL, then one more NUL.
+DWORD CopyList(const std::vector<std::string>& items, LPTSTR buffer, DWORD size)
+{
+    if (buffer == nullptr || size == 0)
+        return 0;
+    std::string list;
+    for (const std::string& item : items)
+    {
+        list += item;
+        list += '\0';
+    }
+    if (list.empty())
+        list += '\0';
+    list += '\0';
+    if (list.size() <= size)
+    {
+        std::memcpy(buffer, list.data(), list.size());
+        return static_cast<DWORD>(list.size() - 1 - (items.empty() ? 1 : 0));
+    }
+    if (size < 2)
+    {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+std::string DefaultText(LPCTSTR lpDefault)
+{
+    std::string_view text = lpDefault != nullptr ? lpDefault : "";
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::string_view StripQuotes(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+void AddUnique(std::vector<std::string>& names, const std::string& name)
+{
+    for (const std::string& known : names)
+        if (EqualNoCase(known, name))
+            return;
+    names.push_back(name);
+}
+
+// ---- writing --------------------------------------------------------------------
+
+bool HasLineBreak(LPCTSTR text)
+{
+    return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
+}
+
+// Runs one change under the file's lock on the newest contents. The change
+// returns whether it altered the lines. Returns FALSE with the last error set
+// when the file cannot be locked, read or replaced.
+template <typename Change> BOOL ModifyProfile(LPCTSTR lpFileName, Change change)
+{
+    std::string path = win::ProfileFilePath(lpFileName);
+    int error = win::CreateParentDirectories(path);
+    if (error != 0)
+    {
+        SetLastError(win::ErrorFromErrno(error));
+        return FALSE;
+    }
+    win::FileLock lock;
+    bool created = false;
+    error = lock.LockTarget(path, 0600, &created);
+    if (error != 0)
+    {
+        SetLastError(win::ErrorFromErrno(error));
+        return FALSE;
+    }
+    std::string text;
+    error = win::ReadWholeFile(path, text);
+    if (error != 0)
+    {
+        SetLastError(win::ErrorFromErrno(error));
+        return FALSE;
+    }
+    auto profile = std::make_shared<Profile>(Parse(text));
+    if (!change(*profile))
+    {
+        if (created)
+            ::unlink(path.c_str());
+        return TRUE;
+    }
+    Index(*profile);
+    win::FileStamp stamp;
+    error = win::ReplaceFileAtomically(path, Format(*profile), 0600, &stamp);
+    if (error != 0)
+    {
+        if (created)
+            ::unlink(path.c_str());
+        SetLastError(win::ErrorFromErrno(error));
+        return FALSE;
+    }
+    Cache().Put(path, stamp, profile);
+    return TRUE;
+}
+
+// Indexes of the sections named so, first one first.
+std::vector<size_t> SectionsNamed(const Profile& profile, std::string_view name)
+{
+    std::vector<size_t> found;
+    for (size_t i = 0; i < profile.sections.size(); ++i)
+        if (EqualNoCase(profile.sections[i].name, name))
+            found.push_back(i);
+    return found;
+}
+
+void EraseLines(Profile& profile, size_t first, size_t end)
+{
+    profile.lines.erase(profile.lines.begin() + static_cast<std::ptrdiff_t>(first),
+                        profile.lines.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+bool DeleteSection(Profile& profile, std::string_view name)
+{
+    std::vector<size_t> found = SectionsNamed(profile, name);
+    // From the last so that earlier line numbers stay valid. Blank lines and
+    // comments after a section's last line stay with what follows.
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+    {
+        const Section& section = profile.sections[*it];
+        EraseLines(profile, section.header, section.lastContent + 1);
+    }
+    return !found.empty();
+}
+
+bool DeleteKey(Profile& profile, std::string_view section, std::string_view key)
+{
+    const Section* found = profile.FindSection(section);
+    if (found == nullptr)
+        return false;
+    std::vector<size_t> lines;
+    for (const Entry& entry : found->entries)
+        if (EqualNoCase(entry.key, key))
+            lines.push_back(entry.line);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        EraseLines(profile, *it, *it + 1);
+    return !lines.empty();
+}
+
+bool SetKey(Profile& profile, std::string_view sectionName, std::string_view key, std::string_view value)
+{
+    std::string line = std::string(key) + "=" + std::string(value);
+    const Section* section = profile.FindSection(sectionName);
+    if (section == nullptr)
+    {
+        profile.lines.push_back("[" + std::string(sectionName) + "]");
+        profile.lines.push_back(line);
+        return true;
+    }
+    if (const Entry* entry = Profile::FindEntry(*section, key))
+    {
+        if (profile.lines[entry->line] == line)
+            return false;
+        profile.lines[entry->line] = line;
+        return true;
+    }
+    profile.lines.insert(profile.lines.begin() + static_cast<std::ptrdiff_t>(section->lastContent + 1), line);
+    return true;
+}
+
+// "k=v\0k2=v2\0\0" -> its lines.
+std::vector<std::string> SplitList(LPCTSTR list)
+{
+    std::vector<std::string> items;
+    while (*list != '\0')
+    {
+        items.emplace_back(list);
+        list += items.back().size() + 1;
+    }
+    return items;
+}
+
+bool ReplaceSection(Profile& profile, std::string_view sectionName, const std::vector<std::string>& items)
+{
+    const Section* section = profile.FindSection(sectionName);
+    if (section == nullptr)
+    {
+        profile.lines.push_back("[" + std::string(sectionName) + "]");
+        profile.lines.insert(profile.lines.end(), items.begin(), items.end());
+        return true;
+    }
+    // The section's own lines go; blank lines and comments after its last
+    // line stay with what follows.
+    size_t first = section->header + 1;
+    size_t end = section->lastContent + 1;
+    std::vector<std::string> old(profile.lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                 profile.lines.begin() + static_cast<std::ptrdiff_t>(end));
+    if (old == items)
+        return false;
+    EraseLines(profile, first, end);
+    profile.lines.insert(profile.lines.begin() + static_cast<std::ptrdiff_t>(first), items.begin(),
+                         items.end());
+    return true;
+}
+} // namespace
+
+DWORD GetPrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpDefault,
+                              LPTSTR lpReturnedString, DWORD nSize, LPCTSTR lpFileName)
+{
+    if (lpReturnedString == nullptr || nSize == 0)
+        return 0;
+    std::shared_ptr<const Profile> profile = Cache().Get(win::ProfileFilePath(lpFileName));
+    if (lpAppName == nullptr)
+    {
+        std::vector<std::string> names;
+        for (const Section& section : profile->sections)
+            AddUnique(names, section.name);
+        return CopyList(names, lpReturnedString, nSize);
+    }
+    const Section* section = profile->FindSection(lpAppName);
+    if (lpKeyName == nullptr)
+    {
+        if (section == nullptr)
+            return CopyString(DefaultText(lpDefault), lpReturnedString, nSize);
+        std::vector<std::string> keys;
+        for (const Entry& entry : section->entries)
+            AddUnique(keys, entry.key);
+        return CopyList(keys, lpReturnedString, nSize);
+    }
+    const Entry* entry = section != nullptr ? Profile::FindEntry(*section, lpKeyName) : nullptr;
+    if (entry == nullptr)
+        return CopyString(DefaultText(lpDefault), lpReturnedString, nSize);
+    return CopyString(StripQuotes(entry->value), lpReturnedString, nSize);
+}
+
+UINT GetPrivateProfileInt(LPCTSTR lpAppName, LPCTSTR lpKeyName, INT nDefault, LPCTSTR lpFileName)
+{
+    if (lpAppName == nullptr || lpKeyName == nullptr)
+        return static_cast<UINT>(nDefault);
+    std::shared_ptr<const Profile> profile = Cache().Get(win::ProfileFilePath(lpFileName));
+    const Section* section = profile->FindSection(lpAppName);
+    const Entry* entry = section != nullptr ? Profile::FindEntry(*section, lpKeyName) : nullptr;
+    if (entry == nullptr)
+        return static_cast<UINT>(nDefault);
+    std::string_view text = StripQuotes(entry->value);
+    if (text.empty())
+        return static_cast<UINT>(nDefault);
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+')
+    {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // Digits accumulate modulo 2^32, as the 32-bit conversion of Windows does.
+    UINT number = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            break;
+        number = number * 10u + static_cast<UINT>(c - '0');
+    }
+    return negative ? 0u - number : number;
+}
+
+DWORD GetPrivateProfileSection(LPCTSTR lpAppName, LPTSTR lpReturnedString, DWORD nSize, LPCTSTR lpFileName)
+{
+    if (lpReturnedString == nullptr || nSize == 0)
+        return 0;
+    std::vector<std::string> lines;
+    if (lpAppName != nullptr)
+    {
+        std::shared_ptr<const Profile> profile = Cache().Get(win::ProfileFilePath(lpFileName));
+        if (const Section* section = profile->FindSection(lpAppName))
+        {
+            size_t nextEntry = 0;
+            size_t nextText = 0;
+            for (size_t line = section->header + 1; line < section->end; ++line)
+            {
+                if (nextEntry < section->entries.size() && section->entries[nextEntry].line == line)
+                {
+                    const Entry& entry = section->entries[nextEntry++];
+                    lines.push_back(entry.key + "=" + entry.value);
+                }
+                else if (nextText < section->textLines.size() && section->textLines[nextText] == line)
+                {
+                    lines.emplace_back(Trim(profile->lines[line]));
+                    ++nextText;
+                }
+            }
+        }
+    }
+    return CopyList(lines, lpReturnedString, nSize);
+}
+
+DWORD GetPrivateProfileSectionNames(LPTSTR lpszReturnBuffer, DWORD nSize, LPCTSTR lpFileName)
+{
+    return GetPrivateProfileString(nullptr, nullptr, nullptr, lpszReturnBuffer, nSize, lpFileName);
+}
+
+BOOL WritePrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpString, LPCTSTR lpFileName)
+{
+    if (lpAppName == nullptr)
+    {
+        if (lpKeyName == nullptr && lpString == nullptr)
+            return TRUE; // flush: every write is in the file already
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (HasLineBreak(lpAppName) || HasLineBreak(lpKeyName) || HasLineBreak(lpString) ||
+        std::strchr(lpAppName, ']') != nullptr ||
+        (lpKeyName != nullptr && std::strchr(lpKeyName, '=') != nullptr))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string section = lpAppName;
+    if (lpKeyName == nullptr)
+        return ModifyProfile(lpFileName, [&](Profile& profile) { return DeleteSection(profile, section); });
+    std::string key = lpKeyName;
+    if (lpString == nullptr)
+        return ModifyProfile(lpFileName, [&](Profile& profile) { return DeleteKey(profile, section, key); });
+    std::string value = lpString;
+    return ModifyProfile(lpFileName, [&](Profile& profile) { return SetKey(profile, section, key, value); });
+}
+
+BOOL WritePrivateProfileSection(LPCTSTR lpAppName, LPCTSTR lpString, LPCTSTR lpFileName)
+{
+    if (lpAppName == nullptr || HasLineBreak(lpAppName) || std::strchr(lpAppName, ']') != nullptr)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string section = lpAppName;
+    if (lpString == nullptr)
+        return ModifyProfile(lpFileName, [&](Profile& profile) { return DeleteSection(profile, section); });
+    std::vector<std::string> items = SplitList(lpString);
+    for (const std::string& item : items)
+    {
+        if (HasLineBreak(item.c_str()))
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
+    return ModifyProfile(lpFileName,
+                         [&](Profile& profile) { return ReplaceSection(profile, section, items); });
+}
+
+DWORD GetProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpDefault, LPTSTR lpReturnedString,
+                       DWORD nSize)
+{
+    return GetPrivateProfileString(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, nullptr);
+}
+
+UINT GetProfileInt(LPCTSTR lpAppName, LPCTSTR lpKeyName, INT nDefault)
+{
+    return GetPrivateProfileInt(lpAppName, lpKeyName, nDefault, nullptr);
+}
+
+BOOL WriteProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpString)
+{
+    return WritePrivateProfileString(lpAppName, lpKeyName, lpString, nullptr);
+}
