@@ -1,0 +1,101 @@
+// oxet: runs the trace engine from a shell. Its options are the engine's own
+// (a getopt argument vector); every line the engine hands to a trace window is
+// printed to standard output. Ctrl+C stops the trace and shows its statistics.
+#include "oxet/engine/oxet_engine.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <pthread.h>
+
+namespace
+{
+
+class StdoutDisplay : public COxetDisplay
+{
+public:
+    void DisplayString(const CString& text) override
+    {
+        std::string_view bytes = text.View();
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fflush(stdout);
+    }
+};
+
+const char* const USAGE =
+    "usage: oxet [options] node[/user[/password]]:tracepoint[,tracepoint...] [data-file]\n"
+    "       oxet -a [options] [recorded-file]\n"
+    "       oxet -P -T type [options] [hex-text]      (hex text from the parameter or stdin)\n"
+    "       oxet -I file -T type [options]            (hex text from a file)\n"
+    "\n"
+    "  -l            display the records of a live trace (default: record only)\n"
+    "  -a            replay a recorded analysis data file (default oxet.dat)\n"
+    "  -v            verbose display          -N  narrow (80 columns)   -W n  width\n"
+    "  -H            no headers               -R  relative timestamps\n"
+    "  -z, -Z ASC    undecoded data as text;  -Z HEX hexadecimal;  -Z NON no dump\n"
+    "  -s expr       show only records matching the expression;  -x expr  suppress them\n"
+    "  -o file       text output to a file (_N: an open descriptor)\n"
+    "  -c n          bytes captured per packet (0-4999)   -b n  router buffer size (0-5068)\n"
+    "  -m n          maximum router buffers (1-65534)     -w n  page prompt every n records\n"
+    "  -f list       source filters per tracepoint;  -p list  protocol levels per tracepoint\n"
+    "  -B            pipe bytes in reverse order;  -d  debug lines\n"
+    "\n"
+    "Settings: OXET_PORT (facility port, default 4998), OXET_FACILITY, OXET_DATA, OXET_SEPARATOR,\n"
+    "OXET_BRIEF_FORMAT, OXET_TRACEPOINTS, OXET_EVENTS, OXET_NAMES, OXET_LOCAL_NAMES, USER.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+    {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // Interrupts are taken by this thread alone, between waits for the run.
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+
+    StdoutDisplay display;
+    static oxet_context_t context;
+    _EngineParamBlk block{};
+    _connect_t* connection = nullptr;
+    COxetInterface engine;
+
+    engine.SignalToTerminate(FALSE);
+    engine.StartOxet(argc, argv, &context, &display, &block, &connection);
+
+    bool interrupted = false;
+    const timespec tick = {0, 100 * 1000 * 1000};
+    while (engine.IsTraceUnderway())
+    {
+        int signal = sigtimedwait(&interrupts, nullptr, &tick);
+        if (signal == SIGINT || signal == SIGTERM)
+        {
+            // This thread never serves the display, so the forced stop is
+            // always safe here; the statistics then come from this thread.
+            interrupted = true;
+            engine.StopOxet();
+            engine.ShowStats();
+            engine.Cleanup();
+            break;
+        }
+    }
+    if (!interrupted)
+    {
+        engine.StopOxet(); // the run has ended: this only reaps its thread
+    }
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    if (interrupted)
+    {
+        return 130;
+    }
+    return (engine.GetRunStatus() & 1) != 0 ? 0 : 1;
+}

@@ -1,0 +1,227 @@
+// The engine's modules of plain functions, shared inside the library (and
+// with its tests). Every function takes the run's context; status results
+// follow the odd-is-success convention of oxet_context.h.
+#pragma once
+
+#include "oxet/engine/oxet_context.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+class COxetDisplay;
+
+// ---- Worker, flags and display hand-off ------------------------------------
+
+void oxet_display_string(const char* text);
+int oxet_is_terminate_requested();
+void oxet_end_thread();
+void oxet_set_underway(int value);
+void oxet_set_display_required(int value);
+void oxet_set_pending_connection(_connect_t* connection);
+_connect_t* oxet_get_pending_connection();
+// Receiver of the hand-off (set by StartOxet; tests and scratch runs set it directly).
+void oxet_set_display(COxetDisplay* display);
+
+// A stop poll point: a forced stop ends the worker at once; a requested stop
+// ends it with statistics and clean-up (oxet_end_thread).
+void oxet_check_stop();
+// True on a thread that is running a trace (the worker, or a guarded direct run).
+bool oxet_in_run();
+// A run whose stop has been forced. Blocking waits return early when it is set.
+bool oxet_stop_forced();
+void oxet_force_stop(bool forced);
+// File descriptor that becomes readable when a forced stop wakes the worker.
+int oxet_wake_fd();
+void oxet_wake_clear();
+
+// Waits until fd is ready for events (POLLIN or POLLOUT), waking for a forced
+// stop. Returns 1 ready, 0 on a forced stop, -1 on a poll error (errno set).
+int oxet_wait_fd(int fd, short events);
+
+// Runs oxet_main on the calling thread as the worker does: a stop that ends
+// the run comes back here. Returns the run's status.
+std::uint32_t oxet_run(int argc, char** argv, oxet_context_t* context);
+
+// Status of the last run that ended by itself.
+std::uint32_t oxet_last_status();
+
+// ---- Run and options -------------------------------------------------------
+
+std::uint32_t oxet_main(int argc, char** argv, oxet_context_t* context);
+std::uint32_t oxet_parse_options(oxet_context_t* context);
+void oxet_show_settings(oxet_context_t* context);
+void oxet_set_router_type(oxet_context_t* context, int router_type);
+void oxet_statistics(oxet_context_t* context);
+int oxet_elapsed_ms(oxet_context_t* context, std::uint32_t* milliseconds);
+oxet_context_t* oxet_new_context(oxet_context_t* context);
+int oxet_split(char* text, char separator, int maximum, char** parts);
+
+void* oxet_alloc(oxet_context_t* context, std::size_t size);
+void* oxet_realloc(oxet_context_t* context, void* block, std::size_t size);
+void oxet_free(oxet_context_t* context, void* block);
+void oxet_free_all(oxet_context_t* context);
+char* oxet_strdup(oxet_context_t* context, const char* text, std::size_t maximum);
+
+void oxet_exit(oxet_context_t* context, const char* message);
+void oxet_error(const char* message);
+void oxet_error_text(const char* message, const char* text);
+void oxet_error_int(const char* message, int number);
+void oxet_error_hex(const char* message, std::uint32_t number);
+void oxet_regerror(const char* message);
+
+// Formatted text to standard output (not seen in a window program).
+void oxet_stdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Text output, clean-up, strings ---------------------------------------
+
+int oxet_printf(oxet_context_t* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int oxet_vprintf(oxet_context_t* context, const char* format, va_list args);
+void oxet_cleanup(oxet_context_t* context);
+int oxet_strnicmp(const char* a, const char* b, int n);
+int oxet_stricmp(const char* a, const char* b);
+void oxet_strupr(char* text);
+std::string oxet_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string oxet_vformat(const char* format, va_list args);
+
+// ---- Trace facility protocol ----------------------------------------------
+
+std::uint16_t get_u16le(const std::uint8_t* p);
+std::uint32_t get_u32le(const std::uint8_t* p);
+void put_u16le(std::uint8_t* p, std::uint16_t value);
+void put_u32le(std::uint8_t* p, std::uint32_t value);
+
+constexpr int OXET_ITEM_BUFFER = 260;
+constexpr int OXET_ITEM_KEPT = 252;
+constexpr int OXET_START_COLLECTION = 48;
+
+// The facility name sent in item 9 of START_TRACE (setting OXET_FACILITY).
+std::string oxet_facility_name();
+
+int oxet_put_item(int tag, int length, const void* value, std::uint8_t* buffer, int offset);
+std::uint32_t oxet_start_trace(oxet_context_t* context);
+std::uint32_t oxet_start_response(oxet_context_t* context);
+std::uint32_t oxet_trace_on(oxet_context_t* context, int slot);
+std::uint32_t oxet_trace_on_response(oxet_context_t* context);
+std::uint32_t oxet_receive_loop(oxet_context_t* context);
+std::uint32_t oxet_read_item(oxet_context_t* context, std::uint8_t* buffer);
+std::uint32_t oxet_item_value(const std::uint8_t* item);
+void oxet_report_message(oxet_context_t* context, std::uint32_t type);
+std::uint32_t oxet_skip(oxet_context_t* context, std::uint32_t count);
+
+// ---- Transport and sockets ------------------------------------------------
+
+constexpr int OXET_DEFAULT_PORT = 4998;
+// The facility's port (setting OXET_PORT, default 4998).
+int oxet_facility_port();
+
+int oxet_winsock_init();
+std::uint32_t soc_connect(const char* node, const char* user, const char* password, int* error_code);
+int soc_send(std::uint32_t number, const void* buffer, int length, int* count);
+int soc_recv(std::uint32_t number, void* buffer, int length, int* count);
+int soc_close(std::uint32_t number);
+int soc_peer_name(const std::uint8_t* address, char* name);
+_connect_t* soc_find(std::uint32_t number);
+void soc_error(const char* step);
+// Shuts every socket of the engine down (pending and listed) so that a
+// blocked call returns; used by the forced stop.
+void soc_shutdown_all();
+// Sockets error code of the calling thread, as the Windows Sockets numbers.
+int soc_last_error();
+void soc_set_last_error(int code);
+int soc_error_from_errno(int error);
+const char* soc_error_name(int code);
+// The login request: port, local user, remote user and command, each
+// zero-terminated.
+std::string soc_login_request(const char* user, const char* password);
+
+std::uint32_t oxet_connect(oxet_context_t* context, const char* node, int transport, const char* user,
+                           const char* password);
+std::uint32_t oxet_send(oxet_context_t* context, const void* buffer, int length);
+std::uint32_t oxet_receive(oxet_context_t* context, void* buffer, int* count);
+std::uint32_t oxet_disconnect(oxet_context_t* context);
+int oxet_peer_name(oxet_context_t* context, const std::uint8_t* address, char* name);
+
+// ---- Input sources --------------------------------------------------------
+
+// Buffered reader over a file descriptor whose waits wake for a forced stop.
+oxet_stream_t* oxet_stream_open(oxet_context_t* context, const char* path);
+oxet_stream_t* oxet_stream_from_fd(oxet_context_t* context, int fd, bool owned);
+void oxet_stream_close(oxet_context_t* context, oxet_stream_t* stream);
+bool oxet_stream_is_stdin(const oxet_stream_t* stream);
+// One read of up to count bytes; 0 at the end of the input, -1 on an error.
+long oxet_stream_read(oxet_stream_t* stream, void* buffer, std::size_t count);
+int oxet_stream_getc(oxet_stream_t* stream);
+
+std::uint32_t oxet_read(oxet_context_t* context, void* buffer, int count);
+// As oxet_read, also telling how many bytes arrived before a failure.
+std::uint32_t oxet_read_counted(oxet_context_t* context, void* buffer, int count, int* got);
+std::uint32_t oxet_read_analysis(oxet_context_t* context, void* buffer, int* count);
+std::uint32_t oxet_read_pipe(oxet_context_t* context, void* buffer, int* count);
+int oxet_pipe_getc(oxet_context_t* context, int* position);
+int oxet_hex_value(int character);
+int oxet_tracepoints_file(std::string& path);
+int oxet_events_file(std::string& path);
+int oxet_names_file(std::string& path);
+int oxet_local_names_file(std::string& path);
+int oxet_router_events_file(std::string& path, int router_type);
+
+// ---- Node string, packet types and protocol levels -------------------------
+
+int node_string_parse(char* text, char** node, char** user, char** password, char** tracepoints);
+
+constexpr int OXET_PACKET_TYPE_COUNT = 79;
+// Index of the first packet type whose name begins with the text (any case),
+// or -1; the full name goes to full_name when given.
+int packet_type_index(const char* name, const char** full_name);
+const decode_table_t* packet_type_lookup(const char* name, const char** full_name);
+const char* packet_type_name(int index);
+int protocol_level_lookup(const char* text, std::uint16_t* low, std::uint16_t* high);
+
+// ---- Tracepoints, events and names (filled by the definition files) --------
+
+void oxet_load_name_tables(oxet_context_t* context);
+std::uint32_t tp_setup_slot(oxet_context_t* context, int slot, std::uint32_t word);
+void tp_load_events(oxet_context_t* context, int slot);
+void events_clear(oxet_context_t* context, int slot);
+
+// ---- Display of records -----------------------------------------------------
+
+void oxet_display_record(oxet_context_t* context, std::uint8_t* record);
+int oxet_page_prompt(oxet_context_t* context);
+std::uint32_t oxet_lost_records(oxet_context_t* context, int slot, std::uint32_t stream,
+                                std::uint32_t sequence);
+void oxet_record_time(oxet_context_t* context, std::uint32_t* stamp, char* text);
+int oxet_brief_header(oxet_context_t* context, char* place, std::size_t room, const char* time_text,
+                      std::uint32_t sequence, const char* event_name, int slot, const char* name,
+                      int total_length);
+int oxet_emit_verbose(const char* line);
+int oxet_emit_brief(const char* line);
+int oxet_search_check(oxet_context_t* context);
+// Sets up the brief-line description from OXET_BRIEF_FORMAT.
+void oxet_brief_format(oxet_context_t* context);
+
+using oxet_emit_t = int (*)(const char* line);
+std::size_t decode_record(const std::uint8_t* data, std::size_t length, const decode_table_t* table,
+                          oxet_context_t* context, oxet_emit_t emit, std::uint32_t word0, std::uint32_t word1,
+                          std::uint32_t word2, bool verbose, char fill, std::uint16_t low, std::uint16_t high,
+                          std::uint32_t flags);
+
+// ---- Router time ------------------------------------------------------------
+
+struct utc_fields_t
+{
+    int year;
+    int month; // 1 to 12
+    int day;
+    int hour;
+    int minute;
+    int second;
+    int day_of_year; // from 0
+};
+
+void utc_to_fields(std::int64_t time, long offset, utc_fields_t* fields, long* nanoseconds);
+int utc_format(char* text, int* size, std::int64_t time);
+void utc_format_short(std::int64_t time, char* text);
+void utc_subtract(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* difference);
+std::int64_t utc_from_words(const std::uint32_t* words);
