@@ -1,13 +1,15 @@
 # Helpers shared by the module CMakeLists files.
 
-# module_library(<name> SOURCES ... [LINKS ...] [QT])
+# module_library(<name> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...] [NO_INSTALL])
 # A shared library named after its directory path ('/' -> '_'), output in build/lib.
 function(module_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_INSTALL" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(NOT ARG_NO_INSTALL)
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 endfunction()
 
 # module_program(<name> SOURCES ... [LINKS ...])
