@@ -1,0 +1,745 @@
+// TFTP transfers with hand-made packets and with the tftp-hpa and atftp
+// clients, on loopback ports.
+#include "server_fixture.h"
+
+#include "bootserve/tftpaccess.h"
+#include "bootserve/tftpserver.h"
+#include "platform/afx/afxclock.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace bstest
+{
+namespace
+{
+
+std::string RandomBytes(size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+struct ClientRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs a client program to its end while the server works in the event loop.
+ClientRun RunClient(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ClientRun run;
+    if (!process.waitForStarted(5000))
+        return run;
+    run.finished = PumpUntil([&] { return process.state() == QProcess::NotRunning; }, 120000);
+    if (!run.finished)
+        process.kill();
+    process.waitForFinished(1000);
+    run.exitCode = process.exitCode();
+    run.output = process.readAll().toStdString();
+    return run;
+}
+
+class TftpTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        testkit::WriteFileBytes(m_root + "/small.bin", m_small);
+        testkit::WriteFileBytes(m_root + "/exact1024.bin", RandomBytes(1024, 2));
+        testkit::WriteFileBytes(m_root + "/empty.bin", "");
+        testkit::WriteFileBytes(m_directory / "outside/secret.txt", "secret");
+    }
+
+    void Start()
+    {
+        StartLibrary(false, true);
+        events.clear();
+    }
+
+    // Sends a request to the server port; the first answer and where it came from.
+    std::vector<BYTE> Request(UdpPeer& peer, int opcode, const std::string& name,
+                              const std::string& mode = "octet", int milliseconds = 2000)
+    {
+        peer.Send(Endpoint(m_tftpPort), TftpRequest(opcode, name, mode));
+        std::vector<BYTE> answer;
+        peer.Receive(answer, &m_transferEndpoint, nullptr, milliseconds);
+        return answer;
+    }
+
+    int Transfers() const { return Library().tftpServer ? Library().tftpServer->TransferCount() : 0; }
+    int CountEvents(int code) const
+    {
+        std::vector<int> codes = EventCodes();
+        return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+    }
+
+    std::string m_small = RandomBytes(1024, 1);
+    sockaddr_in m_transferEndpoint{};
+};
+
+// ---------------------------------------------------------------------------
+// Real clients
+
+struct RealClient
+{
+    const char* program;
+    QStringList (*arguments)(const std::string& port, const std::string& remote, const std::string& local,
+                             bool put);
+};
+
+const RealClient tftpHpa{
+    "tftp", [](const std::string& port, const std::string& remote, const std::string& local, bool put)
+    {
+        return QStringList{"-m",
+                           "octet",
+                           "127.0.0.1",
+                           QString::fromStdString(port),
+                           "-c",
+                           put ? "put" : "get",
+                           QString::fromStdString(put ? local : remote),
+                           QString::fromStdString(put ? remote : local)};
+    }};
+const RealClient atftp{
+    "atftp", [](const std::string& port, const std::string& remote, const std::string& local, bool put)
+    {
+        return QStringList{put ? "-p" : "-g",
+                           "-r",
+                           QString::fromStdString(remote),
+                           "-l",
+                           QString::fromStdString(local),
+                           "127.0.0.1",
+                           QString::fromStdString(port)};
+    }};
+
+TEST_F(TftpTest, RealClientsFetchFilesByteIdentically)
+{
+    testkit::WriteFileBytes(m_root + "/big.bin", RandomBytes(3 * 1024 * 1024, 3));
+    Start();
+    for (const RealClient* client : {&tftpHpa, &atftp})
+    {
+        if (QStandardPaths::findExecutable(client->program).isEmpty())
+        {
+            ADD_FAILURE() << client->program << " is not installed (scripts/setup installs it)";
+            continue;
+        }
+        for (const char* name : {"small.bin", "big.bin"})
+        {
+            SCOPED_TRACE(std::string(client->program) + " " + name);
+            events.clear();
+            std::string local = m_directory / (std::string("fetched-") + client->program + "-" + name);
+            ClientRun run =
+                RunClient(client->program, client->arguments(std::to_string(m_tftpPort), name, local, false));
+            ASSERT_TRUE(run.finished) << run.output;
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_TRUE(testkit::ReadFileBytes(local) == testkit::ReadFileBytes(m_root + "/" + name));
+            EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 1);
+            EXPECT_EQ(CountEvents(SE_TFTP_FAILED), 0);
+            EXPECT_TRUE(HasLogText(std::string("Sending file ") + name + " to node 127.0.0.1"));
+        }
+    }
+    EXPECT_EQ(Transfers(), 0);
+}
+
+TEST_F(TftpTest, ConcurrentClientsEachGetTheirFile)
+{
+    Start();
+    std::vector<std::unique_ptr<QProcess>> clients;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto process = std::make_unique<QProcess>();
+        std::string local = m_directory / ("concurrent-" + std::to_string(i));
+        process->start("tftp", tftpHpa.arguments(std::to_string(m_tftpPort), "small.bin", local, false));
+        clients.push_back(std::move(process));
+    }
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const auto& process) { return process->state() == QProcess::NotRunning; });
+        }));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(testkit::ReadFileBytes(m_directory / ("concurrent-" + std::to_string(i))) == m_small);
+    EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 4);
+}
+
+TEST_F(TftpTest, WriteSucceedsOnlyWithAccessW)
+{
+    testkit::WriteFileBytes(m_root + "/upload.bin", "old contents");
+    std::string source = m_directory / "source.bin";
+    testkit::WriteFileBytes(source, RandomBytes(5000, 4));
+    Start();
+
+    struct Case
+    {
+        const char* access; // NULL: no entry
+        const char* restricted;
+        bool written;
+    };
+    for (Case c : {Case{"R", "0", false}, Case{nullptr, "0", false}, Case{"w", "0", false},
+                   Case{"R", "1", false}, Case{"W", "0", true}})
+    {
+        SCOPED_TRACE(std::string(c.access ? c.access : "none") + " restricted " + c.restricted);
+        SetIni("Access", "upload.bin", c.access);
+        SetIni("Server", "restricted_tftp", c.restricted);
+        SetIni("TFTP Clients", "127.0.0.1", "1");
+        UdpPeer peer;
+        std::vector<BYTE> answer = Request(peer, TFTP_WRQ, "upload.bin");
+        if (!c.written)
+        {
+            EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+            EXPECT_EQ(Block(answer), 2);
+            EXPECT_EQ(Payload(answer), "File access violation");
+            EXPECT_EQ(testkit::ReadFileBytes(m_root + "/upload.bin"), "old contents");
+            continue;
+        }
+        EXPECT_EQ(Opcode(answer), TFTP_ACK);
+        EXPECT_EQ(Block(answer), 0);
+        ClientRun run =
+            RunClient("tftp", tftpHpa.arguments(std::to_string(m_tftpPort), "upload.bin", source, true));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(testkit::ReadFileBytes(m_root + "/upload.bin") == testkit::ReadFileBytes(source));
+    }
+}
+
+TEST_F(TftpTest, RefusedClientWriteLeavesTheFileWithTheRealClient)
+{
+    testkit::WriteFileBytes(m_root + "/upload.bin", "old contents");
+    std::string source = m_directory / "source.bin";
+    testkit::WriteFileBytes(source, "new contents");
+    SetIni("Access", "upload.bin", "R");
+    Start();
+    ClientRun run =
+        RunClient("tftp", tftpHpa.arguments(std::to_string(m_tftpPort), "upload.bin", source, true));
+    EXPECT_NE(run.output.find("File access violation"), std::string::npos) << run.output;
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/upload.bin"), "old contents");
+}
+
+// ---------------------------------------------------------------------------
+// Which files are served
+
+TEST_F(TftpTest, NamesOutsideTheRootAreRefusedUnlessBootpIniNamesThem)
+{
+    std::string listed = m_directory / "outside/listed.bin";
+    testkit::WriteFileBytes(listed, "listed");
+    SetIni("Files", "127.0.0.5.config", listed.c_str());
+    std::string accessListed = m_directory / "outside/access.bin";
+    testkit::WriteFileBytes(accessListed, "access");
+    SetIni("Access", accessListed.c_str(), "R");
+    ASSERT_EQ(symlink((m_directory / "outside/secret.txt").c_str(), (m_root + "/link.txt").c_str()), 0);
+    Start();
+
+    struct Case
+    {
+        std::string name;
+        int errorCode; // 0: served
+    };
+    const Case cases[] = {
+        {"small.bin", 0},
+        {"./small.bin", 0},
+        {"SMALL.BIN", 0}, // found without regard to case
+        {listed, 0},
+        {accessListed, 0},
+        {"../outside/secret.txt", 2},
+        {"sub/../../outside/secret.txt", 2},
+        {"..\\outside\\secret.txt", 2},
+        {m_directory / "outside/secret.txt", 2},
+        {"/etc/hostname", 2},
+        {"link.txt", 2},
+        {"nothere.bin", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UdpPeer peer;
+        std::vector<BYTE> answer = Request(peer, TFTP_RRQ, c.name);
+        if (c.errorCode == 0)
+        {
+            EXPECT_EQ(Opcode(answer), TFTP_DATA);
+            EXPECT_EQ(Block(answer), 1);
+        }
+        else
+        {
+            EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+            EXPECT_EQ(Block(answer), c.errorCode);
+        }
+    }
+    UdpPeer peer;
+    EXPECT_EQ(Payload(Request(peer, TFTP_RRQ, "nothere.bin")), "File 'nothere.bin' not found.");
+}
+
+TEST(TftpAccessTest, ParentComponents)
+{
+    for (const char* name : {"..", "../a", "a/..", "a/../b", "a\\..\\b", "/x/../y"})
+        EXPECT_TRUE(HasParentComponent(name)) << name;
+    for (const char* name : {"a", "a..b", "..a", "a/..b/c", "...", "/abs/path", "."})
+        EXPECT_FALSE(HasParentComponent(name)) << name;
+}
+
+TEST_F(TftpTest, RestrictedModeAdmitsListedClientsAndAccessLetters)
+{
+    SetIni("Server", "restricted_tftp", "1");
+    Start();
+    UdpPeer peer;
+    EXPECT_TRUE(Request(peer, TFTP_RRQ, "small.bin", "octet", 300).empty()); // no answer at all
+    EXPECT_TRUE(HasLogText("Request denied - unrecognized client IP address - 127.0.0.1"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(EventCodes(), (std::vector<int>{SE_TFTP_READ_REQUEST, SE_TFTP_FAILED}));
+    EXPECT_EQ(events.back().value, -3);
+    EXPECT_EQ(Transfers(), 0);
+
+    SetIni("TFTP Clients", "127.0.0.1", "1");
+    struct Case
+    {
+        const char* access;
+        int opcode;
+    };
+    for (Case c : {Case{"R", TFTP_DATA}, Case{"W", TFTP_DATA}, Case{"Read", TFTP_DATA}, Case{"r", TFTP_ERROR},
+                   Case{nullptr, TFTP_ERROR}})
+    {
+        SCOPED_TRACE(c.access ? c.access : "none");
+        SetIni("Access", "small.bin", c.access);
+        UdpPeer client;
+        EXPECT_EQ(Opcode(Request(client, TFTP_RRQ, "small.bin")), c.opcode);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Protocol
+
+TEST_F(TftpTest, ReadSendsFullBlocksThenAnEmptyOneAndCompletesOnItsAck)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> packet = Request(peer, TFTP_RRQ, "exact1024.bin");
+    EXPECT_EQ(EventCodes(),
+              (std::vector<int>{SE_TFTP_READ_REQUEST, SE_TFTP_PEER, SE_TFTP_FILE, SE_TFTP_BLOCK}));
+    std::string received;
+    for (WORD block = 1; block <= 3; ++block)
+    {
+        ASSERT_EQ(Opcode(packet), TFTP_DATA);
+        ASSERT_EQ(Block(packet), block);
+        EXPECT_EQ(Payload(packet).size(), block < 3 ? 512u : 0u);
+        received += Payload(packet);
+        peer.Send(m_transferEndpoint, TftpAck(block));
+        if (block < 3)
+        {
+            ASSERT_TRUE(peer.Receive(packet));
+        }
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_EQ(received, testkit::ReadFileBytes(m_root + "/exact1024.bin"));
+    EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 1);
+    EXPECT_TRUE(HasLogText("Operation complete."));
+    EXPECT_TRUE(peer.NothingArrives());
+}
+
+TEST_F(TftpTest, EmptyFileIsOneEmptyBlock)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> packet = Request(peer, TFTP_RRQ, "empty.bin");
+    ASSERT_EQ(Opcode(packet), TFTP_DATA);
+    EXPECT_EQ(packet.size(), 4u);
+    peer.Send(m_transferEndpoint, TftpAck(1));
+    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_COMPLETE) == 1; }));
+}
+
+TEST_F(TftpTest, StrangerGetsUnknownTransferIdAndTheTransferGoesOn)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> packet = Request(peer, TFTP_RRQ, "small.bin");
+    ASSERT_EQ(Opcode(packet), TFTP_DATA);
+
+    UdpPeer stranger;
+    stranger.Send(m_transferEndpoint, TftpAck(1));
+    std::vector<BYTE> error;
+    ASSERT_TRUE(stranger.Receive(error));
+    EXPECT_EQ(Opcode(error), TFTP_ERROR);
+    EXPECT_EQ(Block(error), 5);
+    EXPECT_EQ(Payload(error), "Unknown transfer ID");
+    stranger.Send(m_transferEndpoint, {0, 5, 0, 0, 'x', 0}); // an ERROR is not answered
+    EXPECT_TRUE(stranger.NothingArrives());
+    EXPECT_TRUE(peer.NothingArrives()); // the stranger's ACK moved nothing
+
+    peer.Send(m_transferEndpoint, TftpAck(1));
+    ASSERT_TRUE(peer.Receive(packet));
+    EXPECT_EQ(Block(packet), 2);
+    peer.Send(m_transferEndpoint, TftpAck(2));
+    ASSERT_TRUE(peer.Receive(packet));
+    EXPECT_EQ(Block(packet), 3);
+    peer.Send(m_transferEndpoint, TftpAck(3));
+    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_COMPLETE) == 1; }));
+}
+
+TEST_F(TftpTest, ModesAreComparedInLowerCaseAndServedAsOctet)
+{
+    Start();
+    struct Case
+    {
+        const char* mode;
+        int opcode;
+    };
+    for (Case c : {Case{"octet", TFTP_DATA}, Case{"OCTET", TFTP_DATA}, Case{"NETASCII", TFTP_DATA},
+                   Case{"mail", TFTP_ERROR}})
+    {
+        SCOPED_TRACE(c.mode);
+        events.clear();
+        UdpPeer peer;
+        std::vector<BYTE> answer = Request(peer, TFTP_RRQ, "small.bin", c.mode);
+        EXPECT_EQ(Opcode(answer), c.opcode);
+        if (c.opcode == TFTP_DATA)
+        {
+            EXPECT_EQ(Payload(answer), m_small.substr(0, 512)); // no line-end conversion
+            EXPECT_EQ(HasLogText("Netascii Mode not supported - setting mode to octet."),
+                      std::string(c.mode) == "NETASCII");
+        }
+        else
+        {
+            EXPECT_EQ(Block(answer), 4);
+            EXPECT_EQ(Payload(answer), "Invalid transfer mode requested(not netascii or octet)");
+            EXPECT_EQ(events.back().value, -42);
+        }
+    }
+}
+
+TEST_F(TftpTest, MalformedRequestsAreRefused)
+{
+    Start();
+    struct Case
+    {
+        const char* name;
+        std::vector<BYTE> packet;
+        int result;
+        int errorCode; // -1: no answer
+        const char* log;
+    };
+    std::vector<BYTE> longName = TftpRequest(TFTP_RRQ, std::string(128, 'n'));
+    std::vector<BYTE> longestName = TftpRequest(TFTP_RRQ, std::string(127, 'n'));
+    const Case cases[] = {
+        {"name not ended", {0, 1, 'a', 'b'}, -41, -1, "Invalid filename"},
+        {"mode not ended", {0, 1, 'a', 0, 'o', 'c'}, -42, -1, "Invalid mode"},
+        {"no mode", {0, 1, 'a', 0}, -42, -1, "Invalid mode"},
+        {"name too long", longName, -41, 0, "File name too long"},
+        {"longest name", longestName, -1, 1, "OpenFile error code: 2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        UdpPeer peer;
+        peer.Send(Endpoint(m_tftpPort), c.packet);
+        std::vector<BYTE> answer;
+        bool answered = peer.Receive(answer, nullptr, nullptr, c.errorCode >= 0 ? 5000 : 300);
+        EXPECT_EQ(answered, c.errorCode >= 0);
+        if (answered)
+        {
+            EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+            EXPECT_EQ(Block(answer), c.errorCode);
+        }
+        EXPECT_TRUE(HasLogText(c.log));
+        std::vector<int> codes = EventCodes();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(events.back().code, SE_TFTP_FAILED);
+        EXPECT_EQ(events.back().value, c.result);
+        EXPECT_EQ(Transfers(), 0);
+    }
+}
+
+TEST_F(TftpTest, DatagramsThatAreNoRequestOpenNoTransfer)
+{
+    Start();
+    UdpPeer peer;
+    for (const std::vector<BYTE>& packet : {TftpAck(1), TftpData(1, "x"), std::vector<BYTE>{0, 5, 0, 1, 0},
+                                            std::vector<BYTE>{0, 9}, std::vector<BYTE>{7}})
+    {
+        peer.Send(Endpoint(m_tftpPort), packet);
+        EXPECT_TRUE(peer.NothingArrives());
+        EXPECT_EQ(Transfers(), 0);
+    }
+    EXPECT_TRUE(HasLogText("Invalid TFTP opcode 9, received from node 127.0.0.1"));
+    EXPECT_TRUE(HasLogText("Invalid TFTP opcode 0, received from node 127.0.0.1"));
+}
+
+TEST_F(TftpTest, ClientErrorEndsARead)
+{
+    Start();
+    UdpPeer peer;
+    ASSERT_EQ(Opcode(Request(peer, TFTP_RRQ, "small.bin")), TFTP_DATA);
+    peer.Send(m_transferEndpoint, {0, 5, 0, 3, 'f', 'u', 'l', 'l', 0});
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_TRUE(HasLogText("TFTP Error packet received from node 127.0.0.1, error code 3"));
+    EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 0);
+}
+
+TEST_F(TftpTest, WriteAcknowledgesEachBlockAndEndsOnAShortOne)
+{
+    SetIni("Access", "up.bin", "W");
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> answer = Request(peer, TFTP_WRQ, "up.bin");
+    ASSERT_EQ(Opcode(answer), TFTP_ACK);
+    EXPECT_TRUE(HasLogText("Receiving file up.bin from node 127.0.0.1"));
+    std::string first = RandomBytes(512, 5);
+    peer.Send(m_transferEndpoint, TftpData(1, first));
+    ASSERT_TRUE(peer.Receive(answer));
+    EXPECT_EQ(Block(answer), 1);
+    // A full last block leaves the transfer waiting for an empty one.
+    PumpFor(20);
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_FALSE(testkit::FileExists(m_root + "/up.bin"));
+    // A repeated block is acknowledged and not written again.
+    peer.Send(m_transferEndpoint, TftpData(1, first));
+    ASSERT_TRUE(peer.Receive(answer));
+    EXPECT_EQ(Block(answer), 1);
+    peer.Send(m_transferEndpoint, TftpData(2, ""));
+    ASSERT_TRUE(peer.Receive(answer));
+    EXPECT_EQ(Block(answer), 2);
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_TRUE(testkit::ReadFileBytes(m_root + "/up.bin") == first);
+    EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 0);
+    EXPECT_EQ(CountEvents(SE_TFTP_BLOCK), 3);
+}
+
+TEST_F(TftpTest, UnexpectedShortBlockEndsAWriteWithoutChangingTheFile)
+{
+    SetIni("Access", "up.bin", "W");
+    testkit::WriteFileBytes(m_root + "/up.bin", "before");
+    Start();
+    UdpPeer peer;
+    ASSERT_EQ(Opcode(Request(peer, TFTP_WRQ, "up.bin")), TFTP_ACK);
+    peer.Send(m_transferEndpoint, TftpData(5, "late"));
+    std::vector<BYTE> answer;
+    ASSERT_TRUE(peer.Receive(answer));
+    EXPECT_EQ(Opcode(answer), TFTP_ACK);
+    EXPECT_EQ(Block(answer), 5);
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/up.bin"), "before");
+    EXPECT_TRUE(HasLogText("Write of up.bin incomplete - file left as it was."));
+}
+
+TEST_F(TftpTest, OversizedDataBlockEndsAWriteWithAnError)
+{
+    SetIni("Access", "up.bin", "W");
+    Start();
+    UdpPeer peer;
+    ASSERT_EQ(Opcode(Request(peer, TFTP_WRQ, "up.bin")), TFTP_ACK);
+    peer.Send(m_transferEndpoint, TftpData(1, std::string(600, 'x')));
+    std::vector<BYTE> answer;
+    ASSERT_TRUE(peer.Receive(answer));
+    EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+    EXPECT_EQ(Block(answer), 4);
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_FALSE(testkit::FileExists(m_root + "/up.bin"));
+}
+
+TEST_F(TftpTest, FailedReadSendsErrorZeroAndReportsFailure)
+{
+    // Reading this file fails at its first byte.
+    SetIni("Files", "127.0.0.1.mem", "/proc/self/mem");
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> answer = Request(peer, TFTP_RRQ, "/proc/self/mem");
+    EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+    EXPECT_EQ(Block(answer), 0);
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 0);
+    ASSERT_EQ(events.back().code, SE_TFTP_FAILED);
+    EXPECT_EQ(events.back().text, "File read failed");
+}
+
+TEST_F(TftpTest, FailedWriteSendsErrorThreeAndKeepsTheOldFile)
+{
+    SetIni("Access", "up.bin", "W");
+    testkit::WriteFileBytes(m_root + "/up.bin", "before");
+    Start();
+    UdpPeer peer;
+    ASSERT_EQ(Opcode(Request(peer, TFTP_WRQ, "up.bin")), TFTP_ACK);
+    peer.Send(m_transferEndpoint, TftpData(1, RandomBytes(512, 6)));
+    std::vector<BYTE> answer;
+    ASSERT_TRUE(peer.Receive(answer));
+
+    // Files may not grow past 100 bytes while the last block is written.
+    rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    peer.Send(m_transferEndpoint, TftpData(2, "end"));
+    bool received = peer.Receive(answer);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(received);
+    EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+    EXPECT_EQ(Block(answer), 3);
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/up.bin"), "before");
+    ASSERT_EQ(events.back().code, SE_TFTP_FAILED);
+    EXPECT_EQ(events.back().text, "File write failed");
+}
+
+TEST_F(TftpTest, CallbackMayStopTheServerInTheMiddleOfATransfer)
+{
+    Start();
+    onEvent = [](const Event& event)
+    {
+        if (event.code == SE_TFTP_BLOCK)
+            StopTFTPServer();
+    };
+    UdpPeer peer;
+    peer.Send(Endpoint(m_tftpPort), TftpRequest(TFTP_RRQ, "small.bin"));
+    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_BLOCK) == 1; }));
+    PumpFor(20);
+    onEvent = nullptr;
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_TRUE(HasLogText("TFTP server stopped."));
+}
+
+// ---------------------------------------------------------------------------
+// Retransmission on a clock the test moves
+
+class TftpClockTest : public TftpTest
+{
+protected:
+    void SetUp() override
+    {
+        TftpTest::SetUp();
+        m_clock.SetTickCount(5000000);
+        m_previous = AfxSetClock(&m_clock);
+    }
+    void TearDown() override
+    {
+        TftpTest::TearDown();
+        AfxSetClock(m_previous);
+    }
+    void Advance(ULONGLONG milliseconds)
+    {
+        m_clock.Advance(milliseconds);
+        PumpFor(15);
+    }
+
+    CAfxManualClock m_clock;
+    CAfxClock* m_previous = nullptr;
+};
+
+TEST_F(TftpClockTest, UnansweredDataIsSentAgainAfterEachTimeoutUntilTheLast)
+{
+    SetIni("Server", "TFTPt0", "2");
+    SetIni("Server", "TFTPt1", "3");
+    SetIni("Server", "TFTPt2", "4");
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> first = Request(peer, TFTP_RRQ, "small.bin");
+    ASSERT_EQ(Opcode(first), TFTP_DATA);
+    events.clear();
+
+    struct Step
+    {
+        ULONGLONG advance;
+        bool resent;
+    };
+    for (Step step : {Step{1999, false}, Step{1, true}, Step{2999, false}, Step{1, true}, Step{3999, false}})
+    {
+        Advance(step.advance);
+        std::vector<BYTE> packet;
+        if (step.resent)
+        {
+            ASSERT_TRUE(peer.Receive(packet));
+            EXPECT_EQ(packet, first);
+        }
+        else
+            EXPECT_TRUE(peer.NothingArrives(20));
+    }
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"TFTP Timeout for node 127.0.0.1", "Retransmitting last packet",
+                                        "TFTP Timeout for node 127.0.0.1", "Retransmitting last packet"}));
+    events.clear();
+    Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_FAILED) == 1; }));
+    EXPECT_TRUE(peer.NothingArrives(20));
+    EXPECT_EQ(EventCodes(), (std::vector<int>{SE_TFTP_TIMEOUT, SE_TFTP_FAILED}));
+    EXPECT_EQ(events.back().text, "Transfer timed out");
+    EXPECT_TRUE(HasLogText("TFTP Error - Maximum retransmits exceeded, closing connection"));
+    EXPECT_EQ(Transfers(), 0);
+}
+
+TEST_F(TftpClockTest, TransmissionCountComesFromTheSettingWithinOneToFive)
+{
+    Start();
+    struct Case
+    {
+        const char* setting;
+        int transmissions;
+    };
+    for (Case c : {Case{"2", 2}, Case{"5", 5}, Case{"9", 5}, Case{"0", 1}, Case{"-3", 1}})
+    {
+        SCOPED_TRACE(c.setting);
+        StopTFTPServer();
+        SetIni("Server", "TFTPMaxTransmits", c.setting);
+        for (int k = 0; k < 5; ++k)
+            SetIni("Server", FormatText("TFTPt%d", k).c_str(), "1");
+        // A key past the count is not read.
+        SetIni("Server", FormatText("TFTPt%d", std::min(c.transmissions, 4)).c_str(),
+               c.transmissions < 5 ? "100" : "1");
+        ASSERT_TRUE(StartTFTPServer(RecordEvent));
+        events.clear();
+        UdpPeer peer;
+        ASSERT_EQ(Opcode(Request(peer, TFTP_RRQ, "small.bin")), TFTP_DATA);
+        // Each time-out after a transmission; the last one ends the transfer.
+        for (int timeouts = 1; timeouts <= c.transmissions; ++timeouts)
+        {
+            Advance(1000);
+            ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_TIMEOUT) == timeouts; }));
+        }
+        EXPECT_EQ(Transfers(), 0);
+        EXPECT_EQ(CountEvents(SE_TFTP_FAILED), 1);
+        std::vector<std::string> logged = LogTexts();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Retransmitting last packet"),
+                  c.transmissions - 1);
+        int resent = 0;
+        std::vector<BYTE> packet;
+        while (peer.Receive(packet, nullptr, nullptr, 50))
+            ++resent;
+        EXPECT_EQ(resent, c.transmissions - 1);
+    }
+}
+
+TEST_F(TftpClockTest, DuplicateAckRestartsTheTimerAndTheTimeoutResendsTheLastData)
+{
+    Start();
+    UdpPeer peer;
+    ASSERT_EQ(Opcode(Request(peer, TFTP_RRQ, "exact1024.bin")), TFTP_DATA);
+    peer.Send(m_transferEndpoint, TftpAck(1));
+    std::vector<BYTE> second;
+    ASSERT_TRUE(peer.Receive(second));
+    ASSERT_EQ(Block(second), 2);
+    Advance(6000);
+    peer.Send(m_transferEndpoint, TftpAck(1)); // duplicate: nothing sent
+    EXPECT_TRUE(peer.NothingArrives(20));
+    Advance(9999); // the timer started afresh with the duplicate
+    EXPECT_TRUE(peer.NothingArrives(20));
+    Advance(1);
+    std::vector<BYTE> resent;
+    ASSERT_TRUE(peer.Receive(resent));
+    EXPECT_EQ(resent, second);
+}
+
+} // namespace
+} // namespace bstest

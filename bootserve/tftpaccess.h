@@ -1,0 +1,25 @@
+// Which workstation file a TFTP request may reach. A name that BOOTP.INI
+// names (a "Files" value or an "Access" key) may be read wherever it lies,
+// since routers ask for exactly the path their BOOTP reply gave; any other
+// name only below the TFTP root ([Server] TFTPRoot, default the current
+// directory). Names with a ".." component are never served.
+#pragma once
+
+#include <string>
+
+struct TftpPathCheck
+{
+    bool allowed = false;
+    std::string path; // the file to open: the name itself when absolute, else below the root
+};
+
+// TRUE when one of the '/' or '\' separated components is "..".
+bool HasParentComponent(const std::string& name);
+// The absolute, symbolic-link free TFTP root; empty when it does not exist.
+std::string TftpRootDirectory();
+// A "Files" value equal to the name, or an "Access" key of that name.
+bool IsNamedInIni(const std::string& name);
+// The file a read of the name opens, when it may be read.
+TftpPathCheck ResolveTftpRead(const std::string& name);
+// The file a write of the name creates; the "Access" check is the caller's.
+TftpPathCheck ResolveTftpWrite(const std::string& name);

@@ -1,0 +1,114 @@
+// The TFTP server (octet mode): one socket per transfer, retransmission on
+// thread timers, access rules from BOOTP.INI.
+#pragma once
+
+#include "bootserve/udpserver.h"
+
+#include <cstdio>
+#include <list>
+#include <memory>
+#include <string>
+
+// The file of a transfer. A written file goes to a temporary file beside the
+// target, which replaces the target only when the transfer is complete.
+class CTftpFile
+{
+public:
+    CTftpFile() = default;
+    ~CTftpFile() { Close(); }
+    CTftpFile(const CTftpFile&) = delete;
+    CTftpFile& operator=(const CTftpFile&) = delete;
+
+    bool OpenForRead(const std::string& path);
+    bool CreateForWrite(const std::string& path);
+    // Bytes read (0 at the end), or -1 on a read error.
+    int Read(BYTE* buffer, int count);
+    bool Write(const BYTE* data, int count);
+    // Puts a written file in place of the target.
+    bool Commit();
+    // Closes; an uncommitted written file is thrown away.
+    void Close();
+    int OpenError() const { return m_openError; }
+
+private:
+    std::FILE* m_file = nullptr;
+    std::string m_path;
+    std::string m_temporaryPath;
+    int m_openError = 0;
+};
+
+enum TftpOpcode
+{
+    TFTP_RRQ = 1,
+    TFTP_WRQ = 2,
+    TFTP_DATA = 3,
+    TFTP_ACK = 4,
+    TFTP_ERROR = 5,
+};
+
+struct CTftpTransfer
+{
+    CTftpFile file;
+    int state = 0; // opcode of the last packet sent: 0 none, TFTP_DATA or TFTP_ACK
+    WORD block = 0;
+    std::string fileName; // as requested
+    std::string mode = "octet";
+    int lastLength = 512;
+    SOCKET socket = INVALID_SOCKET;
+    int count = 0;
+    sockaddr_in peer{};
+    std::vector<BYTE> savedPacket;
+    UINT_PTR timer = 0;
+    bool closed = false;
+};
+
+class CTftpServer : public CUdpServer
+{
+public:
+    explicit CTftpServer(HWND owner) : CUdpServer(owner) {}
+    ~CTftpServer() override;
+
+    static constexpr int maximumTransmissions = 5;
+    static constexpr int blockSize = 512;
+
+    BOOL Start(ServerEventCallback callback);
+    void Stop();
+    // A datagram on the port socket or on one of the transfer sockets.
+    void HandleDatagram(SOCKET s);
+    void OnTimeout(UINT_PTR timer);
+    bool Owns(SOCKET s) const;
+    void CloseAllTransfers();
+
+    int TransferCount() const { return static_cast<int>(m_transfers.size()); }
+
+    using Handler = int (CTftpServer::*)(CTftpTransfer& transfer, const BYTE* data, int length);
+    static const Handler TFTP_STATE_TABLE[6][5];
+
+private:
+    void Dispatch(CTftpTransfer& transfer);
+    void CloseTransfer(CTftpTransfer& transfer);
+    CTftpTransfer* FindTransfer(SOCKET s);
+    void StartTimer(CTftpTransfer& transfer);
+
+    int Ignore(CTftpTransfer& transfer, const BYTE* data, int length);
+    int ReadRequest(CTftpTransfer& transfer, const BYTE* data, int length);
+    int WriteRequest(CTftpTransfer& transfer, const BYTE* data, int length);
+    int AckReceived(CTftpTransfer& transfer, const BYTE* data, int length);
+    int DataReceived(CTftpTransfer& transfer, const BYTE* data, int length);
+    int ErrorReceived(CTftpTransfer& transfer, const BYTE* data, int length);
+    int ParseRequest(CTftpTransfer& transfer, const BYTE* data, int length, bool write);
+    int SendNextBlock(CTftpTransfer& transfer);
+
+    void SendAck(CTftpTransfer& transfer, WORD block);
+    void SendData(CTftpTransfer& transfer, WORD block, int dataLength);
+    void SendError(CTftpTransfer& transfer, int code, const char* text);
+    void SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text);
+    void Transmit(SOCKET s, const sockaddr_in& to, const char* label);
+
+    int m_transmissions = 3;
+    DWORD m_timeouts[maximumTransmissions] = {10000, 10000, 10000, 10000, 10000};
+    BYTE m_transmitBuffer[receiveBufferSize] = {};
+    int m_transmitLength = 0;
+    bool m_sentPacket = false;
+    std::list<std::unique_ptr<CTftpTransfer>> m_transfers;
+};

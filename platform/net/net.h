@@ -1,0 +1,7 @@
+// Window messages and timers on the Qt Core event loop, Windows Sockets with
+// window-message notification, and local network addresses.
+#pragma once
+
+#include "platform/net/netaddr.h"
+#include "platform/net/winmsg.h"
+#include "platform/net/winsock.h"
