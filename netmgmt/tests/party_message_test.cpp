@@ -1,0 +1,387 @@
+#include "netmgmt/tests/test_support.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+session_settings version2_session()
+{
+    session_settings settings;
+    settings.version = SNMP_VERSION_2;
+    return settings;
+}
+
+// Party and context identities unique to each test (the tables live for the whole process).
+std::vector<oid> fresh_identity(oid table)
+{
+    static std::atomic<oid> next{1};
+    return {1, 3, 6, 1, 6, 3, 3, 1, table, 127, 0, 9, next++, 1};
+}
+
+party_entry* make_party(int auth_protocol, BYTE key_seed, int lifetime = 300, DWORD clock = 1000)
+{
+    std::vector<oid> identity = fresh_identity(3);
+    auto lock = lock_party_tables();
+    party_entry* party = party_add(identity.data(), identity.size());
+    party->auth_protocol = auth_protocol;
+    party->priv_protocol = SNMP_PRIV_NONE;
+    for (std::size_t i = 0; i < PARTY_KEY_LENGTH; ++i)
+        party->auth_private_key[i] = static_cast<BYTE>(key_seed + i);
+    party->auth_private_key_length = PARTY_KEY_LENGTH;
+    party->lifetime = lifetime;
+    party_set_clock(*party, clock);
+    return party;
+}
+
+std::vector<oid> make_context()
+{
+    std::vector<oid> identity = fresh_identity(4);
+    context_add(identity.data(), identity.size());
+    return identity;
+}
+
+struct Exchange
+{
+    party_entry* source;
+    party_entry* destination;
+    std::vector<oid> context;
+
+    std::unique_ptr<pdu_record> request(LONG request_id = 4242) const
+    {
+        auto pdu = pdu_create(SNMP_MSG_GET);
+        pdu->version = SNMP_VERSION_2;
+        pdu->request_id = request_id;
+        pdu->error_status = 0;
+        pdu->error_index = 0;
+        pdu->source_party = source->identity;
+        pdu->destination_party = destination->identity;
+        pdu->context = context;
+        pdu_add_null_var(*pdu, kSysDescr.data(), kSysDescr.size());
+        return pdu;
+    }
+
+    Bytes message(LONG request_id = 4242) const
+    {
+        Bytes buffer(SNMP_MAX_MESSAGE);
+        std::size_t length = buffer.size();
+        EXPECT_EQ(build_message(nullptr, *request(request_id), buffer.data(), length), 0);
+        buffer.resize(length);
+        return buffer;
+    }
+};
+
+Exchange make_exchange(int auth_protocol)
+{
+    return Exchange{make_party(auth_protocol, 0x10), make_party(auth_protocol, 0x60), make_context()};
+}
+
+int parse(const Bytes& message, pdu_record& pdu)
+{
+    session_settings session = version2_session();
+    return parse_message(&session, pdu, message.data(), message.size());
+}
+
+Bytes encoded_identity(const std::vector<oid>& identity)
+{
+    Bytes buffer(256);
+    std::size_t remaining = buffer.size();
+    BYTE* end = ber_build_objid(buffer.data(), remaining, ASN_OBJECT_ID, identity.data(), identity.size());
+    buffer.resize(static_cast<std::size_t>(end - buffer.data()));
+    return buffer;
+}
+
+// Position of the `occurrence`-th encoding of the identity in the message.
+std::size_t find_identity(const Bytes& message, const std::vector<oid>& identity, int occurrence = 0)
+{
+    Bytes pattern = encoded_identity(identity);
+    auto from = message.begin();
+    for (;;)
+    {
+        auto found = std::search(from, message.end(), pattern.begin(), pattern.end());
+        EXPECT_NE(found, message.end());
+        if (found == message.end() || occurrence-- == 0)
+            return static_cast<std::size_t>(found - message.begin());
+        from = found + 1;
+    }
+}
+
+// Changes the final sub-identifier of the `occurrence`-th encoding of the identity.
+void retarget(Bytes& message, const std::vector<oid>& identity, int occurrence = 0)
+{
+    std::size_t at = find_identity(message, identity, occurrence);
+    message[at + encoded_identity(identity).size() - 1] = 0x63;
+}
+
+TEST(PartyMessage, UnauthenticatedMessageLayoutAndRoundTrip)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_NONE);
+    Bytes message = exchange.message();
+
+    std::size_t at = 0;
+    EXPECT_EQ(to_hex(&message[at], 2), "A1 82");
+    at += 4;
+    EXPECT_EQ(at, find_identity(message, exchange.destination->identity));
+    at += encoded_identity(exchange.destination->identity).size();
+    EXPECT_EQ(to_hex(&message[at], 2), "81 82");
+    EXPECT_EQ(to_hex(&message[at + 4], 2), "A1 82");
+    EXPECT_EQ(to_hex(&message[at + 8], 2), "04 00");
+    EXPECT_EQ(to_hex(&message[at + 10], 2), "A2 82");
+    EXPECT_EQ(message[2] * 256u + message[3], message.size() - 4);
+
+    pdu_record decoded;
+    ASSERT_EQ(parse(message, decoded), 0);
+    EXPECT_EQ(decoded.version, SNMP_VERSION_2);
+    EXPECT_EQ(decoded.command, SNMP_MSG_GET);
+    EXPECT_EQ(decoded.request_id, 4242);
+    EXPECT_EQ(decoded.source_party, exchange.source->identity);
+    EXPECT_EQ(decoded.destination_party, exchange.destination->identity);
+    EXPECT_EQ(decoded.context, exchange.context);
+    ASSERT_EQ(decoded.variables.size(), 1u);
+    EXPECT_EQ(decoded.variables[0].name, kSysDescr);
+}
+
+TEST(PartyMessage, ManagerPartiesOfTheInitialIdentifiers)
+{
+    in_addr agent{};
+    inet_pton(AF_INET, "10.1.2.3", &agent);
+    std::vector<oid> source, destination, context;
+    ASSERT_EQ(init_manager_parties(agent, source, destination, context), 0);
+    EXPECT_EQ(destination, oid_of({1, 3, 6, 1, 6, 3, 3, 1, 3, 10, 1, 2, 3, 1}));
+    EXPECT_EQ(source, oid_of({1, 3, 6, 1, 6, 3, 3, 1, 3, 10, 1, 2, 3, 2}));
+    EXPECT_EQ(context, oid_of({1, 3, 6, 1, 6, 3, 3, 1, 4, 10, 1, 2, 3, 1}));
+
+    party_entry* agent_party = party_find(destination.data(), destination.size());
+    party_entry* manager_party = party_find(source.data(), source.size());
+    context_entry* context_party = context_find(context.data(), context.size());
+    ASSERT_TRUE(agent_party && manager_party && context_party);
+    EXPECT_EQ(agent_party->name, "noAuthAgent");
+    EXPECT_EQ(to_hex(agent_party->transport_address.data(), 6), "0A 01 02 03 00 A1");
+    EXPECT_EQ(agent_party->max_message_size, 1500);
+    EXPECT_EQ(agent_party->local, SNMP_REMOTE);
+    EXPECT_EQ(manager_party->name, "noAuthMS");
+    EXPECT_EQ(to_hex(manager_party->transport_address.data(), 6), "00 00 00 00 00 00");
+    EXPECT_EQ(manager_party->max_message_size, 484);
+    EXPECT_EQ(context_party->name, "noAuthContext");
+    EXPECT_EQ(context_party->view_index, -1);
+    acl_entry* access = acl_find(agent_party->index, manager_party->index, context_party->index);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->privileges, 0x84);
+
+    auto count_parties = []
+    {
+        int count = 0;
+        for (party_entry* p = party_scan_start(); p != nullptr; p = party_scan_next(p))
+            ++count;
+        return count;
+    };
+    int before = count_parties();
+    ASSERT_EQ(init_manager_parties(agent, source, destination, context), 0);
+    EXPECT_EQ(count_parties(), before);
+    EXPECT_EQ(party_find(destination.data(), destination.size()), agent_party);
+}
+
+TEST(PartyMessage, AuthenticatedMessageVerifiesAndNeverCarriesTheKey)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_MD5);
+    Bytes message = exchange.message();
+
+    Bytes key(exchange.source->auth_private_key.begin(), exchange.source->auth_private_key.end());
+    EXPECT_EQ(std::search(message.begin(), message.end(), key.begin(), key.end()), message.end());
+
+    // Authentication information: the digest and both clocks as UInteger32.
+    std::size_t at = find_identity(message, exchange.destination->identity) +
+                     encoded_identity(exchange.destination->identity).size() + 8;
+    EXPECT_EQ(to_hex(&message[at], 2), "A2 82");
+    EXPECT_EQ(to_hex(&message[at + 4], 2), "04 10");
+    EXPECT_EQ(message[at + 22], SNMP_UINTEGER32);
+
+    pdu_record decoded;
+    ASSERT_EQ(parse(message, decoded), 0);
+    EXPECT_EQ(decoded.request_id, 4242);
+}
+
+TEST(PartyMessage, DigestWithAnotherKeyIsUnauthentic)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_MD5);
+    Bytes message = exchange.message();
+    {
+        auto lock = lock_party_tables();
+        exchange.source->auth_private_key[0] ^= 0xFF;
+    }
+    pdu_record decoded;
+    EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), "unauthentic");
+
+    // So is a changed byte anywhere in the authenticated part.
+    {
+        auto lock = lock_party_tables();
+        exchange.source->auth_private_key[0] ^= 0xFF;
+    }
+    Bytes tampered = exchange.message();
+    tampered.back() ^= 0x01;
+    EXPECT_EQ(snmp_error([&] { parse(tampered, decoded); }), "unauthentic");
+}
+
+TEST(PartyMessage, MessageOlderThanTheLifetimeIsLate)
+{
+    Exchange exchange{make_party(SNMP_AUTH_MD5, 0x20, 10, 1000), make_party(SNMP_AUTH_MD5, 0x30),
+                      make_context()};
+    Bytes message = exchange.message();
+    {
+        auto lock = lock_party_tables();
+        party_set_clock(*exchange.source, 2000);
+    }
+    pdu_record decoded;
+    EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), "Late message");
+}
+
+TEST(PartyMessage, ClocksAdvanceToNewerTimestamps)
+{
+    Exchange exchange{make_party(SNMP_AUTH_MD5, 0x20, 300, 5000), make_party(SNMP_AUTH_MD5, 0x30, 300, 7000),
+                      make_context()};
+    Bytes message = exchange.message();
+    {
+        auto lock = lock_party_tables();
+        party_set_clock(*exchange.source, 4900);
+        party_set_clock(*exchange.destination, 100);
+    }
+    pdu_record decoded;
+    ASSERT_EQ(parse(message, decoded), 0);
+    auto lock = lock_party_tables();
+    EXPECT_GE(party_clock_now(*exchange.source), 5000u);
+    EXPECT_GE(party_clock_now(*exchange.destination), 7000u);
+    EXPECT_LT(party_clock_now(*exchange.destination), 7100u);
+}
+
+TEST(PartyMessage, UnknownPartiesAndContextsDropTheMessage)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_NONE);
+    struct Case
+    {
+        const char* what;
+        std::vector<oid> identity;
+        int occurrence;
+    } cases[] = {
+        {"source party", exchange.source->identity, 0},
+        {"context", exchange.context, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes message = exchange.message();
+        retarget(message, c.identity, c.occurrence);
+        pdu_record decoded;
+        EXPECT_NE(parse(message, decoded), 0);
+    }
+
+    // An unknown destination in the private wrapper drops it before anything else is read.
+    Bytes message = exchange.message();
+    retarget(message, exchange.destination->identity, 0);
+    pdu_record decoded;
+    EXPECT_NE(parse(message, decoded), 0);
+}
+
+TEST(PartyMessage, DestinationsOfBothWrappersMustMatch)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_NONE);
+    Bytes message = exchange.message();
+    retarget(message, exchange.destination->identity, 1);
+    pdu_record decoded;
+    EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), "Mismatch of destination parties\n");
+}
+
+TEST(PartyMessage, PrivacyWithoutAuthenticationIsRefused)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_NONE);
+    Bytes message = exchange.message();
+    {
+        auto lock = lock_party_tables();
+        exchange.destination->priv_protocol = SNMP_PRIV_DES;
+    }
+    Bytes buffer(SNMP_MAX_MESSAGE);
+    std::size_t length = buffer.size();
+    EXPECT_EQ(build_message(nullptr, *exchange.request(), buffer.data(), length), -1);
+    pdu_record decoded;
+    EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), "noAuth and desPriv");
+}
+
+TEST(PartyMessage, AuthenticatedSourceWithoutDigestIsDropped)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_NONE);
+    Bytes message = exchange.message();
+    {
+        auto lock = lock_party_tables();
+        exchange.source->auth_protocol = SNMP_AUTH_MD5;
+    }
+    pdu_record decoded;
+    EXPECT_NE(parse(message, decoded), 0);
+}
+
+TEST(PartyMessage, UnknownPartyFailsTheBuild)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_NONE);
+    auto pdu = exchange.request();
+    pdu->source_party.back() = 0x63;
+    Bytes buffer(SNMP_MAX_MESSAGE);
+    std::size_t length = buffer.size();
+    EXPECT_EQ(build_message(nullptr, *pdu, buffer.data(), length), -1);
+}
+
+TEST(PartyMessage, MalformedAuthenticationInformation)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_MD5);
+    Bytes good = exchange.message();
+    std::size_t info = find_identity(good, exchange.destination->identity) +
+                       encoded_identity(exchange.destination->identity).size() + 8;
+    struct Case
+    {
+        const char* what;
+        std::size_t offset;
+        BYTE value;
+        const char* error;
+    } cases[] = {
+        {"other tag", 0, 0x30, "Bad format for authData"},
+        {"digest not a string", 4, 0x02, "Digest"},
+        {"digest longer than 16", 5, 0x11, "Digest"},
+        {"destination timestamp", 22, 0x04, "DstTimeStamp"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes message = good;
+        message[info + c.offset] = c.value;
+        pdu_record decoded;
+        EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), c.error);
+    }
+}
+
+// Threads authenticate at once: each digest has its own state and the clocks are locked.
+TEST(PartyMessage, ConcurrentAuthentication)
+{
+    Exchange exchange = make_exchange(SNMP_AUTH_MD5);
+    std::atomic<int> verified{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                {
+                    Bytes message = exchange.message(t * 1000 + i + 1);
+                    pdu_record decoded;
+                    if (parse(message, decoded) == 0 && decoded.request_id == t * 1000 + i + 1)
+                        ++verified;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(verified.load(), 800);
+}
+
+} // namespace
