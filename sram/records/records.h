@@ -1,0 +1,20 @@
+// Every record class of the configuration image, by block.
+#pragma once
+
+#include "sram/records/sys/records.h"
+#include "sram/records/ifcs/records.h"
+#include "sram/records/boot/records.h"
+#include "sram/records/ip/records.h"
+#include "sram/records/apl/records.h"
+#include "sram/records/xns/records.h"
+#include "sram/records/vk/records.h"
+#include "sram/records/ipx/records.h"
+#include "sram/records/iso/records.h"
+#include "sram/records/dvmrp/records.h"
+#include "sram/records/wan/records.h"
+#include "sram/records/srt/records.h"
+#include "sram/records/snmp/records.h"
+#include "sram/records/x25/records.h"
+#include "sram/records/pim/records.h"
+#include "sram/records/ipv6/records.h"
+#include "sram/records/budget/records.h"

@@ -1,0 +1,329 @@
+#include "sram/sramfile.h"
+
+#include "common/appexception.h"
+#include "platform/win/prompter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr UINT kHeaderLength = 6;
+// The reader looks for the host name's NUL within this many bytes.
+constexpr UINT kHostNameField = 80;
+// The writer keeps the host name short enough for the reader to find its NUL.
+constexpr std::size_t kMaxHostNameLength = kHostNameField - 1;
+const BYTE kEndMarker[8] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+
+[[noreturn]] void ThrowEndOfFile(const CString& path)
+{
+    AfxThrowFileException(CFileException::endOfFile, -1, path);
+}
+
+// Reads exactly count bytes or throws the end-of-file exception.
+void ReadExactly(CFile& file, void* buffer, UINT count)
+{
+    if (count > 0 && file.Read(buffer, count) != count)
+        ThrowEndOfFile(file.GetFilePath());
+}
+
+CString FileErrorMessage(int cause)
+{
+    CString message = "Cannot Open File. ";
+    if (cause >= CFileException::generic && cause <= CFileException::endOfFile)
+        message += CFileException::GetCauseText(cause);
+    return message;
+}
+
+void ReportMemoryExhausted()
+{
+    AfxMessageBox("Cannot get the sufficient memory to carry out the operation.");
+}
+} // namespace
+
+// ---- CSRAMRecordList ----
+
+CSRAMRecordList::CSRAMRecordList(std::unique_ptr<CSRAMRecord> first)
+{
+    m_Records.push_back(std::move(first));
+}
+
+CSRAMRecordList::~CSRAMRecordList() = default;
+
+void CSRAMRecordList::Insert(std::unique_ptr<CSRAMRecord> record)
+{
+    // Sorted by instance number: after the last record whose instance number
+    // is not greater, which is the end for records read in file order.
+    const WORD instance = record->GetInstanceNum();
+    auto position = m_Records.end();
+    while (position != m_Records.begin() && (*(position - 1))->GetInstanceNum() > instance)
+        --position;
+    m_Records.insert(position, std::move(record));
+}
+
+CSRAMRecord* CSRAMRecordList::Find(WORD instance) const
+{
+    const auto found = std::lower_bound(m_Records.begin(), m_Records.end(), instance,
+                                        [](const std::unique_ptr<CSRAMRecord>& r, WORD i)
+                                        { return r->GetInstanceNum() < i; });
+    return found != m_Records.end() && (*found)->GetInstanceNum() == instance ? found->get() : NULL;
+}
+
+// ---- CSRAMBlockList ----
+
+CSRAMBlockList::CSRAMBlockList() = default;
+CSRAMBlockList::~CSRAMBlockList() = default;
+
+void CSRAMBlockList::Insert(std::unique_ptr<CSRAMRecord> record)
+{
+    const BYTE number = record->GetRecordNum();
+    auto position = m_Lists.begin();
+    for (; position != m_Lists.end(); ++position)
+    {
+        if ((*position)->GetRecordNum() == number)
+        {
+            (*position)->Insert(std::move(record));
+            return;
+        }
+        if ((*position)->GetRecordNum() > number)
+            break;
+    }
+    m_Lists.insert(position, std::make_unique<CSRAMRecordList>(std::move(record)));
+}
+
+CSRAMRecordList* CSRAMBlockList::Find(WORD record) const
+{
+    for (const auto& list : m_Lists)
+    {
+        if (list->GetRecordNum() == record)
+            return list.get();
+        if (list->GetRecordNum() > record)
+            break;
+    }
+    return NULL;
+}
+
+// ---- CSRAMFile ----
+
+CSRAMFile::CSRAMFile()
+{
+    Init();
+}
+
+CSRAMFile::CSRAMFile(ENDIAN_TYPE endianness)
+{
+    Init();
+    m_Endianness = endianness;
+}
+
+CSRAMFile::~CSRAMFile() = default;
+
+void CSRAMFile::Init()
+{
+    m_MagicNumber = 0;
+    m_HostName = "[not configured]";
+    for (auto& block : m_BlockLists)
+        block.reset();
+    m_Endianness = SRAM_BIG_ENDIAN;
+    std::fill(std::begin(m_Sizes), std::end(m_Sizes), 0);
+    std::fill(std::begin(m_Alignments), std::end(m_Alignments), 0);
+    m_Packing = 0;
+    m_pRouterModel = NULL;
+    m_Version = 0;
+}
+
+void CSRAMFile::FetchSRAMSizes()
+{
+    if (m_pRouterModel == NULL)
+        return;
+    for (WORD type = 0; type < SRAM_TYPE_COUNT; ++type)
+    {
+        m_Sizes[type] = m_pRouterModel->GetSRAMSize(type);
+        m_Alignments[type] = m_pRouterModel->GetSRAMAlignment(type);
+    }
+    m_Packing = m_pRouterModel->GetSRAMPacking();
+    m_Endianness = m_pRouterModel->IsLittleEndian() != 0 ? SRAM_LITTLE_ENDIAN : SRAM_BIG_ENDIAN;
+    m_MagicNumber = m_pRouterModel->GetMagicNumber();
+}
+
+CString CSRAMFile::GetMagicNumber() const
+{
+    CString text;
+    text.Format("%ld", static_cast<long>(static_cast<std::int32_t>(m_MagicNumber)));
+    return text;
+}
+
+void CSRAMFile::AddRecord(CSRAMRecord* record)
+{
+    if (record == NULL)
+        return;
+    std::unique_ptr<CSRAMRecord> owned(record);
+    owned->SetFile(this);
+    auto& block = m_BlockLists[owned->GetBlockNum()];
+    if (!block)
+        block = std::make_unique<CSRAMBlockList>();
+    block->Insert(std::move(owned));
+}
+
+CSRAMRecord* CSRAMFile::FindRecord(WORD block, WORD record, WORD instance) const
+{
+    if (block >= m_BlockLists.size() || !m_BlockLists[block])
+        return NULL;
+    const CSRAMRecordList* list = m_BlockLists[block]->Find(record);
+    return list != NULL ? list->Find(instance) : NULL;
+}
+
+WORD CSRAMFile::GetInstanceCount(WORD block, WORD record) const
+{
+    if (block >= m_BlockLists.size() || !m_BlockLists[block])
+        return 0;
+    const CSRAMRecordList* list = m_BlockLists[block]->Find(record);
+    return list != NULL ? list->GetCount() : 0;
+}
+
+std::size_t CSRAMFile::GetRecordCount() const
+{
+    std::size_t count = 0;
+    for (const auto& block : m_BlockLists)
+    {
+        if (!block)
+            continue;
+        for (std::size_t i = 0; i < block->GetSize(); ++i)
+            count += block->GetAt(i)->GetSize();
+    }
+    return count;
+}
+
+void CSRAMFile::WriteSRAMFile(const CString& path)
+{
+    if (m_pRouterModel == NULL)
+        throw new CAppException("The configuration image has no router model and cannot be written.");
+    FetchSRAMSizes();
+
+    // The whole image is encoded first: a record that cannot be encoded
+    // leaves the file on disk untouched.
+    CMemFile image(64 * 1024);
+    const BYTE magic[4] = {static_cast<BYTE>(m_MagicNumber >> 24), static_cast<BYTE>(m_MagicNumber >> 16),
+                           static_cast<BYTE>(m_MagicNumber >> 8), static_cast<BYTE>(m_MagicNumber)};
+    image.Write(magic, sizeof(magic));
+    const std::size_t hostLength =
+        std::min(std::strlen(static_cast<LPCTSTR>(m_HostName)), kMaxHostNameLength);
+    image.Write(static_cast<LPCTSTR>(m_HostName), static_cast<UINT>(hostLength));
+    const BYTE nul = 0;
+    image.Write(&nul, 1);
+    for (const auto& block : m_BlockLists)
+    {
+        if (!block)
+            continue;
+        for (std::size_t list = 0; list < block->GetSize(); ++list)
+        {
+            const CSRAMRecordList* records = block->GetAt(list);
+            for (std::size_t i = 0; i < records->GetSize(); ++i)
+                records->GetAt(i)->WriteToFile(image);
+        }
+    }
+    image.Write(kEndMarker, sizeof(kEndMarker));
+
+    const UINT length = static_cast<UINT>(image.GetLength());
+    BYTE* bytes = image.Detach();
+    std::unique_ptr<BYTE, decltype(&std::free)> buffer(bytes, &std::free);
+    CFile file(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite |
+                         CFile::modeAtomicReplace | CFile::modeOwnerOnly);
+    file.Write(buffer.get(), length);
+    file.Close();
+}
+
+SRAM_FILE_STATUS CSRAMFile::ReadSRAMFile(const CString& path, CModelList* models)
+{
+    return ProcessSRAMFile(path, models, FALSE, NULL);
+}
+
+SRAM_FILE_STATUS CSRAMFile::PrintSRAMFile(const CString& path, CModelList* models, CFile* output)
+{
+    return ProcessSRAMFile(path, models, TRUE, output);
+}
+
+SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* models, BOOL print,
+                                            CFile* output)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return SRAM_FILE_NOT_OPENED;
+    try
+    {
+        return WalkFile(file, models, print, output);
+    }
+    catch (CFileException* e)
+    {
+        const int cause = e->m_cause;
+        e->Delete();
+        AfxMessageBox(FileErrorMessage(cause));
+        return cause == CFileException::endOfFile ? SRAM_FILE_TRUNCATED : SRAM_FILE_ERROR;
+    }
+    catch (CMemoryException*)
+    {
+        ReportMemoryExhausted();
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        ReportMemoryExhausted();
+        throw;
+    }
+}
+
+SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output)
+{
+    BYTE magic[4];
+    ReadExactly(file, magic, sizeof(magic));
+    m_MagicNumber = (static_cast<DWORD>(magic[0]) << 24) | (static_cast<DWORD>(magic[1]) << 16) |
+                    (static_cast<DWORD>(magic[2]) << 8) | magic[3];
+    m_pRouterModel = models != NULL ? models->GetRouterDefinitionFromMagic(m_MagicNumber) : NULL;
+    if (m_pRouterModel == NULL)
+        return SRAM_FILE_UNKNOWN_MAGIC;
+    FetchSRAMSizes();
+
+    char name[kHostNameField];
+    const UINT got = file.Read(name, kHostNameField);
+    const void* nul = std::memchr(name, 0, got);
+    if (nul == NULL)
+    {
+        if (got < kHostNameField)
+            ThrowEndOfFile(file.GetFilePath());
+        AfxMessageBox("Cannot Open File. The host name of the configuration image is not terminated.");
+        return SRAM_FILE_MALFORMED;
+    }
+    const UINT nameLength = static_cast<UINT>(static_cast<const char*>(nul) - name);
+    m_HostName = CString(name, static_cast<int>(nameLength));
+    file.Seek(sizeof(magic) + nameLength + 1, CFile::begin);
+
+    CByteArray raw;
+    for (;;)
+    {
+        raw.RemoveAll();
+        ReadRecord(file, raw);
+        std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, this));
+        if (record->GetBlockNum() == 0 && record->GetRecordNum() == 0)
+            return SRAM_FILE_COMPLETE;
+        if (print)
+            record->PrintRecord(output);
+        else
+        {
+            const WORD count = GetInstanceCount(record->GetBlockNum(), record->GetRecordNum());
+            record->SetInstanceNum(count < 0xFFFF ? count + 1 : 0xFFFF);
+            AddRecord(record.release());
+        }
+    }
+}
+
+void CSRAMFile::ReadRecord(CFile& file, CByteArray& array)
+{
+    BYTE header[kHeaderLength];
+    ReadExactly(file, header, kHeaderLength);
+    const UINT body = (static_cast<UINT>(header[4]) << 8) | header[5];
+    array.SetSize(kHeaderLength + body);
+    std::memcpy(array.GetData(), header, kHeaderLength);
+    ReadExactly(file, array.GetData() + kHeaderLength, body);
+}

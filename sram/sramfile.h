@@ -1,0 +1,162 @@
+// CSRAMFile: the configuration image, the file a router keeps in its
+// non-volatile memory, and the records it holds in memory.
+//
+// The file: the model's magic number (4 bytes, most significant first), the
+// host name and its NUL, the records (block, record, FF, FF, body length high
+// byte first, body) and the end marker 00 00 FF FF 00 00 00 00. Records are
+// kept by block number, record number and instance number; no instance number
+// is stored in the file, a reader numbers the records of one key 1, 2, 3 in
+// file order. Everything that depends on the router's processor (the width
+// and alignment of each field type, the byte order, the magic number) is
+// copied from the attached router model.
+#pragma once
+
+#include "hwcatalog/modellist.h"
+#include "hwcatalog/routermodel.h"
+#include "platform/afx/afx.h"
+#include "sram/sramrecord.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The byte order of an image's record bodies.
+enum ENDIAN_TYPE : DWORD
+{
+    SRAM_LITTLE_ENDIAN = 0,
+    SRAM_BIG_ENDIAN = 1,
+};
+
+// What ReadSRAMFile and PrintSRAMFile found.
+enum SRAM_FILE_STATUS : int
+{
+    SRAM_FILE_COMPLETE = 0,  // read up to its end marker
+    SRAM_FILE_NOT_OPENED,    // the file could not be opened (nothing reported)
+    SRAM_FILE_UNKNOWN_MAGIC, // no router model has the file's magic number (nothing reported)
+    SRAM_FILE_TRUNCATED,     // the file ends before its end marker (reported, records kept)
+    SRAM_FILE_MALFORMED,     // the host name has no NUL within 80 bytes (reported)
+    SRAM_FILE_ERROR,         // a read, seek or listing write failed (reported, records kept)
+};
+
+// The records of one block and record number, in ascending instance number;
+// records of equal instance number in the order added. Never empty.
+class AFX_EXT_CLASS CSRAMRecordList : public CObject
+{
+public:
+    explicit CSRAMRecordList(std::unique_ptr<CSRAMRecord> first);
+    ~CSRAMRecordList() override;
+
+    BYTE GetRecordNum() const { return m_Records.front()->GetRecordNum(); }
+    WORD GetCount() const { return static_cast<WORD>(std::min<std::size_t>(m_Records.size(), 0xFFFF)); }
+    CSRAMRecord* GetAt(std::size_t index) const { return m_Records[index].get(); }
+    std::size_t GetSize() const { return m_Records.size(); }
+
+    // Before the first record whose instance number is greater.
+    void Insert(std::unique_ptr<CSRAMRecord> record);
+    // The first record with that instance number, or NULL.
+    CSRAMRecord* Find(WORD instance) const;
+
+private:
+    std::vector<std::unique_ptr<CSRAMRecord>> m_Records;
+};
+
+// The record lists of one block, in ascending record number.
+class AFX_EXT_CLASS CSRAMBlockList : public CObject
+{
+public:
+    CSRAMBlockList();
+    ~CSRAMBlockList() override;
+
+    void Insert(std::unique_ptr<CSRAMRecord> record);
+    CSRAMRecordList* Find(WORD record) const;
+    std::size_t GetSize() const { return m_Lists.size(); }
+    CSRAMRecordList* GetAt(std::size_t index) const { return m_Lists[index].get(); }
+
+private:
+    std::vector<std::unique_ptr<CSRAMRecordList>> m_Lists;
+};
+
+class AFX_EXT_CLASS CSRAMFile : public CObject
+{
+public:
+    // Magic 0, host name "[not configured]", no records, big-endian, sizes,
+    // alignments, packing and version 0, no router model.
+    CSRAMFile();
+    // The same with the byte order given (until the next FetchSRAMSizes).
+    explicit CSRAMFile(ENDIAN_TYPE endianness);
+    // Destroys every record.
+    ~CSRAMFile() override;
+
+    // The initial values; the block slots are emptied without destroying
+    // what they held (only the constructor calls it).
+    void Init();
+    // Copies sizes, alignments, packing, byte order and magic number from
+    // the attached router model; nothing without one.
+    void FetchSRAMSizes();
+
+    CRouterModel* GetRouterModel() const { return m_pRouterModel; }
+    void SetRouterModel(CRouterModel* model)
+    {
+        m_pRouterModel = model;
+        FetchSRAMSizes();
+    }
+    ENDIAN_TYPE GetEndianness() const { return m_Endianness; }
+    void SetVersion(DWORD version) { m_Version = version; }
+    DWORD GetVersion() const { return m_Version; }
+    WORD GetSize(SRAM_TYPE type) const { return type < SRAM_TYPE_COUNT ? m_Sizes[type] : 0; }
+    WORD GetAlignment(SRAM_TYPE type) const { return type < SRAM_TYPE_COUNT ? m_Alignments[type] : 0; }
+    WORD GetPacking() const { return m_Packing; }
+
+    void SetMagicNumber(DWORD magic) { m_MagicNumber = magic; }
+    // The magic number as a signed decimal ("%ld"): all bits set give "-1".
+    CString GetMagicNumber() const;
+    DWORD GetMagicNumberValue() const { return m_MagicNumber; }
+    void SetHostName(const CString& name) { m_HostName = name; }
+    const CString& GetHostName() const { return m_HostName; }
+
+    // Files the record by block, record and instance number and sets its
+    // file; the image owns it from then on. NULL is ignored.
+    void AddRecord(CSRAMRecord* record);
+    // The first record of the key with that instance number; NULL when there
+    // is none or the block or record number is beyond 255.
+    CSRAMRecord* FindRecord(WORD block, WORD record, WORD instance) const;
+    // The number of records filed under the key; 0 when there are none.
+    WORD GetInstanceCount(WORD block, WORD record) const;
+    // The number of records held.
+    std::size_t GetRecordCount() const;
+
+    // Writes the image to a temporary file beside the path and renames it
+    // over the path, so a failed write leaves the previous file as it was.
+    // File errors throw CFileException; an image without a router model, or a
+    // record too long to be stored, throws CAppException.
+    void WriteSRAMFile(const CString& path);
+    // Reads the image at the path and keeps every record (after those already
+    // held). The file not opening and an unknown magic number stop silently;
+    // file errors, a truncated file and a malformed host name are reported by
+    // message box, and the records read so far stay.
+    SRAM_FILE_STATUS ReadSRAMFile(const CString& path, CModelList* models);
+    // The same walk, writing each record's listing to the output and keeping
+    // none.
+    SRAM_FILE_STATUS PrintSRAMFile(const CString& path, CModelList* models, CFile* output);
+    SRAM_FILE_STATUS ProcessSRAMFile(const CString& path, CModelList* models, BOOL print, CFile* output);
+
+    // Reads one raw record at the file's position: its 6 header bytes into
+    // positions 0 to 5, then the body. A file that ends inside the record
+    // throws CFileException with cause endOfFile.
+    void ReadRecord(CFile& file, CByteArray& array);
+
+private:
+    // The walk behind ProcessSRAMFile, on an open file; file and memory
+    // exceptions pass through.
+    SRAM_FILE_STATUS WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output);
+
+    DWORD m_MagicNumber;
+    CString m_HostName;
+    std::array<std::unique_ptr<CSRAMBlockList>, 256> m_BlockLists;
+    ENDIAN_TYPE m_Endianness;
+    WORD m_Sizes[SRAM_TYPE_COUNT];
+    WORD m_Alignments[SRAM_TYPE_COUNT];
+    WORD m_Packing;
+    CRouterModel* m_pRouterModel;
+    DWORD m_Version;
+};
