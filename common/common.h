@@ -17,3 +17,4 @@
 #include "common/profileex.h"
 #include "common/xstring.h"
 #include "common/encryptpass.h"
+#include "common/errorlist.h"

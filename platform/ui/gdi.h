@@ -1,0 +1,106 @@
+// Fonts and bitmaps of the window layer (the drawing objects that windows,
+// controls and image lists use).
+#pragma once
+
+#include "platform/ui/uitypes.h"
+#include "platform/afx/afx.h"
+
+#define LF_FACESIZE 32
+#define FW_DONTCARE 0
+#define FW_THIN 100
+#define FW_LIGHT 300
+#define FW_NORMAL 400
+#define FW_MEDIUM 500
+#define FW_SEMIBOLD 600
+#define FW_BOLD 700
+#define FW_HEAVY 900
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define DEFAULT_PITCH 0
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
+#define FF_DONTCARE 0x00
+#define FF_ROMAN 0x10
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+
+struct LOGFONT
+{
+    LONG lfHeight; // < 0: character height in pixels; > 0: cell height
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    CHAR lfFaceName[LF_FACESIZE];
+};
+using LPLOGFONT = LOGFONT*;
+
+struct BITMAP
+{
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
+class CDC;
+
+class AFX_EXT_CLASS CGdiObject : public CObject
+{
+    DECLARE_DYNCREATE(CGdiObject)
+public:
+    CGdiObject() = default;
+    ~CGdiObject() override;
+    HANDLE m_hObject = nullptr;
+    HANDLE GetSafeHandle() const { return m_hObject; }
+    operator HANDLE() const { return m_hObject; }
+    virtual BOOL DeleteObject();
+};
+
+class AFX_EXT_CLASS CFont : public CGdiObject
+{
+    DECLARE_DYNCREATE(CFont)
+public:
+    CFont() = default;
+    ~CFont() override;
+    BOOL CreateFontIndirect(const LOGFONT* lpLogFont);
+    // nPointSize in tenths of a point.
+    BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = NULL);
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                    BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
+    int GetLogFont(LOGFONT* pLogFont) const;
+    BOOL DeleteObject() override;
+    operator HFONT() const { return m_hObject; }
+};
+
+class AFX_EXT_CLASS CBitmap : public CGdiObject
+{
+    DECLARE_DYNCREATE(CBitmap)
+public:
+    CBitmap() = default;
+    ~CBitmap() override;
+    // A bitmap resource of the module chain.
+    BOOL LoadBitmap(UINT nIDResource);
+    BOOL LoadBitmap(LPCTSTR lpszResourceName);
+    // A blank bitmap of the size.
+    BOOL CreateBitmap(int nWidth, int nHeight);
+    int GetBitmap(BITMAP* pBitMap) const;
+    CSize GetSize() const;
+    BOOL DeleteObject() override;
+    operator HBITMAP() const { return m_hObject; }
+};

@@ -1,0 +1,58 @@
+// Image lists: equally sized images for list, tree and tab controls, and the
+// drag image shown while the user drags an item.
+#pragma once
+
+#include "platform/ui/gdi.h"
+#include "platform/ui/wnd.h"
+
+#define ILC_MASK 0x0001
+#define ILC_COLOR 0x0000
+#define ILC_COLOR4 0x0004
+#define ILC_COLOR8 0x0008
+#define ILC_COLOR16 0x0010
+#define ILC_COLOR24 0x0018
+#define ILC_COLOR32 0x0020
+#define ILD_NORMAL 0x0000
+#define ILD_TRANSPARENT 0x0001
+
+class AFX_EXT_CLASS CImageList : public CObject
+{
+    DECLARE_DYNCREATE(CImageList)
+public:
+    CImageList() = default;
+    ~CImageList() override;
+
+    HIMAGELIST m_hImageList = nullptr;
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+    operator HIMAGELIST() const { return m_hImageList; }
+
+    BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+    // Images cut from a bitmap resource, cx pixels wide each; crMask is the
+    // transparent colour.
+    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL Create(LPCTSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL DeleteImageList();
+
+    int GetImageCount() const;
+    BOOL GetIconSize(int& cx, int& cy) const;
+    // Adds the bitmap's images (its width / cx of them); returns the first index.
+    int Add(CBitmap* pbmImage, CBitmap* pbmMask);
+    int Add(CBitmap* pbmImage, COLORREF crMask);
+    BOOL Remove(int nImage);
+    BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
+    COLORREF SetBkColor(COLORREF cr);
+    COLORREF GetBkColor() const;
+
+    // The drag image: shown over the window pWndLock while an item is
+    // dragged; points are in that window's client coordinates.
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot);
+    BOOL SetDragCursorImage(int nDrag, CPoint ptHotSpot);
+    static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+    static BOOL DragMove(CPoint pt);
+    static BOOL DragLeave(CWnd* pWndLock);
+    static BOOL DragShowNolock(BOOL bShow);
+    static void EndDrag();
+    // The drag in progress (tests): shown, and its position in screen pixels.
+    static BOOL IsDragShown();
+    static CPoint GetDragPosition();
+};

@@ -1,0 +1,38 @@
+// Resources of the window layer's tests.
+#pragma once
+
+#include "platform/ui/ui.h"
+
+enum TestResourceId : UINT
+{
+    IDD_FORM = 100,
+    IDD_PAGE_GENERAL = 110,
+    IDD_PAGE_LIMITS = 111,
+    IDD_PAGE_NOTES = 112,
+    IDD_EMPTY = 120,
+
+    IDC_NAME = 1001,
+    IDC_COUNT = 1002,
+    IDC_ENABLED = 1003,
+    IDC_MODE_FIRST = 1004,
+    IDC_MODE_SECOND = 1005,
+    IDC_KIND = 1006,
+    IDC_ITEMS = 1007,
+    IDC_NOTE = 1008,
+    IDC_LOWER = 1010,
+    IDC_UPPER = 1011,
+    IDC_LABEL = 1012,
+    IDC_APPLY_HERE = 1013,
+
+    IDS_GREETING = 2001,
+    IDS_SHARED = 2002,
+    IDS_TWO_ARGUMENTS = 2003,
+    IDS_PAGE_GENERAL = 2004,
+
+    IDM_CONTEXT = 3000,
+    ID_CONTEXT_OPEN = 3001,
+    ID_CONTEXT_DELETE = 3002,
+    ID_CONTEXT_PROPERTIES = 3003,
+    IDR_ACCELERATORS = 3100,
+    IDB_ICONS = 3200,
+};
