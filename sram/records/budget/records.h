@@ -4,3 +4,4 @@
 #pragma once
 
 #include "sram/recorddecl.h"
+#include "sram/records/budget/budgetrecords.h"

@@ -4,3 +4,6 @@
 #pragma once
 
 #include "sram/recorddecl.h"
+#include "sram/records/ifcs/interfacerecords.h"
+#include "sram/records/ifcs/ppprecords.h"
+#include "sram/records/ifcs/pppidrecords.h"

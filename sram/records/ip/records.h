@@ -4,3 +4,8 @@
 #pragma once
 
 #include "sram/recorddecl.h"
+#include "sram/records/ip/iprecords.h"
+#include "sram/records/ip/riprecords.h"
+#include "sram/records/ip/ipfilterrecords.h"
+#include "sram/records/ip/ospfrecords.h"
+#include "sram/records/ip/bgprecords.h"

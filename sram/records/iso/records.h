@@ -4,3 +4,5 @@
 #pragma once
 
 #include "sram/recorddecl.h"
+#include "sram/records/iso/osiglobalrecords.h"
+#include "sram/records/iso/osicircuitrecords.h"

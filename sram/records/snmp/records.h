@@ -4,3 +4,5 @@
 #pragma once
 
 #include "sram/recorddecl.h"
+#include "sram/records/snmp/snmprecords.h"
+#include "sram/records/snmp/iphostrecords.h"

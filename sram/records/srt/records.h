@@ -4,3 +4,6 @@
 #pragma once
 
 #include "sram/recorddecl.h"
+#include "sram/records/srt/bridgingrecords.h"
+#include "sram/records/srt/bridgelistrecords.h"
+#include "sram/records/srt/arprecords.h"

@@ -5,3 +5,4 @@
 
 #include "sram/recorddecl.h"
 #include "sram/records/sys/systemrecords.h"
+#include "sram/records/sys/eventlogrecords.h"

@@ -6,3 +6,8 @@
 
 #include "sram/recorddecl.h"
 #include "sram/records/wan/dialrecords.h"
+#include "sram/records/wan/wanoptionrecords.h"
+#include "sram/records/wan/isdnelementrecords.h"
+#include "sram/records/wan/profilerecords.h"
+#include "sram/records/wan/framerelayrecords.h"
+#include "sram/records/wan/svc1490record.h"
