@@ -741,9 +741,9 @@ TEST_F(RoutingRecordTest, AreaRangesFromTheBodyLength)
 // by zero).
 TEST_F(RoutingRecordTest, AreaOnAModelWithoutLongWidth)
 {
-    ModelSpec spec = ByteModel("NOLONG", 0x57449001, false);
-    spec.With(SRAM_UNSL, 0, 1);
-    auto models = LoadModels({spec});
+    ModelSpec model = ByteModel("NOLONG", 0x57449001, false);
+    model.With(SRAM_UNSL, 0, 1);
+    auto models = LoadModels({model});
     CSRAMFile image;
     image.SetRouterModel(models->GetRouterDefinitionFromMagic(0x57449001));
     auto area = Decode<CSPAREARecord>(RawRecord(5, 34, std::string(40, '\x01')), image);
@@ -844,9 +844,9 @@ TEST_F(RoutingRecordTest, StructurePads)
 
     // Every type one byte wide, structures aligned to 4: SPIFC reaches 21 after
     // its costs, so three zero bytes stand before the key.
-    ModelSpec spec = ByteModel("PAD4", 0x57449002, false);
-    spec.With(SRAM_STRUCT, 0, 4);
-    auto models = LoadModels({spec});
+    ModelSpec model = ByteModel("PAD4", 0x57449002, false);
+    model.With(SRAM_STRUCT, 0, 4);
+    auto models = LoadModels({model});
     CSRAMFile image;
     image.SetRouterModel(models->GetRouterDefinitionFromMagic(0x57449002));
     CSPIFCRecord ifc;

@@ -85,7 +85,9 @@ TEST_P(MalformedBodyTest, OddBodiesNeverCrash)
                 std::unique_ptr<CSRAMRecord> decoded(CSRAMRecord::DecodeRecord(raw, &image));
                 ASSERT_NE(nullptr, decoded);
                 if (body.size() < regular)
+                {
                     EXPECT_NE("", std::string(decoded->GetLengthError()));
+                }
                 EXPECT_FALSE(Listing(*decoded).empty());
                 EXPECT_GE(Encode(*decoded).size(), 6u);
             }
