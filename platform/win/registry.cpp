@@ -728,6 +728,69 @@ Location Below(const Location& parent, LPCTSTR subKey)
     return location;
 }
 
+// The key an API function works on. The registry stays locked for the calling
+// thread, and the writers' lock once taken, for as long as the view exists.
+class KeyView
+{
+public:
+    Registry& registry = TheRegistry();
+    Location location;
+    Key* key = nullptr; // set by Read and Write
+
+    // The handle's location; ERROR_ACCESS_DENIED when it was not opened for access (0 asks for nothing).
+    LONG Resolve(HKEY handle, REGSAM access)
+    {
+        LONG result = registry.Resolve(handle, location);
+        if (result != ERROR_SUCCESS)
+            return result;
+        if (!Allows(access))
+            return ERROR_ACCESS_DENIED;
+        return ERROR_SUCCESS;
+    }
+
+    // The handle's key in the newest file.
+    LONG Read(HKEY handle, REGSAM access)
+    {
+        LONG result = Resolve(handle, access);
+        if (result != ERROR_SUCCESS)
+            return result;
+        registry.Refresh();
+        return FindKey();
+    }
+
+    // The handle's key in the newest file, under the writers' lock.
+    LONG Write(HKEY handle, REGSAM access)
+    {
+        LONG result = Resolve(handle, access);
+        if (result != ERROR_SUCCESS)
+            return result;
+        return Write();
+    }
+
+    // Takes the writers' lock and finds the key again in the newest file.
+    LONG Write()
+    {
+        LONG result = BeginWrite();
+        if (result != ERROR_SUCCESS)
+            return result;
+        return FindKey();
+    }
+
+    LONG BeginWrite() { return registry.BeginWrite(m_fileLock); }
+
+    bool Allows(REGSAM access) const { return (location.access & access) == access; }
+
+private:
+    LONG FindKey()
+    {
+        key = registry.Find(location);
+        return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+    }
+
+    std::lock_guard<std::mutex> m_guard{registry.mutex};
+    win::FileLock m_fileLock; // released before the registry is unlocked
+};
+
 // Copies data into a caller's buffer with the Windows size rules.
 LONG CopyData(const Value& value, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
@@ -774,16 +837,12 @@ LONG OpenOrCreate(HKEY hKey, LPCTSTR lpSubKey, REGSAM samDesired, PHKEY phkResul
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location parent;
-    LONG result = registry.Resolve(hKey, parent);
+    KeyView parent;
+    LONG result = parent.Read(hKey, 0);
     if (result != ERROR_SUCCESS)
         return result;
-    Location location = Below(parent, lpSubKey);
-    registry.Refresh();
-    if (registry.Find(parent) == nullptr)
-        return ERROR_KEY_DELETED;
+    Registry& registry = parent.registry;
+    Location location = Below(parent.location, lpSubKey);
     if (registry.Find(location) != nullptr)
     {
         if (lpdwDisposition != nullptr)
@@ -791,14 +850,11 @@ LONG OpenOrCreate(HKEY hKey, LPCTSTR lpSubKey, REGSAM samDesired, PHKEY phkResul
         *phkResult = registry.Open(location, samDesired);
         return ERROR_SUCCESS;
     }
-    if ((parent.access & KEY_CREATE_SUB_KEY) == 0)
+    if (!parent.Allows(KEY_CREATE_SUB_KEY))
         return ERROR_ACCESS_DENIED;
-    win::FileLock lock;
-    result = registry.BeginWrite(lock);
+    result = parent.Write();
     if (result != ERROR_SUCCESS)
         return result;
-    if (registry.Find(parent) == nullptr)
-        return ERROR_KEY_DELETED;
     DWORD disposition = REG_OPENED_EXISTING_KEY;
     if (registry.Find(location) == nullptr)
     {
@@ -845,19 +901,14 @@ LONG RegOpenKeyEx(HKEY hKey, LPCTSTR lpSubKey, DWORD /*ulOptions*/, REGSAM samDe
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location parent;
-    LONG result = registry.Resolve(hKey, parent);
+    KeyView parent;
+    LONG result = parent.Read(hKey, 0);
     if (result != ERROR_SUCCESS)
         return result;
-    registry.Refresh();
-    if (registry.Find(parent) == nullptr)
-        return ERROR_KEY_DELETED;
-    Location location = Below(parent, lpSubKey);
-    if (registry.Find(location) == nullptr)
+    Location location = Below(parent.location, lpSubKey);
+    if (parent.registry.Find(location) == nullptr)
         return ERROR_FILE_NOT_FOUND;
-    *phkResult = registry.Open(location, samDesired);
+    *phkResult = parent.registry.Open(location, samDesired);
     return ERROR_SUCCESS;
 }
 
@@ -889,28 +940,18 @@ LONG RegCloseKey(HKEY hKey)
 
 LONG RegFlushKey(HKEY hKey)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location location;
-    return registry.Resolve(hKey, location); // every change is in the file already
+    KeyView view;
+    return view.Resolve(hKey, 0); // every change is in the file already
 }
 
 LONG RegQueryValueEx(HKEY hKey, LPCTSTR lpValueName, LPDWORD /*lpReserved*/, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location location;
-    LONG result = registry.Resolve(hKey, location);
+    KeyView view;
+    LONG result = view.Read(hKey, KEY_QUERY_VALUE);
     if (result != ERROR_SUCCESS)
         return result;
-    if ((location.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    registry.Refresh();
-    Key* key = registry.Find(location);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
-    Value* value = key->FindValue(lpValueName != nullptr ? lpValueName : "");
+    Value* value = view.key->FindValue(lpValueName != nullptr ? lpValueName : "");
     if (value == nullptr)
         return ERROR_FILE_NOT_FOUND;
     return CopyData(*value, lpType, lpData, lpcbData);
@@ -921,36 +962,25 @@ LONG RegSetValueEx(HKEY hKey, LPCTSTR lpValueName, DWORD /*Reserved*/, DWORD dwT
 {
     if (lpData == nullptr && cbData != 0)
         return ERROR_INVALID_PARAMETER;
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location location;
-    LONG result = registry.Resolve(hKey, location);
+    KeyView view;
+    LONG result = view.Write(hKey, KEY_SET_VALUE);
     if (result != ERROR_SUCCESS)
         return result;
-    if ((location.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    win::FileLock lock;
-    result = registry.BeginWrite(lock);
-    if (result != ERROR_SUCCESS)
-        return result;
-    Key* key = registry.Find(location);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
     std::string name = lpValueName != nullptr ? lpValueName : "";
     std::string data(reinterpret_cast<const char*>(lpData), lpData != nullptr ? cbData : 0);
-    Value* value = key->FindValue(name);
+    Value* value = view.key->FindValue(name);
     if (value != nullptr && value->type == dwType && value->data == data)
         return ERROR_SUCCESS;
     if (value == nullptr)
     {
-        key->values.push_back(Value{name, dwType, std::move(data)});
+        view.key->values.push_back(Value{name, dwType, std::move(data)});
     }
     else
     {
         value->type = dwType;
         value->data = std::move(data);
     }
-    return registry.Save();
+    return view.registry.Save();
 }
 
 LONG RegQueryValue(HKEY hKey, LPCTSTR lpSubKey, LPTSTR lpData, PLONG lpcbData)
@@ -997,34 +1027,23 @@ LONG RegSetValue(HKEY hKey, LPCTSTR lpSubKey, DWORD dwType, LPCTSTR lpData, DWOR
 
 LONG RegDeleteValue(HKEY hKey, LPCTSTR lpValueName)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location location;
-    LONG result = registry.Resolve(hKey, location);
+    KeyView view;
+    LONG result = view.Read(hKey, KEY_SET_VALUE);
     if (result != ERROR_SUCCESS)
         return result;
-    if ((location.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    registry.Refresh();
-    Key* key = registry.Find(location);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
     std::string name = lpValueName != nullptr ? lpValueName : "";
-    if (key->FindValue(name) == nullptr)
+    if (view.key->FindValue(name) == nullptr)
         return ERROR_FILE_NOT_FOUND;
-    win::FileLock lock;
-    result = registry.BeginWrite(lock);
+    result = view.Write();
     if (result != ERROR_SUCCESS)
         return result;
-    key = registry.Find(location);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
-    for (auto it = key->values.begin(); it != key->values.end(); ++it)
+    std::vector<Value>& values = view.key->values;
+    for (auto it = values.begin(); it != values.end(); ++it)
     {
         if (EqualNoCase(it->name, name))
         {
-            key->values.erase(it);
-            return registry.Save();
+            values.erase(it);
+            return view.registry.Save();
         }
     }
     return ERROR_FILE_NOT_FOUND;
@@ -1034,19 +1053,17 @@ LONG RegDeleteKey(HKEY hKey, LPCTSTR lpSubKey)
 {
     if (lpSubKey == nullptr)
         return ERROR_INVALID_PARAMETER;
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location parent;
-    LONG result = registry.Resolve(hKey, parent);
+    KeyView parent;
+    LONG result = parent.Resolve(hKey, 0);
     if (result != ERROR_SUCCESS)
         return result;
-    Location location = Below(parent, lpSubKey);
+    Location location = Below(parent.location, lpSubKey);
     if (location.path.empty())
         return ERROR_ACCESS_DENIED; // a root cannot be deleted
-    win::FileLock lock;
-    result = registry.BeginWrite(lock);
+    result = parent.BeginWrite();
     if (result != ERROR_SUCCESS)
         return result;
+    Registry& registry = parent.registry;
     Key* key = registry.Find(location);
     if (key == nullptr)
         return ERROR_FILE_NOT_FOUND;
@@ -1066,21 +1083,13 @@ LONG RegDeleteKey(HKEY hKey, LPCTSTR lpSubKey)
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPTSTR lpName, LPDWORD lpcchName, LPDWORD /*lpReserved*/,
                   LPTSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location location;
-    LONG result = registry.Resolve(hKey, location);
+    KeyView view;
+    LONG result = view.Read(hKey, KEY_ENUMERATE_SUB_KEYS);
     if (result != ERROR_SUCCESS)
         return result;
-    if ((location.access & KEY_ENUMERATE_SUB_KEYS) == 0)
-        return ERROR_ACCESS_DENIED;
-    registry.Refresh();
-    Key* key = registry.Find(location);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
-    if (dwIndex >= key->subkeys.size())
+    if (dwIndex >= view.key->subkeys.size())
         return ERROR_NO_MORE_ITEMS;
-    auto it = key->subkeys.begin();
+    auto it = view.key->subkeys.begin();
     std::advance(it, dwIndex);
     result = CopyName(it->second->name, lpName, lpcchName);
     if (result != ERROR_SUCCESS)
@@ -1089,7 +1098,7 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPTSTR lpName, LPDWORD lpcchName, LP
         lpClass[0] = '\0';
     if (lpcchClass != nullptr)
         *lpcchClass = 0;
-    SetFileTimeFromStamp(registry.Stamp(), lpftLastWriteTime);
+    SetFileTimeFromStamp(view.registry.Stamp(), lpftLastWriteTime);
     return ERROR_SUCCESS;
 }
 
@@ -1101,21 +1110,13 @@ LONG RegEnumKey(HKEY hKey, DWORD dwIndex, LPTSTR lpName, DWORD cchName)
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPTSTR lpValueName, LPDWORD lpcchValueName,
                   LPDWORD /*lpReserved*/, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location location;
-    LONG result = registry.Resolve(hKey, location);
+    KeyView view;
+    LONG result = view.Read(hKey, KEY_QUERY_VALUE);
     if (result != ERROR_SUCCESS)
         return result;
-    if ((location.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    registry.Refresh();
-    Key* key = registry.Find(location);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
-    if (dwIndex >= key->values.size())
+    if (dwIndex >= view.key->values.size())
         return ERROR_NO_MORE_ITEMS;
-    const Value& value = key->values[dwIndex];
+    const Value& value = view.key->values[dwIndex];
     result = CopyName(value.name, lpValueName, lpcchValueName);
     if (result != ERROR_SUCCESS)
         return result;
@@ -1127,24 +1128,17 @@ LONG RegQueryInfoKey(HKEY hKey, LPTSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lp
                      LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                      PFILETIME lpftLastWriteTime)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard guard(registry.mutex);
-    Location location;
-    LONG result = registry.Resolve(hKey, location);
+    KeyView view;
+    LONG result = view.Read(hKey, KEY_QUERY_VALUE);
     if (result != ERROR_SUCCESS)
         return result;
-    if ((location.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    registry.Refresh();
-    Key* key = registry.Find(location);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
+    const Key& key = *view.key;
     DWORD longestSubkey = 0;
-    for (const auto& [lowerName, subkey] : key->subkeys)
+    for (const auto& [lowerName, subkey] : key.subkeys)
         longestSubkey = std::max<DWORD>(longestSubkey, static_cast<DWORD>(subkey->name.size()));
     DWORD longestName = 0;
     DWORD largestData = 0;
-    for (const Value& value : key->values)
+    for (const Value& value : key.values)
     {
         longestName = std::max<DWORD>(longestName, static_cast<DWORD>(value.name.size()));
         largestData = std::max<DWORD>(largestData, static_cast<DWORD>(value.data.size()));
@@ -1154,19 +1148,19 @@ LONG RegQueryInfoKey(HKEY hKey, LPTSTR lpClass, LPDWORD lpcchClass, LPDWORD /*lp
     if (lpcchClass != nullptr)
         *lpcchClass = 0;
     if (lpcSubKeys != nullptr)
-        *lpcSubKeys = static_cast<DWORD>(key->subkeys.size());
+        *lpcSubKeys = static_cast<DWORD>(key.subkeys.size());
     if (lpcbMaxSubKeyLen != nullptr)
         *lpcbMaxSubKeyLen = longestSubkey;
     if (lpcbMaxClassLen != nullptr)
         *lpcbMaxClassLen = 0;
     if (lpcValues != nullptr)
-        *lpcValues = static_cast<DWORD>(key->values.size());
+        *lpcValues = static_cast<DWORD>(key.values.size());
     if (lpcbMaxValueNameLen != nullptr)
         *lpcbMaxValueNameLen = longestName;
     if (lpcbMaxValueLen != nullptr)
         *lpcbMaxValueLen = largestData;
     if (lpcbSecurityDescriptor != nullptr)
         *lpcbSecurityDescriptor = 0;
-    SetFileTimeFromStamp(registry.Stamp(), lpftLastWriteTime);
+    SetFileTimeFromStamp(view.registry.Stamp(), lpftLastWriteTime);
     return ERROR_SUCCESS;
 }

@@ -170,6 +170,17 @@ int Set(int argc, char** argv)
     return Report(result, "cannot set a value of", keyText);
 }
 
+// Opens the key that keyText names. Returns 0 when it is open, else the exit
+// status, the failure reported.
+int OpenKey(const std::string& keyText, REGSAM access, HKEY& key)
+{
+    HKEY root;
+    std::string path;
+    if (!SplitKey(keyText, root, path))
+        return 2;
+    return Report(RegOpenKeyEx(root, path.c_str(), 0, access, &key), "cannot open", keyText);
+}
+
 void PrintValue(DWORD type, const std::vector<BYTE>& data)
 {
     const char* text = reinterpret_cast<const char*>(data.data());
@@ -202,17 +213,13 @@ void PrintValue(DWORD type, const std::vector<BYTE>& data)
 
 int Get(const std::string& keyText, const std::string& name)
 {
-    HKEY root;
-    std::string path;
-    if (!SplitKey(keyText, root, path))
-        return 2;
     HKEY key = nullptr;
-    LONG result = RegOpenKeyEx(root, path.c_str(), 0, KEY_READ, &key);
-    if (result != ERROR_SUCCESS)
-        return Report(result, "cannot open", keyText);
+    int status = OpenKey(keyText, KEY_READ, key);
+    if (status != 0)
+        return status;
     DWORD type = 0;
     DWORD size = 0;
-    result = RegQueryValueEx(key, name.c_str(), nullptr, &type, nullptr, &size);
+    LONG result = RegQueryValueEx(key, name.c_str(), nullptr, &type, nullptr, &size);
     std::vector<BYTE> data(size);
     if (result == ERROR_SUCCESS)
         result = RegQueryValueEx(key, name.c_str(), nullptr, &type, data.data(), &size);
@@ -226,15 +233,11 @@ int Get(const std::string& keyText, const std::string& name)
 
 int DeleteValue(const std::string& keyText, const std::string& name)
 {
-    HKEY root;
-    std::string path;
-    if (!SplitKey(keyText, root, path))
-        return 2;
     HKEY key = nullptr;
-    LONG result = RegOpenKeyEx(root, path.c_str(), 0, KEY_SET_VALUE, &key);
-    if (result != ERROR_SUCCESS)
-        return Report(result, "cannot open", keyText);
-    result = RegDeleteValue(key, name.c_str());
+    int status = OpenKey(keyText, KEY_SET_VALUE, key);
+    if (status != 0)
+        return status;
+    LONG result = RegDeleteValue(key, name.c_str());
     RegCloseKey(key);
     return Report(result, ("cannot delete \"" + name + "\" of").c_str(), keyText);
 }
@@ -276,14 +279,10 @@ int DeleteKey(const std::string& keyText)
 
 int List(const std::string& keyText)
 {
-    HKEY root;
-    std::string path;
-    if (!SplitKey(keyText, root, path))
-        return 2;
     HKEY key = nullptr;
-    LONG result = RegOpenKeyEx(root, path.c_str(), 0, KEY_READ, &key);
-    if (result != ERROR_SUCCESS)
-        return Report(result, "cannot open", keyText);
+    int status = OpenKey(keyText, KEY_READ, key);
+    if (status != 0)
+        return status;
     char name[1024];
     for (DWORD index = 0; RegEnumKey(key, index, name, sizeof name) == ERROR_SUCCESS; ++index)
         std::printf("%s\\\n", name);
