@@ -1,0 +1,23 @@
+// Resource identifiers of imagelister.
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDR_MAINFRAME 128
+#define IDR_IMAGELTYPE 129
+
+// File > Save As
+#define ID_SAVEAS_TEXT 32771
+#define ID_SAVEAS_SRAM 32772
+
+// Strings
+#define IDS_TEMPFILE_ERROR 61446
+#define IDS_SRAM_NO_IMAGE 32800
+#define IDS_SAVE_FAILED 32801
+#define IDS_CONVERT_NOT_OPENED 32802
+#define IDS_CONVERT_UNKNOWN_IMAGE 32803
+#define IDS_CONVERT_INCOMPLETE 32804
+#define IDS_CONVERT_NOT_WRITTEN 32805
+
+// About box
+#define IDC_ABOUT_VERSION 1000
+#define IDC_ABOUT_PURPOSE 1001

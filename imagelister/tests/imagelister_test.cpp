@@ -1,0 +1,494 @@
+// imagelister: the command line, the conversion without a window, opening an
+// image into the listing window, Save As SRAM and Save As Text, printing
+// with the page header, and the main window's menus and bars.
+#include "imagelister/imagelister.h"
+#include "imagelister/imagelisterdoc.h"
+#include "imagelister/imagelisterview.h"
+#include "imagelister/mainfrm.h"
+#include "imagelister/resource.h"
+#include "testing/gui_fixture.h"
+#include "testing/testing.h"
+
+#include <QPrinter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string kSample = IMAGELISTER_SAMPLE_IMAGE;
+const std::string kProgram = IMAGELISTER_PROGRAM;
+
+std::string SourcePath(const std::string& relative)
+{
+    const char* source = std::getenv("ROUTERCONFIG_SOURCE_DIR");
+    return std::string(source != nullptr ? source : ".") + "/" + relative;
+}
+
+// The listing as the image library prints it, with CR LF line ends (a line
+// that a record ends with CR LF itself keeps its one CR).
+std::string ExpectedListing(const std::string& image)
+{
+    CModelList models{CString(SourcePath("data/routers.ini").c_str())};
+    CMemFile output;
+    CSRAMFile printer;
+    EXPECT_EQ(SRAM_FILE_COMPLETE, printer.PrintSRAMFile(image.c_str(), &models, &output));
+    std::string bytes(static_cast<size_t>(output.GetLength()), '\0');
+    output.SeekToBegin();
+    output.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    std::string listing;
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            listing += '\r';
+        listing += bytes[i];
+    }
+    return listing;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+struct RunResult
+{
+    int exitCode;
+    std::string errors;
+};
+
+// Runs the program with the arguments (each passed as one argument).
+RunResult RunProgram(const std::vector<std::string>& arguments, const testkit::TemporaryDirectory& directory)
+{
+    std::string command = Quoted(kProgram);
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    std::string errors = directory / "stderr.txt";
+    command += " 2>" + Quoted(errors);
+    int status = std::system(command.c_str());
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ""};
+    if (testkit::FileExists(errors))
+        result.errors = testkit::ReadFileBytes(errors);
+    return result;
+}
+
+std::string PdfText(const std::string& pdf, const std::string& options)
+{
+    std::string command = "pdftotext " + options + " " + Quoted(pdf) + " -";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
+}
+
+TEST(ImagelisterCommandLine, SplitsOneArgumentAtBlanksAndTakesSeparateArgumentsWhole)
+{
+    struct Case
+    {
+        std::vector<CString> arguments;
+        const char* image;
+        const char* textFile;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"r1.cfg"}, "r1.cfg", ""},
+        {{"  r1.cfg  "}, "r1.cfg", ""},
+        {{"   "}, "", ""},
+        {{"r1.cfg out.txt"}, "r1.cfg", "out.txt"},
+        {{" r1.cfg    out.txt  extra words "}, "r1.cfg", "out.txt"},
+        // Quotes mean nothing: a name with a blank is split at the blank.
+        {{"\"my image.cfg\" out.txt"}, "\"my", "image.cfg\""},
+        {{"my image.cfg", "my listing.txt"}, "my image.cfg", "my listing.txt"},
+        {{"a.cfg", "b.txt", "c.txt"}, "a.cfg", "b.txt"},
+    };
+    for (const Case& c : cases)
+    {
+        ImagelisterCommandLine command = ParseImagelisterCommandLine(c.arguments);
+        EXPECT_STREQ(c.image, command.strImage);
+        EXPECT_STREQ(c.textFile, command.strTextFile);
+        EXPECT_EQ(*c.textFile != '\0', command.IsConversion() != FALSE);
+    }
+}
+
+TEST(ImagelisterHeader, ReplacesThePageNumberThenTheFileName)
+{
+    struct Case
+    {
+        const char* header;
+        const char* file;
+        UINT page;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SRAM Listing   File &f  Page &p", "C:\\cfg\\r1.cfg", 3,
+         "SRAM Listing   File C:\\cfg\\r1.cfg  Page 3"},
+        {"SRAM Listing   File &f  Page &p", "odd&pname.cfg", 12,
+         "SRAM Listing   File odd&pname.cfg  Page 12"},
+        {"&p &p &f &f", "x", 1, "1 &p x &f"},
+        {"no fields", "x", 1, "no fields"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.expected, CImagelisterView::FormatHeader(c.header, c.file, c.page));
+}
+
+// ---- The program run as from a shell
+
+class ImagelisterProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        install.WriteDataFile("routers.ini", testkit::ReadFileBytes(SourcePath("data/routers.ini")));
+    }
+    testkit::TemporaryInstall install;
+    testkit::TemporaryDirectory directory{"imagelister-run"};
+};
+
+TEST_F(ImagelisterProgramTest, ConvertsAnImageToTheLibrarysListingWithoutAWindow)
+{
+    std::string listing = directory / "listing.txt";
+    RunResult result = RunProgram({kSample, listing}, directory);
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    ASSERT_TRUE(testkit::FileExists(listing));
+    std::string expected = ExpectedListing(kSample);
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(expected, testkit::ReadFileBytes(listing));
+}
+
+TEST_F(ImagelisterProgramTest, OneArgumentHoldingBothNamesConverts)
+{
+    std::string listing = directory / "listing.txt";
+    RunResult result = RunProgram({" " + kSample + "  " + listing + " ignored "}, directory);
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    EXPECT_EQ(ExpectedListing(kSample), testkit::ReadFileBytes(listing));
+}
+
+TEST_F(ImagelisterProgramTest, AConversionThatCannotReadItsImageFailsOnStderr)
+{
+    std::string notAnImage = directory / "notes.cfg";
+    testkit::WriteFileBytes(notAnImage, "these are not the bytes of an image");
+    struct Case
+    {
+        std::string image;
+        std::string message;
+    };
+    const Case cases[] = {
+        {directory / "missing.cfg",
+         "imagelister: cannot open the configuration image " + (directory / "missing.cfg")},
+        {notAnImage, "imagelister: " + notAnImage + " is not a configuration image of a known router model"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string listing = directory / "listing.txt";
+        RunResult result = RunProgram({c.image, listing}, directory);
+        EXPECT_EQ(1, result.exitCode);
+        EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
+        EXPECT_FALSE(testkit::FileExists(listing));
+    }
+}
+
+TEST_F(ImagelisterProgramTest, AListingThatCannotBeWrittenFailsOnStderr)
+{
+    std::string listing = directory / "no/such/directory/listing.txt";
+    RunResult result = RunProgram({kSample, listing}, directory);
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_NE(std::string::npos, result.errors.find("imagelister: cannot write the listing to " + listing));
+}
+
+// ---- The program's windows, in this process
+
+class ImagelisterTest : public testkit::GuiTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_install = new testkit::TemporaryInstall;
+        s_install->WriteDataFile("routers.ini", testkit::ReadFileBytes(SourcePath("data/routers.ini")));
+        static char name[] = "imagelister";
+        static char* argv[] = {name, nullptr};
+        ui::driver::EnsureApplication();
+        AfxWinInit(1, argv);
+        ASSERT_TRUE(theApp.InitInstance());
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (theApp.m_pMainWnd != NULL)
+            theApp.m_pMainWnd->DestroyWindow();
+        theApp.ExitInstance();
+        ui::driver::ProcessEvents();
+        delete s_install;
+        s_install = nullptr;
+    }
+
+    void TearDown() override
+    {
+        theApp.CloseAllDocuments(FALSE);
+        ui::driver::ProcessEvents();
+    }
+
+    static CMainFrame* MainFrame() { return static_cast<CMainFrame*>(theApp.m_pMainWnd); }
+
+    CImagelisterDoc* Open(const std::string& path)
+    {
+        return static_cast<CImagelisterDoc*>(theApp.OpenDocumentFile(path.c_str()));
+    }
+
+    static CImagelisterView* ActiveView()
+    {
+        CMDIChildWnd* pChild = MainFrame()->MDIGetActive();
+        return pChild != NULL ? static_cast<CImagelisterView*>(pChild->GetActiveView()) : NULL;
+    }
+
+    static std::vector<CString> MenuTitles()
+    {
+        std::vector<CString> titles;
+        CMenu* pMenu = CMenu::FromHandle(MainFrame()->GetMenuBar());
+        for (UINT i = 0; pMenu != NULL && i < pMenu->GetMenuItemCount(); ++i)
+        {
+            CString text;
+            pMenu->GetMenuString(i, text, MF_BYPOSITION);
+            titles.push_back(text);
+        }
+        return titles;
+    }
+
+    testkit::TemporaryDirectory directory{"imagelister-gui"};
+    static inline testkit::TemporaryInstall* s_install = nullptr;
+};
+
+TEST_F(ImagelisterTest, OpensAnImageAsItsListingInAReadOnlyWindow)
+{
+    CImagelisterDoc* pDoc = Open(kSample);
+    ASSERT_NE(nullptr, pDoc);
+    CImagelisterView* pView = ActiveView();
+    ASSERT_NE(nullptr, pView);
+    std::string expected = ExpectedListing(kSample);
+    EXPECT_EQ(expected, std::string(pDoc->m_pszText));
+    EXPECT_EQ(expected, std::string(pView->GetText()));
+    EXPECT_NE(0u, pView->GetStyle() & ES_READONLY);
+    EXPECT_EQ(0xFFFFFF, pView->GetRichEditCtrl().GetLimitText());
+    CHARFORMAT format{};
+    format.cbSize = sizeof(format);
+    pView->GetRichEditCtrl().GetDefaultCharFormat(format);
+    EXPECT_EQ(200, format.yHeight);
+    EXPECT_EQ(0u, format.dwEffects & CFE_BOLD);
+    EXPECT_GT(pDoc->m_sramFile.GetRecordCount(), 0u);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_TRUE(prompter.Messages().empty());
+
+    // The main window names the image and shows the document's menus.
+    CString title;
+    MainFrame()->GetWindowText(title);
+    EXPECT_EQ("imagelister - " + std::filesystem::path(kSample).filename().string(), std::string(title));
+    EXPECT_EQ((std::vector<CString>{"&File", "&Edit", "&View", "&Window", "&Help"}), MenuTitles());
+}
+
+TEST_F(ImagelisterTest, TheListingGoesThroughAPrivateTemporaryFileThatDoesNotRemain)
+{
+    testkit::TemporaryDirectory temporary("imagelister-tmp");
+    testkit::ScopedEnvironment tmpdir("TMPDIR", temporary.Path().c_str());
+    ASSERT_NE(nullptr, Open(kSample));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.Path()));
+}
+
+TEST_F(ImagelisterTest, AnImageIsNotOpenedWhenTheTemporaryFileCannotBeMade)
+{
+    testkit::ScopedEnvironment tmpdir("TMPDIR", (directory / "missing").c_str());
+    EXPECT_EQ(nullptr, Open(kSample));
+    EXPECT_EQ((std::vector<std::string>{"Error: Unable to open temporrary output file"}), Messages());
+    EXPECT_EQ(0, MainFrame()->GetMDIChildCount());
+}
+
+TEST_F(ImagelisterTest, AnImageThatCannotBeOpenedShowsAnEmptyListingWithoutAMessage)
+{
+    CImagelisterDoc* pDoc = Open(directory / "missing.cfg");
+    ASSERT_NE(nullptr, pDoc);
+    EXPECT_STREQ("", pDoc->m_pszText);
+    EXPECT_EQ(0u, pDoc->m_sramFile.GetRecordCount());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(1, MainFrame()->GetMDIChildCount());
+}
+
+TEST_F(ImagelisterTest, SaveAsSramWritesTheImageAsItWasRead)
+{
+    ASSERT_NE(nullptr, Open(kSample));
+    std::string saved = directory / "copy.cfg";
+    prompter.ChooseFile(saved);
+    MainFrame()->SendMessage(WM_COMMAND, ID_SAVEAS_SRAM);
+    ASSERT_EQ(1u, prompter.FileDialogs().size());
+    const win::FileDialogRequest dialog = prompter.FileDialogs()[0];
+    EXPECT_FALSE(dialog.open);
+    EXPECT_EQ("cfg", dialog.defaultExtension);
+    EXPECT_EQ("SRAM Files (*.cfg) | *.cfg | All Files (*.* | *.*", dialog.filter);
+    EXPECT_EQ(static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
+              dialog.flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
+    ASSERT_TRUE(testkit::FileExists(saved));
+    EXPECT_EQ(testkit::ReadFileBytes(kSample), testkit::ReadFileBytes(saved));
+}
+
+TEST_F(ImagelisterTest, SaveAsSramIsRefusedWithoutAnImage)
+{
+    theApp.OnFileNew();
+    MainFrame()->SendMessage(WM_COMMAND, ID_SAVEAS_SRAM);
+    EXPECT_TRUE(prompter.FileDialogs().empty());
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_NE(std::string::npos, Messages()[0].find("cannot be saved as SRAM"));
+}
+
+TEST_F(ImagelisterTest, SaveAsTextAndSaveWriteTheWindowsText)
+{
+    ASSERT_NE(nullptr, Open(kSample));
+    std::string original = testkit::ReadFileBytes(kSample);
+    struct Case
+    {
+        UINT command;
+        const char* name;
+    };
+    const Case cases[] = {{ID_SAVEAS_TEXT, "listing.txt"}, {ID_FILE_SAVE, "saved.txt"}};
+    for (const Case& c : cases)
+    {
+        std::string saved = directory / c.name;
+        prompter.ChooseFile(saved);
+        MainFrame()->SendMessage(WM_COMMAND, c.command);
+        ASSERT_TRUE(testkit::FileExists(saved)) << c.name;
+        EXPECT_EQ(std::string(ActiveView()->GetText()), testkit::ReadFileBytes(saved));
+    }
+    ASSERT_EQ(2u, prompter.FileDialogs().size());
+    EXPECT_EQ("txt", prompter.FileDialogs()[0].defaultExtension);
+    EXPECT_EQ("Text Files (*.txt) | *.txt | All Files (*.* | *.*", prompter.FileDialogs()[0].filter);
+    // Save never writes over the opened image.
+    EXPECT_EQ(original, testkit::ReadFileBytes(kSample));
+}
+
+TEST_F(ImagelisterTest, SaveAsTextReportsAFileThatCannotBeWritten)
+{
+    ASSERT_NE(nullptr, Open(kSample));
+    std::string saved = directory / "no/such/directory/listing.txt";
+    prompter.ChooseFile(saved);
+    MainFrame()->SendMessage(WM_COMMAND, ID_SAVEAS_TEXT);
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(0u, Messages()[0].find("Cannot save " + saved + "."));
+}
+
+TEST_F(ImagelisterTest, PrintsAPageWithTheListingHeader)
+{
+    ASSERT_NE(nullptr, Open(kSample));
+    std::string pdf = directory / "listing.pdf";
+    AFX_PRINT_DIALOG_HANDLER previous = AfxSetPrintDialogHandler(
+        [&](QPrinter& printer, BOOL, PRINTDLG& pd)
+        {
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            pd.Flags |= PD_PAGENUMS;
+            pd.nFromPage = 1;
+            pd.nToPage = 1;
+            return TRUE;
+        });
+    MainFrame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    AfxSetPrintDialogHandler(previous);
+    ASSERT_TRUE(testkit::FileExists(pdf));
+    // Kept beside the screenshots in the build tree for a look.
+    std::filesystem::create_directories("screenshots");
+    std::filesystem::copy_file(pdf, "screenshots/imagelister-print.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    std::string text = PdfText(pdf, "-layout");
+    EXPECT_EQ(0, std::count(text.begin(), text.end(), '\f') - 1) << "one page";
+    std::string path = std::filesystem::absolute(kSample).lexically_normal().string();
+    // "SRAM Listing", then File, the path and Page with its number (the PDF
+    // text keeps the words, not the exact blanks between them).
+    size_t at = text.find("SRAM Listing");
+    ASSERT_NE(std::string::npos, at) << text;
+    std::istringstream header(text.substr(at + 12, text.find('\n', at) - at - 12));
+    std::string fileWord, file, pageWord, page;
+    header >> fileWord >> file >> pageWord >> page;
+    EXPECT_EQ("File", fileWord);
+    EXPECT_EQ(path, file);
+    EXPECT_EQ("Page", pageWord);
+    EXPECT_EQ("1", page);
+    // The listing's first record follows the header.
+    std::string listing = ExpectedListing(kSample);
+    std::string firstLine = listing.substr(listing.find_first_not_of("\r\n"));
+    firstLine = firstLine.substr(0, firstLine.find('\r'));
+    EXPECT_NE(std::string::npos, text.find(firstLine.substr(0, 20))) << firstLine;
+}
+
+TEST_F(ImagelisterTest, TheMenusAndBarsFollowWhetherADocumentIsOpen)
+{
+    EXPECT_EQ((std::vector<CString>{"&File", "&View", "&Help"}), MenuTitles());
+    CToolBar& toolBar = MainFrame()->m_wndToolBar;
+    std::vector<UINT> buttons;
+    for (int i = 0; i < toolBar.GetCount(); ++i)
+        buttons.push_back(toolBar.GetItemID(i));
+    EXPECT_EQ((std::vector<UINT>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT,
+                                 ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT}),
+              buttons);
+    MainFrame()->OnIdleUpdateCmdUI();
+    int save = toolBar.CommandToIndex(ID_FILE_SAVE);
+    int print = toolBar.CommandToIndex(ID_FILE_PRINT);
+    EXPECT_NE(0u, toolBar.GetButtonStyle(save) & TBBS_DISABLED);
+    EXPECT_NE(0u, toolBar.GetButtonStyle(print) & TBBS_DISABLED);
+    EXPECT_EQ(0u, toolBar.GetButtonStyle(toolBar.CommandToIndex(ID_FILE_OPEN)) & TBBS_DISABLED);
+
+    ASSERT_NE(nullptr, Open(kSample));
+    MainFrame()->OnIdleUpdateCmdUI();
+    EXPECT_EQ(0u, toolBar.GetButtonStyle(save) & TBBS_DISABLED);
+    EXPECT_EQ(0u, toolBar.GetButtonStyle(print) & TBBS_DISABLED);
+    // Nothing can be pasted into or cut from a read-only listing.
+    EXPECT_NE(0u, toolBar.GetButtonStyle(toolBar.CommandToIndex(ID_EDIT_PASTE)) & TBBS_DISABLED);
+    EXPECT_NE(0u, toolBar.GetButtonStyle(toolBar.CommandToIndex(ID_EDIT_CUT)) & TBBS_DISABLED);
+
+    CStatusBar& statusBar = MainFrame()->m_wndStatusBar;
+    ASSERT_EQ(4, statusBar.GetCount());
+    EXPECT_STREQ("Ready", statusBar.GetPaneText(0));
+    EXPECT_EQ((std::vector<UINT>{ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}),
+              (std::vector<UINT>{statusBar.GetItemID(0), statusBar.GetItemID(1), statusBar.GetItemID(2),
+                                 statusBar.GetItemID(3)}));
+}
+
+TEST_F(ImagelisterTest, NewWindowShowsTheSameListingAndClosingAsksNothing)
+{
+    CImagelisterDoc* pDoc = Open(kSample);
+    ASSERT_NE(nullptr, pDoc);
+    MainFrame()->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    ASSERT_EQ(2, MainFrame()->GetMDIChildCount());
+    EXPECT_EQ(std::string(pDoc->m_pszText), std::string(ActiveView()->GetText()));
+    MainFrame()->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+    EXPECT_EQ(0, MainFrame()->GetMDIChildCount());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ImagelisterTest, TheAboutBoxIsModal)
+{
+    INT_PTR result = RunModal([] { return MainFrame()->SendMessage(WM_COMMAND, ID_APP_ABOUT), IDOK; },
+                              [](CWnd& dialog)
+                              {
+                                  CString caption;
+                                  dialog.GetWindowText(caption);
+                                  EXPECT_STREQ("About imagelister", caption);
+                                  Click(dialog, IDOK);
+                              });
+    EXPECT_EQ(IDOK, result);
+}
+
+TEST_F(ImagelisterTest, ScreenshotOfTheMainWindowWithAListing)
+{
+    ASSERT_NE(nullptr, Open(kSample));
+    MainFrame()->MoveWindow(0, 0, 900, 640);
+    MainFrame()->MDIGetActive()->MDIMaximize();
+    ui::driver::ProcessEvents(50);
+    std::string path = SaveScreenshot(*MainFrame(), "imagelister-main-window");
+    EXPECT_GT(std::filesystem::file_size(path), 5000u);
+}
+} // namespace
