@@ -143,6 +143,13 @@ TEST(HexNumber, Assignments)
     EXPECT_STREQ(twelve.GetHexNumber(), "abc");
     CHex12Number blank(CString("12 34"));
     EXPECT_TRUE(blank.GetHexNumber().IsEmpty());
+    // A blank between the digits leaves a number that has digits unchanged.
+    CHex12Number kept(CString("0A1B2C3D4E5F"));
+    kept.SetHexNumber("12 34");
+    EXPECT_STREQ(kept.GetHexNumber(), "0A1B2C3D4E5F");
+    EXPECT_EQ(kept.GetHexNumberStatus(), 1);
+    kept = CString("12 34");
+    EXPECT_STREQ(kept.GetHexNumber(), "0A1B2C3D4E5F");
 
     CHexNumber sixteen(CString("5"));
     sixteen = DWORD(7);

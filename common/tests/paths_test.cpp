@@ -71,4 +71,13 @@ TEST(AmbrelPaths, WebPath)
     testkit::TemporaryInstall::SetMachineString(webKey, "Web Directory", "/srv/www/routers");
     EXPECT_STREQ(GetAmbrelWebPath(), "/srv/www/routers");
 }
+
+TEST(AmbrelPaths, RegistryNamesAreTheInstallersNames)
+{
+    EXPECT_STREQ(AMBREL_CONFIGURATOR_KEY,
+                 "SOFTWARE\\Quellmark\\Orrindel Router Configurator\\CurrentVersion");
+    EXPECT_STREQ(AMBREL_INSTALL_PATH_VALUE, "InstallPath");
+    EXPECT_STREQ(AMBREL_SNMP_KEY, "Software\\Quellmark\\Orrindel Router Configurator\\CurrentVersion\\SNMP");
+    EXPECT_STREQ(AMBREL_WEB_DIRECTORY_VALUE, "Web Directory");
+}
 } // namespace

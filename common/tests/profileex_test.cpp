@@ -30,8 +30,12 @@ protected:
 
 TEST_F(ProfileExTest, Reads)
 {
-    Write("[RoutersOld]\r\nName=old\r\n[Routers]\r\n  Name  =  first value  \r\nNameX=other\r\n"
-          "Count=12abc\r\nLetters=abc\r\nNegative=-7\r\nEmpty=\r\n[Other]\r\nName=other section\r\n");
+    Write("[RoutersOld]\r\nName=old\r\n"
+          "[Routers]\r\n  Name  =  first value  \r\nNameX=other\r\nCount=12abc\r\nSeven=abcdefg\r\n"
+          "Letters=abc\r\nNegative=-7\r\nEmpty=\r\n"
+          "[Other]\r\nName=other section\r\n"
+          "[Longer]\r\nNameX=longer key\r\nName=exact key\r\n"
+          "[OnlyLonger]\r\nNameX=longer key\r\n");
     struct Case
     {
         const char* section;
@@ -41,14 +45,21 @@ TEST_F(ProfileExTest, Reads)
     const Case cases[] = {
         {"Routers", "Name", "first value"}, // blanks around key, "=" and value dropped
         {"routers", "NAME", "first value"}, // names match without regard to case
-        {"RoutersOld", "Name", "old"},      {"Routers", "Nam", "default"}, // whole names only
-        {"Routers", "Missing", "default"},  {"Missing", "Name", "default"},
-        {"Other", "Name", "other section"}, {"Routers", "Empty", ""},
+        {"RoutersOld", "Name", "old"},
+        {"Routers", "Nam", "default"}, // whole names only
+        {"Routers", "Missing", "default"},
+        {"Missing", "Name", "default"},
+        {"Other", "Name", "other section"},
+        {"Routers", "Empty", ""},
+        // A key followed directly by another letter is another key.
+        {"Longer", "Name", "exact key"},
+        {"OnlyLonger", "Name", "default"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadString(c.section, c.key), c.expected) << c.section << " " << c.key;
 
     EXPECT_EQ(ReadString("Routers", "Name", "default", 5), "firs"); // size - 1 characters
+    EXPECT_EQ(ReadString("Routers", "Seven", "default", 5), "abcd");
     EXPECT_EQ(GetPrivateProfileIntEx("Routers", "Count", 5, Path().c_str()), 12);
     EXPECT_EQ(GetPrivateProfileIntEx("Routers", "Negative", 5, Path().c_str()), -7);
     EXPECT_EQ(GetPrivateProfileIntEx("Routers", "Missing", 5, Path().c_str()), 5);

@@ -328,6 +328,86 @@ TEST_F(Catalogue, SwitchVariants)
     EXPECT_EQ(primary->m_PrimaryRate, TRUE);
 }
 
+// A slot kind of the tests' own, to see what the base starts from.
+class BareSlot : public CPlugholeModel
+{
+public:
+    DWORD GetSRAMHardwareType(DATALINK_TYPE) const override { return 0; }
+};
+
+TEST(CatalogueObjects, SlotsMadeWithoutTheFile)
+{
+    BareSlot bare;
+    EXPECT_STREQ(bare.GetDescription(), "Unknown Plughole");
+    EXPECT_STREQ(bare.GetClassNameA(), "CPlugHoleEthernet");
+    EXPECT_STREQ(bare.GetCsr(), "0000");
+    EXPECT_STREQ(bare.GetCsr2(), "0000");
+    EXPECT_STREQ(bare.GetInt(), "0000");
+    EXPECT_STREQ(bare.GetInt2(), "0000");
+    EXPECT_EQ(bare.GetRedirectPort(), 0);
+    EXPECT_EQ(bare.GetFrontPortConnectorType(), CONNECTOR_UNKNOWN);
+    EXPECT_EQ(bare.GetBackPortConnectorType(), CONNECTOR_UNKNOWN);
+
+    // The two slot kinds start with "0" registers and no description.
+    CFixedDatalinkPlugholeModel fixed;
+    CMultiDatalinkPlugholeModel multi;
+    for (const CPlugholeModel* slot :
+         {static_cast<const CPlugholeModel*>(&fixed), static_cast<const CPlugholeModel*>(&multi)})
+    {
+        EXPECT_STREQ(slot->GetDescription(), "");
+        EXPECT_STREQ(slot->GetClassNameA(), "CPlugHoleEthernet");
+        EXPECT_STREQ(slot->GetCsr(), "0");
+        EXPECT_STREQ(slot->GetCsr2(), "0");
+        EXPECT_STREQ(slot->GetInt(), "0");
+        EXPECT_STREQ(slot->GetInt2(), "0");
+        EXPECT_EQ(slot->GetRedirectPort(), 0);
+        EXPECT_EQ(slot->GetFrontPortConnectorType(), CONNECTOR_UNKNOWN);
+        EXPECT_EQ(slot->GetBackPortConnectorType(), CONNECTOR_UNKNOWN);
+    }
+    EXPECT_EQ(fixed.GetSRAMHardwareType(PPP), 0u);
+}
+
+TEST(CatalogueObjects, RoutersMadeWithoutTheFile)
+{
+    const CRouterModel unnamed;
+    EXPECT_STREQ(unnamed.GetName(), "[Unnamed]");
+    EXPECT_EQ(unnamed.IsLittleEndian(), 1);
+    EXPECT_EQ(unnamed.GetCPUType(), CPU_68360);
+    EXPECT_EQ(unnamed.GetRAMSize(), 0u);
+    EXPECT_EQ(unnamed.GetFirmwareFlashSize(), 0u);
+    EXPECT_EQ(unnamed.GetNVRAMSize(), 0u);
+    EXPECT_EQ(unnamed.GetNumberOfCircuitsToReserve(), 10u);
+    EXPECT_EQ(unnamed.GetMagicNumber(), 0u);
+    for (WORD type = 0; type < SRAM_TYPE_COUNT; ++type)
+    {
+        EXPECT_EQ(unnamed.GetSRAMSize(type), 0) << type;
+        EXPECT_EQ(unnamed.GetSRAMAlignment(type), 0) << type;
+    }
+    EXPECT_EQ(unnamed.GetSRAMPacking(), 0);
+    EXPECT_EQ(unnamed.IsSupportedinWexbay() | unnamed.IsSupportedinWexlet() | unnamed.IsSupportedinSolobay() |
+                  unnamed.IsSupportedinStackableHub() | unnamed.IsSupportedinStandalone() |
+                  unnamed.IsLanOnly(),
+              0);
+    for (int port :
+         {unnamed.RedirectPortinSolobay(), unnamed.RedirectPortinWexbay(), unnamed.RedirectPortinWexlet(),
+          unnamed.RedirectPortinStackableHub(), unnamed.RedirectPortinStandalone()})
+        EXPECT_EQ(port, -1);
+    EXPECT_EQ(unnamed.GetNumberOfPlugholes(), 0u);
+    EXPECT_EQ(unnamed.GetTotalNumImages(), 0);
+    EXPECT_EQ(unnamed.GetLatestOID(), nullptr);
+
+    const CRouterModel named(CString("Wendle 1100"), 0, CPU_OTHER, 1, 2, 3, 4);
+    EXPECT_STREQ(named.GetName(), "Wendle 1100");
+    EXPECT_EQ(named.IsLittleEndian(), 0);
+    EXPECT_EQ(named.GetCPUType(), CPU_OTHER);
+    EXPECT_EQ(named.GetRAMSize(), 1u);
+    EXPECT_EQ(named.GetFirmwareFlashSize(), 2u);
+    EXPECT_EQ(named.GetNVRAMSize(), 3u);
+    EXPECT_EQ(named.GetNumberOfCircuitsToReserve(), 4u);
+    EXPECT_EQ(named.GetMagicNumber(), 0u);
+    EXPECT_EQ(named.RedirectPortinStandalone(), -1);
+}
+
 // Values read from variations of the fixture.
 struct ValueCase
 {

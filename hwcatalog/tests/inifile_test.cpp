@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <new>
 #include <set>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace hwcatalog_test;
 
@@ -85,12 +91,16 @@ TEST(IniFile, SectionNameIsTheLineWithoutItsFirstAndLastCharacter)
 
 TEST(IniFile, LinesOutsideSectionsAndWithoutEqualsSignsAreIgnored)
 {
+    testkit::ScriptedPrompter prompter;
     CIniFile file;
-    ParseText(file, "Lost=1\n\n[S]\njust words\nKept=2\n");
+    // An indented comment is an ordinary line, ignored for want of an equals sign.
+    ParseText(file, "Lost=1\n\n[S]\njust words\n // indented comment\n// comment\nKept=2\n");
     CStringArray names;
     EXPECT_EQ(file.GetTableNames(names), 1u);
     EXPECT_STREQ(names[0], "S");
     EXPECT_EQ(file.FindTable("S")->GetNumberOfEntries(), 1u);
+    EXPECT_STREQ(file.GetValue("S", "Kept"), "2");
+    EXPECT_TRUE(prompter.Texts().empty()); // without message
 }
 
 TEST(IniFile, LaterSectionReplacesEarlierOneOfTheSameName)
@@ -149,6 +159,60 @@ TEST(IniFile, UnreadableFileIsReportedAndParseFails)
     const std::vector<std::string> texts = prompter.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("File " + directory.Path() + " Error : ", 0), 0u) << texts[0];
+}
+
+// Limits the process's address space to what it uses now and the room given.
+bool LimitAddressSpace(std::size_t room)
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages))
+        return false;
+    const std::size_t used = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const struct rlimit limit = {used + room, used + room};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+TEST(IniFileDeathTest, RunningOutOfMemoryIsReportedAndPassedOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not report an address-space limit as an exception";
+#endif
+    const testkit::TemporaryDirectory directory("hwcatalog-test");
+    const std::string path = directory / "huge.ini";
+    // A sparse file of one line, far longer than the memory the reader is given.
+    const int descriptor = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(ftruncate(descriptor, off_t(512) << 20), 0);
+    close(descriptor);
+
+    EXPECT_EXIT(
+        {
+            testkit::ScriptedPrompter prompter;
+            int outcome = 2; // no memory exception
+            if (!LimitAddressSpace(std::size_t(48) << 20))
+                std::_Exit(3);
+            try
+            {
+                CIniFile file;
+                file.Parse(path.c_str());
+            }
+            catch (const std::bad_alloc&)
+            {
+                outcome = 0;
+            }
+            catch (CMemoryException* e)
+            {
+                e->Delete();
+                outcome = 0;
+            }
+            const std::vector<std::string> expected = {
+                "Could not allocate enough memory to open router definition file"};
+            if (outcome == 0 && prompter.Texts() != expected)
+                outcome = 4;
+            std::_Exit(outcome);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(IniFile, BinaryGarbageIsReadWithoutHarm)
@@ -224,6 +288,21 @@ TEST(IniPair, LoadFromBufferStopsAtSectionsAndAtTheEnd)
 
     CXString empty("  \r\n ");
     EXPECT_EQ(pair.LoadFromBuffer(empty), 0);
+
+    // Separators of any kind lead to the value, which starts at a name
+    // character and runs to the line end.
+    CXString quoted("Key = \"quoted\" text\r\nNext=2\r\n");
+    EXPECT_EQ(pair.LoadFromBuffer(quoted), 1);
+    EXPECT_STREQ(pair.GetName(), "Key");
+    EXPECT_STREQ(pair.GetValue(), "quoted\" text");
+    EXPECT_EQ(std::string(quoted), "\r\nNext=2\r\n");
+
+    // A value without a line end after it keeps its text, and the text is used up.
+    CXString lastLine("Key=value");
+    EXPECT_EQ(pair.LoadFromBuffer(lastLine), 1);
+    EXPECT_STREQ(pair.GetName(), "Key");
+    EXPECT_STREQ(pair.GetValue(), "value");
+    EXPECT_TRUE(lastLine.IsEmpty());
 }
 
 TEST(IniTable, LoadFromBufferWithoutSectionHeader)
