@@ -8,6 +8,7 @@
 #include "platform/win/files.h"
 #include "platform/win/profile.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
@@ -89,20 +90,26 @@ std::string FormatText(const char* format, ...)
 
 void WriteLogLine(const char* text)
 {
+    // The file and the callback may change errno; a sockets error logged
+    // after a message must still be the one that happened.
+    int savedErrno = errno;
     CTime now = CTime::GetCurrentTime();
     std::string line = FormatText("%s %s %s\r\n", static_cast<LPCTSTR>(now.Format("%m/%d/%y")),
                                   static_cast<LPCTSTR>(now.Format("%H:%M:%S")), text ? text : "");
     AppendToLogFile(line);
     if (ServerEventCallback callback = Library().logCallback)
         callback(SE_LOG_LINE, 0, line.c_str());
+    errno = savedErrno;
 }
 
 void LogText(const char* format, ...)
 {
+    int savedErrno = errno;
     va_list arguments;
     va_start(arguments, format);
     std::string text = FormatArguments(format, arguments);
     va_end(arguments);
+    errno = savedErrno;
     WriteLogLine(text.c_str());
 }
 

@@ -67,6 +67,7 @@ std::string FormatText(const char* format, ...) __attribute__((format(printf, 1,
 
 // "%s %s %s\r\n" with date, time and text: written to the log file when
 // [Logging] Enabled is 1 or debugging is on, always given to the log callback.
+// Both leave errno as they found it.
 void WriteLogLine(const char* text);
 void LogText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "Windows sockets error #%d\n" with the last sockets error.

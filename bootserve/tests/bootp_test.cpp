@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace bstest
 {
@@ -141,16 +142,24 @@ TEST_F(BootpTest, ReplyGoesWhereTheAddressesSay)
         const char* broadcast;
         const char* yiaddr;
         const char* destination;
+        const char* logged; // the client's address in the response line
     };
+    // Broadcasts leave through the loopback interface the request came in on.
     const Case cases[] = {
-        {"assigned address", "0.0.0.0", "0.0.0.0", "0", "127.0.0.5", "127.0.0.5"},
-        {"client keeps its address", "127.0.0.9", "0.0.0.0", "0", "0.0.0.0", "127.0.0.9"},
-        {"relay agent, even when broadcasting", "0.0.0.0", "127.0.0.7", "1", "127.0.0.5", "127.0.0.7"},
+        {"assigned address", "0.0.0.0", "0.0.0.0", "0", "127.0.0.5", "127.0.0.5", "127.0.0.5"},
+        {"client keeps its address", "127.0.0.9", "0.0.0.0", "0", "0.0.0.0", "127.0.0.9", "127.0.0.9"},
+        {"relay agent, even when broadcasting", "0.0.0.0", "127.0.0.7", "1", "127.0.0.5", "127.0.0.7",
+         "127.0.0.5"},
+        {"relay agent, not broadcasting", "127.0.0.9", "127.0.0.7", "0", "0.0.0.0", "127.0.0.7", "127.0.0.9"},
+        {"broadcast", "0.0.0.0", "0.0.0.0", "1", "127.0.0.5", "255.255.255.255", "127.0.0.5"},
+        {"broadcast when the setting is absent", "127.0.0.9", "0.0.0.0", nullptr, "0.0.0.0",
+         "255.255.255.255", "127.0.0.9"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetIni("Server", "broadcast", c.broadcast);
+        events.clear();
         Request request;
         request.ciaddr = c.ciaddr;
         request.giaddr = c.giaddr;
@@ -159,6 +168,9 @@ TEST_F(BootpTest, ReplyGoesWhereTheAddressesSay)
         ASSERT_TRUE(Exchange(request, reply, &info));
         EXPECT_EQ(AddressAt(reply, 16), c.yiaddr);
         EXPECT_EQ(AddressText(info.headerDestination), c.destination);
+        EXPECT_TRUE(HasLogText(std::string("Response to 08-00-2B-12-34-56, ") + c.logged +
+                               ", config >> /images/R1.wdl.SRM."));
+        EXPECT_EQ(HasLogText("Assigning 127.0.0.5 to 08-00-2B-12-34-56"), std::string(c.ciaddr) == "0.0.0.0");
     }
     SetIni("Server", "broadcast", "0");
 }
@@ -181,19 +193,28 @@ TEST_F(BootpTest, UnansweredRequestsAreLoggedOnlyWhenAsked)
         const char* name;
         Request request;
         const char* message; // logged with LogDiscarded 1; NULL: never
+        bool toClientPort = false;
     };
     Request reply;
     reply.op = 2;
     Request named;
     named.sname = "workstation";
+    char hostName[64] = {};
+    ASSERT_EQ(gethostname(hostName, sizeof hostName - 1), 0);
+    Request namesThisHost;
+    namesThisHost.sname = hostName;
+    std::string namesThisHostMessage =
+        std::string("BOOTP from 08-00-2B-12-34-56 discarded - requested host is ") + hostName;
     Request unknown;
     unknown.hardware = unknownHardware;
     Request shortRequest;
     shortRequest.length = 100;
     const Case cases[] = {
-        {"a reply seen on the client port", reply, nullptr},
+        {"a reply seen on the server port", reply, nullptr},
+        {"a reply seen on the client port", reply, nullptr, true},
         {"a server is named", named,
          "BOOTP from 08-00-2B-12-34-56 discarded - requested host is workstation"},
+        {"this workstation is named", namesThisHost, namesThisHostMessage.c_str()},
         {"not in the table", unknown, "BOOTP from 08-00-2B-99-99-99 discarded - not in table."},
         {"too short", shortRequest, "BOOTP request of 100 bytes discarded - too short."},
     };
@@ -204,7 +225,7 @@ TEST_F(BootpTest, UnansweredRequestsAreLoggedOnlyWhenAsked)
             SetIni("Logging", "LogDiscarded", logDiscarded);
             events.clear();
             std::vector<BYTE> answer;
-            EXPECT_FALSE(Exchange(c.request, answer, nullptr, 0, false));
+            EXPECT_FALSE(Exchange(c.request, answer, nullptr, c.toClientPort ? m_bootpClientPort : 0, false));
             std::vector<std::string> expected;
             if (c.message && logDiscarded[0] == '1')
                 expected.push_back(c.message);
@@ -222,7 +243,9 @@ TEST_F(BootpTest, FileMissingFromFilesIsAnsweredWhenTftpWouldServeIt)
         const char* file;
         const char* answered; // NULL: no reply
     };
-    for (Case c : {Case{"boot.img", "boot.img"}, Case{"missing.img", nullptr}, Case{"../BOOTP.INI", nullptr}})
+    // This client's entry has no default file.
+    for (Case c : {Case{"boot.img", "boot.img"}, Case{"missing.img", nullptr}, Case{"../BOOTP.INI", nullptr},
+                   Case{"", nullptr}})
     {
         SCOPED_TRACE(c.file);
         events.clear();
@@ -240,7 +263,73 @@ TEST_F(BootpTest, FileMissingFromFilesIsAnsweredWhenTftpWouldServeIt)
         else
             EXPECT_TRUE(HasLogText(std::string("Request 08-00-2B-00-00-02 discarded - file name 127.0.0.6.") +
                                    c.file + " not in table."));
+        EXPECT_EQ(HasLogText("No file name requested - using default: "), c.file[0] == '\0');
     }
+}
+
+TEST_F(BootpTest, FileInTheCurrentDirectoryIsAnsweredWhenNoRootIsSet)
+{
+    SetIni("Server", "TFTPRoot", nullptr);
+    testkit::TemporaryDirectory current;
+    testkit::WriteFileBytes(current / "cwd.img", "image");
+    testkit::ScopedCurrentDirectory inside(current.Path());
+    Request request;
+    request.hardware = plainHardware;
+    request.file = "cwd.img";
+    std::vector<BYTE> reply;
+    ASSERT_TRUE(Exchange(request, reply));
+    EXPECT_EQ(FileField(reply), "cwd.img");
+    EXPECT_TRUE(HasLogText("Response to 08-00-2B-00-00-02, 127.0.0.6, cwd.img >> cwd.img."));
+}
+
+TEST_F(BootpTest, DebugLogDumpsRequestAndReply)
+{
+    EnableDebugLog(TRUE);
+    events.clear();
+    std::vector<BYTE> reply;
+    ASSERT_TRUE(Exchange(Request{}, reply));
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{
+                              "BOOTP RCV:     Addr: 0.0.0.0, Len: 300",
+                              "    01 01 06 00 CA FE BA BE 00 00 00 00 00 00 00 00 ",
+                              "    00 00 00 00 00 00 00 00 00 00 00 00 08 00 2B 12 ",
+                              "Assigning 127.0.0.5 to 08-00-2B-12-34-56",
+                              "No file name requested - using default: config",
+                              "Response to 08-00-2B-12-34-56, 127.0.0.5, config >> /images/R1.wdl.SRM.",
+                              "BOOTP XMT:     Addr: 127.0.0.5, Len: 300",
+                              "    02 01 06 00 CA FE BA BE 00 00 00 00 00 00 00 00 ",
+                              "    7F 00 00 05 7F 00 00 01 00 00 00 00 08 00 2B 12 ",
+                              "Invoking Orrindel Router Configurator to complete load",
+                          }));
+
+    // A discarded request is dumped only when discards are logged.
+    Request unknown;
+    unknown.hardware = unknownHardware;
+    for (const char* logDiscarded : {"0", "1"})
+    {
+        SCOPED_TRACE(logDiscarded);
+        SetIni("Logging", "LogDiscarded", logDiscarded);
+        events.clear();
+        EXPECT_FALSE(Exchange(unknown, reply, nullptr, 0, false));
+        std::vector<std::string> expected;
+        if (logDiscarded[0] == '1')
+            expected = {
+                "BOOTP RCV:     Addr: 0.0.0.0, Len: 300",
+                "    01 01 06 00 CA FE BA BE 00 00 00 00 00 00 00 00 ",
+                "    00 00 00 00 00 00 00 00 00 00 00 00 08 00 2B 99 ",
+                "BOOTP from 08-00-2B-99-99-99 discarded - not in table.",
+            };
+        EXPECT_EQ(LogTexts(), expected);
+    }
+}
+
+TEST_F(BootpTest, StopClosesThePortsAndSaysSo)
+{
+    EXPECT_TRUE(StopBOOTPServer());
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"BOOTP server stopped."}));
+    std::vector<BYTE> reply;
+    EXPECT_FALSE(Exchange(Request{}, reply, nullptr, 0, false));
+    EXPECT_EQ(StartBOOTPServer(RecordEvent), 1);
+    EXPECT_TRUE(Exchange(Request{}, reply));
 }
 
 TEST_F(BootpTest, PathTooLongForTheFileFieldLeavesTheRequestedName)
@@ -280,11 +369,13 @@ TEST_F(BootpTest, StartFailsWhenAPortIsTaken)
     SetIni("Server", "BOOTPClientPort", std::to_string(occupant.Port()).c_str());
     events.clear();
     EXPECT_EQ(StartBOOTPServer(RecordEvent), -1);
-    EXPECT_TRUE(HasLogText("Error initializing bootp client port - aborting."));
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Windows sockets error #10048\n",
+                                                    "Error initializing bootp client port - aborting."}));
     SetIni("Server", "BOOTPServerPort", "0");
     events.clear();
     EXPECT_EQ(StartBOOTPServer(RecordEvent), -1);
-    EXPECT_TRUE(HasLogText("Error initializing bootp server port - aborting."));
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Windows sockets error #10022\n",
+                                                    "Error initializing bootp server port - aborting."}));
 }
 
 TEST(BootpPacketTest, VendorInformationFromTheFields)

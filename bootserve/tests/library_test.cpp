@@ -36,6 +36,32 @@ TEST_F(LibraryTest, ServersThatWereNeverCreatedCannotStartButStopAndDelete)
     EXPECT_FALSE(CreateTFTPServer()); // no window any more
 }
 
+std::vector<int> logCallbackCodes;
+int RecordLogCallback(int code, int, const char*)
+{
+    logCallbackCodes.push_back(code);
+    return 0;
+}
+
+TEST_F(LibraryTest, LogLinesGoToTheInitializeCallbackAndEventsToTheStartCallback)
+{
+    logCallbackCodes.clear();
+    ASSERT_TRUE(Initialize(nullptr, RecordLogCallback, m_iniPath.c_str(), nullptr));
+    m_libraryStarted = true;
+    ASSERT_TRUE(CreateTFTPServer());
+    ASSERT_TRUE(StartTFTPServer(RecordEvent));
+    UdpPeer peer;
+    peer.Send(Endpoint(m_tftpPort), TftpRequest(1, "nothere.bin"));
+    std::vector<BYTE> answer;
+    ASSERT_TRUE(peer.Receive(answer));
+    EXPECT_EQ(EventCodes(),
+              (std::vector<int>{SE_TFTP_READ_REQUEST, SE_TFTP_PEER, SE_TFTP_FILE, SE_TFTP_FAILED}));
+    EXPECT_TRUE(LogTexts().empty());
+    ASSERT_FALSE(logCallbackCodes.empty());
+    for (int code : logCallbackCodes)
+        EXPECT_EQ(code, SE_LOG_LINE);
+}
+
 TEST_F(LibraryTest, RunsAgainAfterDeinitialize)
 {
     StartLibrary(true, true);
@@ -53,7 +79,7 @@ TEST_F(LibraryTest, LogLinesGoToTheCallbackAndToTheFileOnlyWhenEnabled)
         const char* enabled;
         bool fileWritten;
     };
-    for (Case c : {Case{"0", false}, Case{nullptr, false}, Case{"1", true}})
+    for (Case c : {Case{"0", false}, Case{nullptr, false}, Case{"2", false}, Case{"1", true}})
     {
         SCOPED_TRACE(c.enabled ? c.enabled : "absent");
         testkit::TemporaryDirectory current;
@@ -112,6 +138,13 @@ TEST_F(LibraryTest, LogFileThatCannotBeOpenedIsGivenUpButLinesStillReachTheCallb
     CreateTFTPServer();
     ASSERT_TRUE(StartTFTPServer(RecordEvent));
     EXPECT_TRUE(HasLogText("TFTP server started."));
+    EXPECT_FALSE(testkit::FileExists(logPath));
+
+    // Not tried again, even once the file could be made.
+    testkit::WriteFileBytes(m_directory / "no/such/dir/other", "");
+    events.clear();
+    StopTFTPServer();
+    EXPECT_TRUE(HasLogText("TFTP server stopped."));
     EXPECT_FALSE(testkit::FileExists(logPath));
 }
 

@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -197,6 +199,7 @@ TEST_F(TftpTest, WriteSucceedsOnlyWithAccessW)
         SetIni("Access", "upload.bin", c.access);
         SetIni("Server", "restricted_tftp", c.restricted);
         SetIni("TFTP Clients", "127.0.0.1", "1");
+        events.clear();
         UdpPeer peer;
         std::vector<BYTE> answer = Request(peer, TFTP_WRQ, "upload.bin");
         if (!c.written)
@@ -204,7 +207,13 @@ TEST_F(TftpTest, WriteSucceedsOnlyWithAccessW)
             EXPECT_EQ(Opcode(answer), TFTP_ERROR);
             EXPECT_EQ(Block(answer), 2);
             EXPECT_EQ(Payload(answer), "File access violation");
+            EXPECT_EQ(answer.size(), 4u + std::strlen("File access violation") + 1);
             EXPECT_EQ(testkit::ReadFileBytes(m_root + "/upload.bin"), "old contents");
+            EXPECT_EQ(LogTexts(),
+                      (std::vector<std::string>{"Processing TFTP Write request.", "File access violation",
+                                                "Sending error code 2 = File access violation"}));
+            EXPECT_EQ(EventCodes(), (std::vector<int>{SE_TFTP_WRITE_REQUEST, SE_TFTP_FAILED}));
+            EXPECT_EQ(events.back().value, -2);
             continue;
         }
         EXPECT_EQ(Opcode(answer), TFTP_ACK);
@@ -279,7 +288,19 @@ TEST_F(TftpTest, NamesOutsideTheRootAreRefusedUnlessBootpIniNamesThem)
         }
     }
     UdpPeer peer;
+    events.clear();
     EXPECT_EQ(Payload(Request(peer, TFTP_RRQ, "nothere.bin")), "File 'nothere.bin' not found.");
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"Processing TFTP Read request.", "File 'nothere.bin' not found.",
+                                        "Sending error code 1 = File 'nothere.bin' not found.",
+                                        "OpenFile error code: 2"}));
+    std::vector<std::string> reported;
+    for (const Event& event : events)
+        if (event.code != SE_LOG_LINE)
+            reported.push_back(std::to_string(event.code) + " " + std::to_string(event.value) + " " +
+                               event.text);
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"7 0 <null>", "11 0 127.0.0.1", "12 0 nothere.bin", "5 -1 <null>"}));
 }
 
 TEST(TftpAccessTest, ParentComponents)
@@ -302,6 +323,10 @@ TEST_F(TftpTest, RestrictedModeAdmitsListedClientsAndAccessLetters)
     EXPECT_EQ(events.back().value, -3);
     EXPECT_EQ(Transfers(), 0);
 
+    // Only a non-zero entry admits a client.
+    SetIni("TFTP Clients", "127.0.0.1", "0");
+    EXPECT_TRUE(Request(peer, TFTP_RRQ, "small.bin", "octet", 300).empty());
+
     SetIni("TFTP Clients", "127.0.0.1", "1");
     struct Case
     {
@@ -316,6 +341,13 @@ TEST_F(TftpTest, RestrictedModeAdmitsListedClientsAndAccessLetters)
         UdpPeer client;
         EXPECT_EQ(Opcode(Request(client, TFTP_RRQ, "small.bin")), c.opcode);
     }
+
+    // Only the value 1 restricts.
+    SetIni("Server", "restricted_tftp", "2");
+    SetIni("TFTP Clients", "127.0.0.1", nullptr);
+    SetIni("Access", "small.bin", nullptr);
+    UdpPeer unlisted;
+    EXPECT_EQ(Opcode(Request(unlisted, TFTP_RRQ, "small.bin")), TFTP_DATA);
 }
 
 // ---------------------------------------------------------------------------
@@ -328,6 +360,9 @@ TEST_F(TftpTest, ReadSendsFullBlocksThenAnEmptyOneAndCompletesOnItsAck)
     std::vector<BYTE> packet = Request(peer, TFTP_RRQ, "exact1024.bin");
     EXPECT_EQ(EventCodes(),
               (std::vector<int>{SE_TFTP_READ_REQUEST, SE_TFTP_PEER, SE_TFTP_FILE, SE_TFTP_BLOCK}));
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Processing TFTP Read request.",
+                                                    "Sending file exact1024.bin to node 127.0.0.1"}));
+    EXPECT_EQ(events.back().text, "1");
     std::string received;
     for (WORD block = 1; block <= 3; ++block)
     {
@@ -344,6 +379,9 @@ TEST_F(TftpTest, ReadSendsFullBlocksThenAnEmptyOneAndCompletesOnItsAck)
     ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
     EXPECT_EQ(received, testkit::ReadFileBytes(m_root + "/exact1024.bin"));
     EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 1);
+    EXPECT_EQ(CountEvents(SE_TFTP_BLOCK), 3);
+    EXPECT_EQ(events.back().code, SE_TFTP_COMPLETE);
+    EXPECT_EQ(LogTexts().back(), "Operation complete.");
     EXPECT_TRUE(HasLogText("Operation complete."));
     EXPECT_TRUE(peer.NothingArrives());
 }
@@ -395,8 +433,10 @@ TEST_F(TftpTest, ModesAreComparedInLowerCaseAndServedAsOctet)
         const char* mode;
         int opcode;
     };
+    // A mode too long to be kept is refused whole, never cut down to "octet".
+    std::string longMode = "octet" + std::string(200, ' ');
     for (Case c : {Case{"octet", TFTP_DATA}, Case{"OCTET", TFTP_DATA}, Case{"NETASCII", TFTP_DATA},
-                   Case{"mail", TFTP_ERROR}})
+                   Case{"mail", TFTP_ERROR}, Case{longMode.c_str(), TFTP_ERROR}})
     {
         SCOPED_TRACE(c.mode);
         events.clear();
@@ -487,6 +527,240 @@ TEST_F(TftpTest, ClientErrorEndsARead)
     EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 0);
 }
 
+TEST_F(TftpTest, ClientErrorEndsAReadOrAWriteAndIsNotAnswered)
+{
+    SetIni("Access", "up.bin", "W");
+    Start();
+    struct Case
+    {
+        const char* name;
+        int opcode;
+        const char* file;
+        std::vector<BYTE> error;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"read, code 1",
+         TFTP_RRQ,
+         "small.bin",
+         {0, 5, 0, 1, 'x', 0},
+         "TFTP Error packet received from node 127.0.0.1, error code 1"},
+        {"read, too short for a code",
+         TFTP_RRQ,
+         "small.bin",
+         {0, 5},
+         "TFTP Error packet received from node 127.0.0.1, error code -1"},
+        {"write, code 2",
+         TFTP_WRQ,
+         "up.bin",
+         {0, 5, 0, 2, 0},
+         "TFTP Error packet received from node 127.0.0.1, error code 2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UdpPeer peer;
+        ASSERT_NE(Opcode(Request(peer, c.opcode, c.file)), TFTP_ERROR);
+        events.clear();
+        peer.Send(m_transferEndpoint, c.error);
+        ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+        EXPECT_EQ(LogTexts(), (std::vector<std::string>{c.logged}));
+        EXPECT_TRUE(EventCodes().empty());
+        EXPECT_TRUE(peer.NothingArrives());
+    }
+    EXPECT_FALSE(testkit::FileExists(m_root + "/up.bin"));
+}
+
+TEST_F(TftpTest, AcksOutsideTheWindowAreLoggedAndIgnored)
+{
+    Start();
+    UdpPeer peer;
+    ASSERT_EQ(Block(Request(peer, TFTP_RRQ, "exact1024.bin")), 1);
+    peer.Send(m_transferEndpoint, TftpAck(1));
+    std::vector<BYTE> packet;
+    ASSERT_TRUE(peer.Receive(packet));
+    ASSERT_EQ(Block(packet), 2);
+    events.clear();
+    struct Case
+    {
+        WORD block;
+        const char* logged; // NULL: nothing
+    };
+    for (Case c : {Case{0, "Error - recvblknum < nextblknum - 1"}, Case{3, "recvblknum > nextblknum"},
+                   Case{0xFFFF, "recvblknum > nextblknum"}, Case{1, nullptr}})
+    {
+        SCOPED_TRACE(c.block);
+        events.clear();
+        peer.Send(m_transferEndpoint, TftpAck(c.block));
+        EXPECT_TRUE(peer.NothingArrives());
+        EXPECT_EQ(LogTexts(), c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
+        EXPECT_TRUE(EventCodes().empty());
+        EXPECT_EQ(Transfers(), 1);
+    }
+    peer.Send(m_transferEndpoint, TftpAck(2));
+    ASSERT_TRUE(peer.Receive(packet));
+    EXPECT_EQ(Opcode(packet), TFTP_DATA);
+    EXPECT_EQ(Block(packet), 3);
+}
+
+TEST_F(TftpTest, PacketsTheStateDoesNotExpectAreIgnored)
+{
+    SetIni("Access", "up.bin", "W");
+    Start();
+    struct Case
+    {
+        const char* name;
+        int opcode;
+        const char* file;
+        std::vector<std::vector<BYTE>> ignored;
+    };
+    const Case cases[] = {
+        {"read",
+         TFTP_RRQ,
+         "small.bin",
+         {TftpRequest(TFTP_RRQ, "small.bin"),
+          TftpRequest(TFTP_WRQ, "up.bin"),
+          TftpData(1, "x"),
+          {0, 9},
+          {0, 0}}},
+        {"write",
+         TFTP_WRQ,
+         "up.bin",
+         {TftpRequest(TFTP_RRQ, "small.bin"), TftpAck(0), TftpAck(1), {0, 6, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        UdpPeer peer;
+        ASSERT_NE(Opcode(Request(peer, c.opcode, c.file)), TFTP_ERROR);
+        int transfers = Transfers();
+        for (const std::vector<BYTE>& packet : c.ignored)
+        {
+            peer.Send(m_transferEndpoint, packet);
+            EXPECT_TRUE(peer.NothingArrives());
+            EXPECT_EQ(Transfers(), transfers);
+        }
+        int invalid = Opcode(c.ignored.back());
+        EXPECT_TRUE(
+            HasLogText("Invalid TFTP opcode " + std::to_string(invalid) + ", received from node 127.0.0.1"));
+        // The transfer goes on.
+        std::vector<BYTE> answer;
+        if (c.opcode == TFTP_RRQ)
+        {
+            peer.Send(m_transferEndpoint, TftpAck(1));
+            ASSERT_TRUE(peer.Receive(answer));
+            EXPECT_EQ(Opcode(answer), TFTP_DATA);
+            EXPECT_EQ(Block(answer), 2);
+        }
+        else
+        {
+            peer.Send(m_transferEndpoint, TftpData(1, "end"));
+            ASSERT_TRUE(peer.Receive(answer));
+            EXPECT_EQ(answer, TftpAck(1));
+        }
+    }
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/up.bin"), "end");
+}
+
+TEST_F(TftpTest, StartFailsWhenThePortIsTaken)
+{
+    UdpPeer occupant("0.0.0.0");
+    SetIni("Server", "TFTPPort", std::to_string(occupant.Port()).c_str());
+    StartLibrary(false, false);
+    events.clear();
+    EXPECT_FALSE(StartTFTPServer(RecordEvent));
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"Windows sockets error #10048\n", "Error starting TFTP server."}));
+}
+
+TEST_F(TftpTest, RequestWithoutASocketForItsTransferIsDropped)
+{
+    Start();
+    UdpPeer peer;
+    // Every descriptor number up to the highest one in use is taken, and the
+    // limit forbids any higher one while the request is handled.
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max(highest, std::atoi(entry.path().filename().c_str()));
+    std::vector<int> fillers;
+    for (int descriptor = dup(0); descriptor >= 0 && descriptor <= highest; descriptor = dup(0))
+        fillers.push_back(descriptor);
+    int next = dup(0);
+    ASSERT_GT(next, highest);
+    close(next);
+    rlimit previous;
+    getrlimit(RLIMIT_NOFILE, &previous);
+    rlimit full = previous;
+    full.rlim_cur = static_cast<rlim_t>(next);
+    // A callback may use the C library and so change errno.
+    onEvent = [](const Event&) { errno = EACCES; };
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &full), 0);
+    peer.Send(Endpoint(m_tftpPort), TftpRequest(TFTP_RRQ, "small.bin"));
+    bool handled = PumpUntil([&] { return !events.empty(); }, 2000);
+    setrlimit(RLIMIT_NOFILE, &previous);
+    onEvent = nullptr;
+    for (int descriptor : fillers)
+        close(descriptor);
+    ASSERT_TRUE(handled);
+    EXPECT_TRUE(peer.NothingArrives());
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"Error creating client socket.", "Windows sockets error #10024\n"}));
+    EXPECT_TRUE(EventCodes().empty());
+    EXPECT_EQ(Transfers(), 0);
+    // The server port still serves.
+    EXPECT_EQ(Opcode(Request(peer, TFTP_RRQ, "small.bin")), TFTP_DATA);
+}
+
+TEST_F(TftpTest, DebugLogDumpsEveryPacket)
+{
+    SetIni("Access", "up.bin", "W");
+    Start();
+    EnableDebugLog(TRUE);
+    UdpPeer peer;
+    events.clear();
+    std::vector<BYTE> answer = Request(peer, TFTP_RRQ, "small.bin");
+    ASSERT_EQ(Opcode(answer), TFTP_DATA);
+    peer.Send(m_transferEndpoint, TftpAck(1));
+    ASSERT_TRUE(peer.Receive(answer));
+    std::vector<std::string> logged = LogTexts();
+    ASSERT_EQ(logged.size(), 13u);
+    EXPECT_EQ(logged[0], "TFTP RCV SRV:  Addr: 127.0.0.1, Len: 18");
+    EXPECT_EQ(logged[1], "    00 01 73 6D 61 6C 6C 2E 62 69 6E 00 6F 63 74 65 ");
+    EXPECT_EQ(logged[2], "    74 00 ");
+    EXPECT_EQ(logged[3], "Processing TFTP Read request.");
+    EXPECT_EQ(logged[4], "Sending file small.bin to node 127.0.0.1");
+    EXPECT_EQ(logged[5], "TFTP XMT DAT:  Addr: 127.0.0.1, Len: 516");
+    EXPECT_EQ(logged[6].substr(0, 16), "    00 03 00 01 ");
+    EXPECT_EQ(logged[8], "TFTP RCV CLI:  Addr: 127.0.0.1, Len: 4");
+    EXPECT_EQ(logged[9], "    00 04 00 01 ");
+    EXPECT_EQ(logged[10], "TFTP XMT DAT:  Addr: 127.0.0.1, Len: 516");
+    EXPECT_EQ(logged[11].substr(0, 16), "    00 03 00 02 ");
+    EXPECT_EQ(logged[12].size(), 4u + 16 * 3);
+
+    UdpPeer writer;
+    events.clear();
+    ASSERT_EQ(Opcode(Request(writer, TFTP_WRQ, "up.bin")), TFTP_ACK);
+    logged = LogTexts();
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ(logged[logged.size() - 2], "TFTP XMT ACK:  Addr: 127.0.0.1, Len: 4");
+    EXPECT_EQ(logged.back(), "    00 04 00 00 ");
+
+    UdpPeer refused;
+    events.clear();
+    ASSERT_EQ(Opcode(Request(refused, TFTP_RRQ, "nothere.bin")), TFTP_ERROR);
+    logged = LogTexts();
+    ASSERT_EQ(logged.size(), 10u);
+    EXPECT_EQ(logged[0], "TFTP RCV SRV:  Addr: 127.0.0.1, Len: 20");
+    EXPECT_EQ(logged[3], "Processing TFTP Read request.");
+    EXPECT_EQ(logged[4], "File 'nothere.bin' not found.");
+    EXPECT_EQ(logged[5], "Sending error code 1 = File 'nothere.bin' not found.");
+    EXPECT_EQ(logged[6], "TFTP XMT ERR:  Addr: 127.0.0.1, Len: 34");
+    EXPECT_EQ(logged[7], "    00 05 00 01 46 69 6C 65 20 27 6E 6F 74 68 65 72 ");
+    EXPECT_EQ(logged[8], "    65 2E 62 69 6E 27 20 6E 6F 74 20 66 6F 75 6E 64 ");
+    EXPECT_EQ(logged[9], "OpenFile error code: 2");
+}
+
 TEST_F(TftpTest, WriteAcknowledgesEachBlockAndEndsOnAShortOne)
 {
     SetIni("Access", "up.bin", "W");
@@ -494,7 +768,10 @@ TEST_F(TftpTest, WriteAcknowledgesEachBlockAndEndsOnAShortOne)
     UdpPeer peer;
     std::vector<BYTE> answer = Request(peer, TFTP_WRQ, "up.bin");
     ASSERT_EQ(Opcode(answer), TFTP_ACK);
-    EXPECT_TRUE(HasLogText("Receiving file up.bin from node 127.0.0.1"));
+    EXPECT_EQ(answer, TftpAck(0));
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Processing TFTP Write request.",
+                                                    "Receiving file up.bin from node 127.0.0.1"}));
+    EXPECT_EQ(EventCodes(), (std::vector<int>{SE_TFTP_WRITE_REQUEST, SE_TFTP_PEER, SE_TFTP_FILE}));
     std::string first = RandomBytes(512, 5);
     peer.Send(m_transferEndpoint, TftpData(1, first));
     ASSERT_TRUE(peer.Receive(answer));
@@ -514,6 +791,8 @@ TEST_F(TftpTest, WriteAcknowledgesEachBlockAndEndsOnAShortOne)
     EXPECT_TRUE(testkit::ReadFileBytes(m_root + "/up.bin") == first);
     EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 0);
     EXPECT_EQ(CountEvents(SE_TFTP_BLOCK), 3);
+    EXPECT_EQ(events.back().text, "2"); // the block received
+    EXPECT_FALSE(HasLogText("Operation complete."));
 }
 
 TEST_F(TftpTest, UnexpectedShortBlockEndsAWriteWithoutChangingTheFile)
@@ -544,6 +823,7 @@ TEST_F(TftpTest, OversizedDataBlockEndsAWriteWithAnError)
     ASSERT_TRUE(peer.Receive(answer));
     EXPECT_EQ(Opcode(answer), TFTP_ERROR);
     EXPECT_EQ(Block(answer), 4);
+    EXPECT_EQ(Payload(answer), "Illegal TFTP operation");
     EXPECT_EQ(Transfers(), 0);
     EXPECT_FALSE(testkit::FileExists(m_root + "/up.bin"));
 }
@@ -557,6 +837,7 @@ TEST_F(TftpTest, FailedReadSendsErrorZeroAndReportsFailure)
     std::vector<BYTE> answer = Request(peer, TFTP_RRQ, "/proc/self/mem");
     EXPECT_EQ(Opcode(answer), TFTP_ERROR);
     EXPECT_EQ(Block(answer), 0);
+    EXPECT_EQ(Payload(answer), "Error reading file.");
     EXPECT_EQ(Transfers(), 0);
     EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 0);
     ASSERT_EQ(events.back().code, SE_TFTP_FAILED);
@@ -589,6 +870,7 @@ TEST_F(TftpTest, FailedWriteSendsErrorThreeAndKeepsTheOldFile)
     ASSERT_TRUE(received);
     EXPECT_EQ(Opcode(answer), TFTP_ERROR);
     EXPECT_EQ(Block(answer), 3);
+    EXPECT_EQ(Payload(answer), "Disk full or allocation exceeded");
     EXPECT_EQ(Transfers(), 0);
     EXPECT_EQ(testkit::ReadFileBytes(m_root + "/up.bin"), "before");
     ASSERT_EQ(events.back().code, SE_TFTP_FAILED);
@@ -675,9 +957,71 @@ TEST_F(TftpClockTest, UnansweredDataIsSentAgainAfterEachTimeoutUntilTheLast)
     ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_FAILED) == 1; }));
     EXPECT_TRUE(peer.NothingArrives(20));
     EXPECT_EQ(EventCodes(), (std::vector<int>{SE_TFTP_TIMEOUT, SE_TFTP_FAILED}));
+    EXPECT_EQ(events.back().value, 0);
     EXPECT_EQ(events.back().text, "Transfer timed out");
     EXPECT_TRUE(HasLogText("TFTP Error - Maximum retransmits exceeded, closing connection"));
     EXPECT_EQ(Transfers(), 0);
+}
+
+TEST_F(TftpClockTest, WithTheDefaultsDataIsSentThreeTimesTenSecondsApart)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> first = Request(peer, TFTP_RRQ, "small.bin");
+    ASSERT_EQ(Opcode(first), TFTP_DATA);
+    events.clear();
+    for (int resend = 1; resend <= 2; ++resend)
+    {
+        SCOPED_TRACE(resend);
+        Advance(9999);
+        EXPECT_TRUE(peer.NothingArrives(20));
+        Advance(1);
+        std::vector<BYTE> packet;
+        ASSERT_TRUE(peer.Receive(packet));
+        EXPECT_EQ(packet, first);
+    }
+    Advance(9999);
+    EXPECT_EQ(CountEvents(SE_TFTP_FAILED), 0);
+    EXPECT_EQ(Transfers(), 1);
+    Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_FAILED) == 1; }));
+    EXPECT_TRUE(peer.NothingArrives(20));
+    EXPECT_EQ(EventCodes(),
+              (std::vector<int>{SE_TFTP_TIMEOUT, SE_TFTP_TIMEOUT, SE_TFTP_TIMEOUT, SE_TFTP_FAILED}));
+    EXPECT_EQ(events.back().value, 0);
+    EXPECT_EQ(events.back().text, "Transfer timed out");
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"TFTP Timeout for node 127.0.0.1", "Retransmitting last packet",
+                                        "TFTP Timeout for node 127.0.0.1", "Retransmitting last packet",
+                                        "TFTP Timeout for node 127.0.0.1",
+                                        "TFTP Error - Maximum retransmits exceeded, closing connection"}));
+    EXPECT_EQ(Transfers(), 0);
+}
+
+TEST_F(TftpClockTest, UnansweredAckOfAWriteIsSentAgainAndDumpedInDebugMode)
+{
+    SetIni("Access", "up.bin", "W");
+    Start();
+    EnableDebugLog(TRUE);
+    UdpPeer peer;
+    ASSERT_EQ(Request(peer, TFTP_WRQ, "up.bin"), TftpAck(0));
+    peer.Send(m_transferEndpoint, TftpData(1, std::string(512, 'a')));
+    std::vector<BYTE> packet;
+    ASSERT_TRUE(peer.Receive(packet));
+    ASSERT_EQ(packet, TftpAck(1));
+    events.clear();
+    Advance(10000);
+    ASSERT_TRUE(peer.Receive(packet));
+    EXPECT_EQ(packet, TftpAck(1));
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"TFTP Timeout for node 127.0.0.1", "Retransmitting last packet",
+                                        "TFTP RE-XMT:   Addr: 127.0.0.1, Len: 4", "    00 04 00 01 "}));
+    // The transfer goes on where it was.
+    peer.Send(m_transferEndpoint, TftpData(2, "b"));
+    ASSERT_TRUE(peer.Receive(packet));
+    EXPECT_EQ(packet, TftpAck(2));
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/up.bin"), std::string(512, 'a') + "b");
 }
 
 TEST_F(TftpClockTest, TransmissionCountComesFromTheSettingWithinOneToFive)
@@ -698,7 +1042,14 @@ TEST_F(TftpClockTest, TransmissionCountComesFromTheSettingWithinOneToFive)
         // A key past the count is not read.
         SetIni("Server", FormatText("TFTPt%d", std::min(c.transmissions, 4)).c_str(),
                c.transmissions < 5 ? "100" : "1");
+        events.clear();
         ASSERT_TRUE(StartTFTPServer(RecordEvent));
+        std::vector<std::string> started{"TFTP server started."};
+        if (std::to_string(c.transmissions) != c.setting)
+            started.insert(started.begin(), std::string("TFTPMaxTransmits ") + c.setting +
+                                                " out of range - using " + std::to_string(c.transmissions) +
+                                                ".");
+        EXPECT_EQ(LogTexts(), started);
         events.clear();
         UdpPeer peer;
         ASSERT_EQ(Opcode(Request(peer, TFTP_RRQ, "small.bin")), TFTP_DATA);
@@ -733,12 +1084,18 @@ TEST_F(TftpClockTest, DuplicateAckRestartsTheTimerAndTheTimeoutResendsTheLastDat
     Advance(6000);
     peer.Send(m_transferEndpoint, TftpAck(1)); // duplicate: nothing sent
     EXPECT_TRUE(peer.NothingArrives(20));
+    // Another transfer's packet is the last one built meanwhile.
+    UdpPeer other;
+    std::vector<BYTE> othersFirst = Request(other, TFTP_RRQ, "small.bin");
+    ASSERT_EQ(Opcode(othersFirst), TFTP_DATA);
     Advance(9999); // the timer started afresh with the duplicate
     EXPECT_TRUE(peer.NothingArrives(20));
     Advance(1);
     std::vector<BYTE> resent;
     ASSERT_TRUE(peer.Receive(resent));
     EXPECT_EQ(resent, second);
+    ASSERT_TRUE(other.Receive(resent));
+    EXPECT_EQ(resent, othersFirst);
 }
 
 } // namespace
