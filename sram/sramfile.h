@@ -87,8 +87,8 @@ public:
     // Destroys every record.
     ~CSRAMFile() override;
 
-    // The initial values; the block slots are emptied without destroying
-    // what they held (only the constructor calls it).
+    // The initial values; the records held are destroyed with their block
+    // slots (only the constructors call it).
     void Init();
     // Copies sizes, alignments, packing, byte order and magic number from
     // the attached router model; nothing without one.

@@ -72,7 +72,8 @@ public:
     // Writes the encoded record to the file.
     virtual void WriteToFile(CFile& file);
 
-    // The pending length-error text; empty when the last decode fitted.
+    // The pending length-error text of the last decode that found a
+    // mismatch (a decode that fits keeps it); empty when none did.
     CString GetLengthError() const;
 
     // The end of a raw record: its body length (header bytes 4 and 5, high

@@ -98,6 +98,53 @@ TEST_F(RecordTest, LengthErrorIsShownOncePerOutput)
                                 "Maximum number of packet buffers(maxp) = 0100\n\n";
     EXPECT_EQ(error + listing, Contents(first));
     EXPECT_EQ(error + listing + listing, Contents(second));
+
+    // A later mismatch replaces the text and shows it again in an output
+    // that already had the earlier one.
+    RawBytes longer(RawRecord(2, 2, Bytes({0x01, 0x02, 0x03})));
+    record->ReadRecord(longer);
+    const std::string replaced = std::string(record->GetLengthError());
+    EXPECT_NE(error, replaced);
+    EXPECT_NE(std::string::npos, replaced.find("003/03  \n"));
+    record->PrintRecord(&second);
+    const std::string again = "\nMAXP Record: Block = SR_SYS(2), Type = SR_MAXP(2)\n"
+                              "Maximum number of packet buffers(maxp) = 0102\n\n";
+    EXPECT_EQ(error + listing + listing + replaced + again, Contents(second));
+
+    // A decode that fits leaves the pending text as it was.
+    RawBytes exact(RawRecord(2, 2, Bytes({0x00, 0x07})));
+    record->ReadRecord(exact);
+    EXPECT_EQ(replaced, std::string(record->GetLengthError()));
+}
+
+// Bytes of a body of exactly ten bytes fill one dump line; the dump of a
+// header and a longer body has a shorter last line.
+TEST_F(RecordTest, LengthErrorDumpLines)
+{
+    struct Case
+    {
+        std::string body;
+        std::string dump;
+    };
+    const Case cases[] = {
+        {Bytes({}), "002/02  002/02  255/FF  255/FF  000/00  000/00  \n"},
+        {Bytes({1, 2, 3, 4}),
+         "002/02  002/02  255/FF  255/FF  000/00  004/04  001/01  002/02  003/03  004/04  \n"},
+        {Bytes({1, 2, 3, 4, 5}),
+         "002/02  002/02  255/FF  255/FF  000/00  005/05  001/01  002/02  003/03  004/04  \n"
+         "005/05  \n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Hex(c.body));
+        RawBytes raw(RawRecord(2, 2, c.body));
+        std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, &m_image));
+        EXPECT_EQ("   Length Error reading Block 2/2 (Dec/Hex) Record 2/2 (Dec/Hex),\n"
+                  "** This record definition may have changed in Router Sources.  *******\n"
+                  "\n" +
+                      c.dump,
+                  std::string(record->GetLengthError()));
+    }
 }
 
 TEST_F(RecordTest, AnExactBodyLeavesNoLengthError)
@@ -116,13 +163,20 @@ TEST_F(RecordTest, FactoryByKey)
         int block;
         int record;
         std::string body;
-        const char* kind; // "end", "unknown" or the class's printed name
+        const char* kind;            // "end", "unknown" or the class's printed name
+        const char* shows = nullptr; // a part of the listing that the body decodes to
     };
     const Case cases[] = {
         {0, 0, Bytes({1, 2, 3}), "end"}, // the end marker, whatever its length says
-        {2, 1, Bytes({'r', '1', 0}), "HOST"},  {12, 80, std::string(60, '\0'), "VRTBLK"},
-        {200, 1, Bytes({1, 2, 3}), "unknown"}, {0, 1, Bytes({}), "unknown"}, // block 0 but not the end marker
+        {2, 1, Bytes({'r', '1', 0}), "HOST"},
+        {12, 80, std::string(60, '\0'), "VRTBLK"},
+        {200, 1, Bytes({1, 2, 3}), "unknown"},
+        {0, 1, Bytes({}), "unknown"},   // block 0 but not the end marker
         {2, 48, Bytes({1}), "unknown"}, // a block with records, a record no class claims
+        {14, 4, Bytes({3, 1, 2, 3, 4, 5, 0x00, 0xA1}), "SNMPHEADER", "(version) = 03\n"},
+        {14, 4, Bytes({3, 1, 2, 3, 4, 5, 0x00, 0xA1}), "SNMPHEADER", "(trapUdpPort) = 00A1\n"},
+        {255, 255, Bytes({}), "unknown"},
+        {0, 255, Bytes({0xAB}), "unknown"},
     };
     for (const Case& c : cases)
     {
@@ -148,6 +202,8 @@ TEST_F(RecordTest, FactoryByKey)
         {
             EXPECT_NE(std::string::npos, Listing(*record).find("\n" + kind + " Record: "));
             EXPECT_EQ("", std::string(record->GetLengthError()));
+            if (c.shows != nullptr)
+                EXPECT_NE(std::string::npos, Listing(*record).find(c.shows)) << Listing(*record);
         }
         EXPECT_EQ(RUNTIME_CLASS(CSRAMRecord), record->GetRuntimeClass());
     }

@@ -74,6 +74,10 @@ TEST_F(SRAMFileTest, TheModelGivesSizesByteOrderAndMagic)
     EXPECT_EQ(std::to_string(kLittleMagic), std::string(image.GetMagicNumber()));
     image.SetMagicNumber(0xFFFFFFFF);
     EXPECT_EQ("-1", std::string(image.GetMagicNumber()));
+    image.SetMagicNumber(0x80000000);
+    EXPECT_EQ("-2147483648", std::string(image.GetMagicNumber()));
+    image.SetMagicNumber(0x7FFFFFFF);
+    EXPECT_EQ("2147483647", std::string(image.GetMagicNumber()));
 }
 
 // Blocks ascending, record numbers ascending, instances ascending, equal
@@ -189,6 +193,19 @@ TEST_F(SRAMFileTest, UnknownMagicNumberStopsSilently)
     EXPECT_EQ("[not configured]", std::string(image.GetHostName()));
     EXPECT_EQ(SRAM_FILE_UNKNOWN_MAGIC, image.ReadSRAMFile(path.c_str(), nullptr));
     EXPECT_TRUE(m_prompter.Texts().empty());
+
+    // An image that held something keeps its records and host name, and
+    // loses its router model.
+    CSRAMFile held;
+    held.SetRouterModel(BigModel());
+    held.SetHostName("kept");
+    held.AddRecord(Marked(203, 1, 5));
+    EXPECT_EQ(SRAM_FILE_UNKNOWN_MAGIC, held.ReadSRAMFile(path.c_str(), StandardModels()));
+    EXPECT_EQ(1u, held.GetRecordCount());
+    EXPECT_NE(nullptr, held.FindRecord(203, 1, 1));
+    EXPECT_EQ("kept", std::string(held.GetHostName()));
+    EXPECT_EQ(nullptr, held.GetRouterModel());
+    EXPECT_EQ(std::to_string(0x01020304), std::string(held.GetMagicNumber()));
 }
 
 TEST_F(SRAMFileTest, AMissingFileStopsSilently)
@@ -296,6 +313,91 @@ TEST_F(SRAMFileTest, AFailingListingOutputIsReported)
     FullDisk output;
     EXPECT_EQ(SRAM_FILE_ERROR, image.PrintSRAMFile(Path("image.srm").c_str(), StandardModels(), &output));
     EXPECT_EQ(std::vector<std::string>{"Cannot Open File. The disk is full."}, m_prompter.Texts());
+}
+
+// The message of each file error cause; a cause outside the table adds no text.
+TEST_F(SRAMFileTest, EachFileErrorCauseHasItsText)
+{
+    class FailingOutput : public CMemFile
+    {
+    public:
+        explicit FailingOutput(int cause) : m_cause(cause) {}
+        void Write(const void*, UINT) override { AfxThrowFileException(m_cause); }
+
+    private:
+        int m_cause;
+    };
+    CSRAMFile written;
+    written.SetRouterModel(BigModel());
+    written.AddRecord(new CMRINGRecord);
+    auto* maxp = new CMAXPRecord;
+    maxp->set_maxp(1);
+    written.AddRecord(maxp);
+    Write(written);
+
+    struct Case
+    {
+        int cause;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "An unspecified error occurred."},
+        {2, "The file could not be located."},
+        {3, "All or part of the path is invalid."},
+        {4, "The permitted number of open files was exceeded."},
+        {5, "The file could not be accessed."},
+        {6, "There was an attempt to use an invalid file handle."},
+        {7, "The current working directory cannot be removed."},
+        {8, "There are no more directory entries."},
+        {9, "There was an error trying to set the file pointer."},
+        {10, "There was a hardware error."},
+        {11, "SHARE.EXE was not loaded, or a shared region was locked."},
+        {12, "There was an attempt to lock a region that was already locked."},
+        {13, "The disk is full."},
+        {14, "The end of file was reached."},
+        {0, ""},
+        {15, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cause);
+        m_prompter.Clear();
+        CSRAMFile image;
+        FailingOutput output(c.cause);
+        image.PrintSRAMFile(Path("image.srm").c_str(), StandardModels(), &output);
+        EXPECT_EQ(std::vector<std::string>{std::string("Cannot Open File. ") + c.text}, m_prompter.Texts());
+    }
+}
+
+// Memory exhausted while printing: the message, and the exception goes on to
+// the caller.
+TEST_F(SRAMFileTest, MemoryExhaustionIsReportedAndPassedOn)
+{
+    class NoMemory : public CMemFile
+    {
+    public:
+        void Write(const void*, UINT) override { AfxThrowMemoryException(); }
+    };
+    CSRAMFile written;
+    written.SetRouterModel(BigModel());
+    written.AddRecord(new CMRINGRecord);
+    Write(written);
+
+    CSRAMFile image;
+    NoMemory output;
+    bool passedOn = false;
+    try
+    {
+        image.PrintSRAMFile(Path("image.srm").c_str(), StandardModels(), &output);
+    }
+    catch (CMemoryException* e)
+    {
+        passedOn = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(passedOn);
+    EXPECT_EQ(std::vector<std::string>{"Cannot get the sufficient memory to carry out the operation."},
+              m_prompter.Texts());
 }
 
 TEST_F(SRAMFileTest, WritingWithoutAModelIsRefused)
