@@ -203,7 +203,9 @@ TEST_F(RecordTest, FactoryByKey)
             EXPECT_NE(std::string::npos, Listing(*record).find("\n" + kind + " Record: "));
             EXPECT_EQ("", std::string(record->GetLengthError()));
             if (c.shows != nullptr)
+            {
                 EXPECT_NE(std::string::npos, Listing(*record).find(c.shows)) << Listing(*record);
+            }
         }
         EXPECT_EQ(RUNTIME_CLASS(CSRAMRecord), record->GetRuntimeClass());
     }
