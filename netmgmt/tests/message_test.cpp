@@ -245,6 +245,23 @@ TEST(Message, BuildFailures)
     auto tiny = get_request(1);
     length = 8;
     EXPECT_EQ(snmp_error([&] { build_message(nullptr, *tiny, buffer.data(), length); }), "buildstring");
+    length = 3;
+    EXPECT_EQ(snmp_error([&] { build_message(nullptr, *tiny, buffer.data(), length); }), "buildheader");
+    length = 5;
+    EXPECT_EQ(snmp_error([&] { build_message(nullptr, *tiny, buffer.data(), length); }), "buildint");
+}
+
+TEST(Message, WrapperOfTheOtherFormIsTheWrongHeaderType)
+{
+    Bytes party = hex_bytes("A1 03 06 01 00");
+    std::size_t remaining = party.size();
+    pdu_record pdu;
+    EXPECT_EQ(snmp_error([&] { parse_community_header(party.data(), remaining, pdu); }),
+              "wrong auth header type");
+    Bytes community = hex_bytes("30 03 02 01 00");
+    remaining = community.size();
+    EXPECT_EQ(snmp_error([&] { parse_party_header(community.data(), remaining, pdu); }),
+              "wrong auth header type");
 }
 
 TEST(Message, TrapRoundTrips)

@@ -335,12 +335,20 @@ TEST(PartyMessage, MalformedAuthenticationInformation)
 {
     Exchange exchange = make_exchange(SNMP_AUTH_MD5);
     Bytes good = exchange.message();
-    std::size_t info = find_identity(good, exchange.destination->identity) +
-                       encoded_identity(exchange.destination->identity).size() + 8;
+    const std::ptrdiff_t destination_size =
+        static_cast<std::ptrdiff_t>(encoded_identity(exchange.destination->identity).size());
+    const std::ptrdiff_t source_size =
+        static_cast<std::ptrdiff_t>(encoded_identity(exchange.source->identity).size());
+    const std::ptrdiff_t info =
+        static_cast<std::ptrdiff_t>(find_identity(good, exchange.destination->identity)) + destination_size +
+        8;
+    // After the authentication information (4-byte header, 18-byte digest, two 4-byte timestamps) comes
+    // the management header and its three identities.
+    const std::ptrdiff_t management = 30;
     struct Case
     {
         const char* what;
-        std::size_t offset;
+        std::ptrdiff_t offset;
         BYTE value;
         const char* error;
     } cases[] = {
@@ -348,14 +356,61 @@ TEST(PartyMessage, MalformedAuthenticationInformation)
         {"digest not a string", 4, 0x02, "Digest"},
         {"digest longer than 16", 5, 0x11, "Digest"},
         {"destination timestamp", 22, 0x04, "DstTimeStamp"},
+        {"source timestamp", 26, 0x04, "SrcTimeStamp"},
+        {"private destination not an identifier", -8 - destination_size, 0x04, "bad parse of dstParty"},
+        {"private data tag", -8, 0x82, "bad parse of privData"},
+        {"authenticated message tag", -4, 0x30, "bad parse of snmpAuthMsg (DES decode probably failed!)"},
+        {"management header tag", management, 0x30, "bad parse of snmpMgmtCom"},
+        {"destination party not an identifier", management + 4, 0x04, "bad parse of dstParty"},
+        {"source party not an identifier", management + 4 + destination_size, 0x04, "bad parse of srcParty"},
+        {"context not an identifier", management + 4 + destination_size + source_size, 0x04,
+         "bad parse of context"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         Bytes message = good;
-        message[info + c.offset] = c.value;
+        message[static_cast<std::size_t>(info + c.offset)] = c.value;
         pdu_record decoded;
         EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), c.error);
+    }
+}
+
+// The wrappers are written in order; each element that does not fit names itself.
+TEST(PartyMessage, WrapperElementsThatDoNotFit)
+{
+    Exchange authenticated = make_exchange(SNMP_AUTH_MD5);
+    Exchange plain = make_exchange(SNMP_AUTH_NONE);
+    const std::size_t id = encoded_identity(authenticated.destination->identity).size();
+    ASSERT_EQ(encoded_identity(plain.destination->identity).size(), id);
+    // Outer header (4), privDst, privData and authMsg headers (4 each), then the authentication information.
+    const std::size_t info = 4 + id + 8;
+    struct Case
+    {
+        const char* what;
+        const Exchange* exchange;
+        std::size_t room;
+        const char* error;
+    } cases[] = {
+        {"outer header", &authenticated, 3, "build_header2"},
+        {"private destination", &authenticated, 4 + id - 1, "build_objid"},
+        {"private data header", &authenticated, 4 + id + 3, "build_header2"},
+        {"authenticated message header", &authenticated, 4 + id + 7, "build_header2"},
+        {"authentication information header", &authenticated, info + 3, "build_header2"},
+        {"digest place", &authenticated, info + 4 + 17, "build_string"},
+        {"destination clock", &authenticated, info + 4 + 18 + 3, "build_unsigned_int"},
+        {"source clock", &authenticated, info + 4 + 18 + 4 + 3, "build_unsigned_int"},
+        {"management header", &authenticated, info + 4 + 18 + 8 + 3, "build_header2"},
+        {"management identities", &authenticated, info + 4 + 18 + 8 + 4 + id - 1, "build_objid"},
+        {"empty authentication information", &plain, info + 1, "build_string"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Bytes buffer(SNMP_MAX_MESSAGE);
+        std::size_t length = c.room;
+        auto pdu = c.exchange->request();
+        EXPECT_EQ(snmp_error([&] { build_message(nullptr, *pdu, buffer.data(), length); }), c.error);
     }
 }
 

@@ -406,6 +406,7 @@ TEST(Session, PduChecksBeforeSending)
          "Invalid parameters for max_repetitions or non_repeaters", -1},
         {"SNMPv2 without parties", SNMP_VERSION_2, "127.0.0.1", SNMP_MSG_GET, "No source party specified",
          -3},
+        {"no version", -1, "127.0.0.1", SNMP_MSG_GET, "No version specified", -3},
     };
     UdpPeer silent;
     for (const Case& c : cases)
@@ -418,6 +419,184 @@ TEST(Session, PduChecksBeforeSending)
         EXPECT_EQ(snmp_error([&] { session_send(session.get(), std::move(pdu)); }, &code), c.error);
         EXPECT_EQ(code, c.code);
     }
+}
+
+TEST(Session, PartiesMissingFromSessionAndPdu)
+{
+    const std::vector<oid> party = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 8, 7, 1};
+    UdpPeer silent;
+    struct Case
+    {
+        const char* what;
+        bool source;
+        bool destination;
+        const char* error;
+    } cases[] = {
+        {"destination", true, false, "No destination party specified"},
+        {"context", true, true, "No context specified"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        session_settings settings;
+        settings.peer_name = "127.0.0.1";
+        settings.remote_port = silent.port();
+        settings.version = SNMP_VERSION_2;
+        if (c.source)
+        {
+            settings.source_party = party.data();
+            settings.source_party_length = static_cast<int>(party.size());
+        }
+        if (c.destination)
+        {
+            settings.destination_party = party.data();
+            settings.destination_party_length = static_cast<int>(party.size());
+        }
+        Session session(settings);
+        int code = 0;
+        EXPECT_EQ(snmp_error([&] { session_send(session.get(), get_request()); }, &code), c.error);
+        EXPECT_EQ(code, SESSION_ERR_BAD_ADDRESS);
+    }
+}
+
+TEST(Session, UnbuildableFirstTransmissionIsAnErrorAndLeavesNoRequest)
+{
+    UdpPeer silent;
+    Session session(silent.port());
+    auto pdu = get_request();
+    BYTE two[2] = {0, 1};
+    pdu_add_var(*pdu, kSysDescr.data(), kSysDescr.size(), ASN_INTEGER, two, 2);
+    int code = 0;
+    EXPECT_EQ(snmp_error([&] { session_send(session.get(), std::move(pdu)); }, &code),
+              "Error building packet");
+    EXPECT_EQ(code, SESSION_ERR_GENERAL);
+    // Nothing outstanding: no deadline is offered.
+    std::vector<pollfd> fds;
+    int timeout = 0;
+    int block = 1;
+    session_select_info(fds, timeout, block);
+    EXPECT_EQ(block, 1);
+}
+
+TEST(Session, ErrorNumberTexts)
+{
+    EXPECT_STREQ(session_error_text(SESSION_ERR_GENERAL), "Unknown Error");
+    EXPECT_STREQ(session_error_text(SESSION_ERR_BAD_LOCAL_PORT), "Invalid local port");
+    EXPECT_STREQ(session_error_text(SESSION_ERR_BAD_ADDRESS), "Unknown host");
+    EXPECT_STREQ(session_error_text(SESSION_ERR_BAD_SESSION), "Unknown session");
+    EXPECT_STREQ(session_error_text(0), "Unknown Error");
+    EXPECT_STREQ(session_error_text(-5), "Unknown Error");
+}
+
+TEST(Session, DefaultsAreFiveTransmissionsAndOneSecond)
+{
+    UdpPeer silent;
+    Session session(silent.port(), -1, -1);
+    EXPECT_EQ(session.get()->retries, 5);
+    EXPECT_EQ(session.get()->timeout, 1000000);
+    ASSERT_NE(session_send(session.get(), get_request()), 0);
+    std::vector<pollfd> fds;
+    int timeout = 0;
+    int block = 1;
+    session_select_info(fds, timeout, block);
+    EXPECT_EQ(block, 0);
+    EXPECT_GT(timeout, 900);
+    EXPECT_LE(timeout, 1000);
+}
+
+// Retransmissions follow after 1, 1, 1 and 2 times the first wait, and the request times out 4 times it
+// after the fifth transmission.
+TEST(Session, RetransmissionScheduleDoublesAfterTheThirdTransmission)
+{
+    constexpr auto unit = 60ms;
+    UdpPeer silent;
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+    std::thread listener(
+        [&]
+        {
+            Bytes datagram;
+            sockaddr_in from{};
+            while (arrivals.size() < 5 && silent.receive(datagram, from, 3000))
+                arrivals.push_back(std::chrono::steady_clock::now());
+        });
+    Session session(silent.port(), std::chrono::duration_cast<std::chrono::microseconds>(unit).count());
+    std::unique_ptr<pdu_record> response;
+    EXPECT_EQ(sync_request(session.get(), get_request(), response), SYNC_TIMEOUT);
+    auto timed_out = std::chrono::steady_clock::now();
+    listener.join();
+    ASSERT_EQ(arrivals.size(), 5u);
+    const int factors[] = {1, 1, 1, 2};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        auto gap = arrivals[i + 1] - arrivals[i];
+        EXPECT_GE(gap, factors[i] * unit - 10ms);
+        EXPECT_LT(gap, factors[i] * unit + 3 * unit / 4);
+    }
+    EXPECT_GE(timed_out - arrivals[4], 4 * unit - 10ms);
+}
+
+// A party-based answer naming a source party that is not configured is dropped by the decoder and the
+// session layer reports it.
+TEST(Session, AnswerFromAnUnknownSourcePartyIsReported)
+{
+    auto make_party = [](oid last)
+    {
+        std::vector<oid> identity = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 8, 2, last};
+        auto lock = lock_party_tables();
+        party_entry* party = party_add(identity.data(), identity.size());
+        party->auth_protocol = SNMP_AUTH_NONE;
+        party->priv_protocol = SNMP_PRIV_NONE;
+        return identity;
+    };
+    std::vector<oid> agent_party = make_party(1);
+    std::vector<oid> manager_party = make_party(2);
+    std::vector<oid> context = {1, 3, 6, 1, 6, 3, 3, 1, 4, 127, 0, 8, 2, 1};
+    context_add(context.data(), context.size());
+
+    UdpPeer agent;
+    std::thread responder(
+        [&]
+        {
+            Bytes request;
+            sockaddr_in from{};
+            if (!agent.receive(request, from))
+                return;
+            pdu_record pdu = decode(request, SNMP_VERSION_2);
+            std::swap(pdu.source_party, pdu.destination_party);
+            pdu.command = SNMP_MSG_RESPONSE;
+            Bytes answer = encode(pdu);
+            // The last byte of the source party's identity (the agent, in the management header) names a
+            // party nobody configured.
+            Bytes pattern(64);
+            std::size_t room = pattern.size();
+            BYTE* end =
+                ber_build_objid(pattern.data(), room, ASN_OBJECT_ID, agent_party.data(), agent_party.size());
+            pattern.resize(static_cast<std::size_t>(end - pattern.data()));
+            auto found = std::search(answer.begin(), answer.end(), pattern.begin(), pattern.end());
+            if (found != answer.end())
+                *(found + static_cast<std::ptrdiff_t>(pattern.size()) - 1) = 0x63;
+            agent.send_to(answer, from);
+        });
+
+    session_settings settings;
+    settings.peer_name = "127.0.0.1";
+    settings.remote_port = agent.port();
+    settings.timeout = 200000;
+    settings.version = SNMP_VERSION_2;
+    settings.source_party = manager_party.data();
+    settings.source_party_length = static_cast<int>(manager_party.size());
+    settings.destination_party = agent_party.data();
+    settings.destination_party_length = static_cast<int>(agent_party.size());
+    settings.context = context.data();
+    settings.context_length = static_cast<int>(context.size());
+    Session session(settings);
+    std::unique_ptr<pdu_record> response;
+    int code = 0;
+    EXPECT_EQ(snmp_error([&] { sync_request(session.get(), get_request(), response); }, &code),
+              "Unrecognizable or unauthentic packet received");
+    EXPECT_EQ(code, SNMP_EXCEPTION_CODE);
+    responder.join();
 }
 
 // A party-based session authenticated with MD5 against an agent that answers from the same party tables.
