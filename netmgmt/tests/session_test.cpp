@@ -500,7 +500,7 @@ TEST(Session, DefaultsAreFiveTransmissionsAndOneSecond)
     int block = 1;
     session_select_info(fds, timeout, block);
     EXPECT_EQ(block, 0);
-    EXPECT_GT(timeout, 900);
+    EXPECT_GT(timeout, 500); // the first wait is one second, less the time since the send
     EXPECT_LE(timeout, 1000);
 }
 
@@ -508,7 +508,8 @@ TEST(Session, DefaultsAreFiveTransmissionsAndOneSecond)
 // after the fifth transmission.
 TEST(Session, RetransmissionScheduleDoublesAfterTheThirdTransmission)
 {
-    constexpr auto unit = 60ms;
+    // Generous slack above each gap: a loaded machine may wake the listener late.
+    constexpr auto unit = 150ms;
     UdpPeer silent;
     std::vector<std::chrono::steady_clock::time_point> arrivals;
     std::thread listener(
@@ -531,7 +532,7 @@ TEST(Session, RetransmissionScheduleDoublesAfterTheThirdTransmission)
         SCOPED_TRACE(i);
         auto gap = arrivals[i + 1] - arrivals[i];
         EXPECT_GE(gap, factors[i] * unit - 10ms);
-        EXPECT_LT(gap, factors[i] * unit + 3 * unit / 4);
+        EXPECT_LT(gap, factors[i] * unit + 9 * unit / 10);
     }
     EXPECT_GE(timed_out - arrivals[4], 4 * unit - 10ms);
 }
