@@ -2,6 +2,8 @@
 // and malformed), the data-file names, and what the display makes of records.
 #include "engine_test_support.h"
 
+#include <algorithm>
+
 namespace oxet_test
 {
 namespace
@@ -133,6 +135,19 @@ TEST_F(PipeTextTest, RunShowsUndecodedDataAndStatistics)
     EXPECT_NE(std::string::npos, text.find("L|   4|4500001C "));
     EXPECT_NE(std::string::npos, text.find(oxet_format("\n %-32s%-8d", "Packets displayed:", 1)));
     EXPECT_EQ(1u, context.packets_received);
+    // The statistics lines, each its own text; one record gives no rate per second.
+    std::vector<std::string> lines = display.Lines();
+    auto statistics = std::find(lines.begin(), lines.end(),
+                                std::string("\n\n-OXET- statistics, timings taken from the Local Host\n"));
+    ASSERT_NE(lines.end(), statistics);
+    ASSERT_GE(lines.end() - statistics, 5);
+    EXPECT_EQ(oxet_format("\n %-32s%-8d", "Total session time (seconds):", 0), statistics[1]);
+    EXPECT_EQ(oxet_format("\n %-32s%-8d %-25s%8d", "Packets displayed:", 1, "Packet rate per minute:", 0),
+              statistics[2]);
+    EXPECT_EQ(oxet_format("\n %-32s%-8d %-25s%8d", "Packets received:", 1, "Bytes received:", 4),
+              statistics[3]);
+    EXPECT_EQ(oxet_format("\n %-32s%-8d%s", "Packets lost:", 0, "\n\n"), statistics[4]);
+    EXPECT_EQ(0u, standardOutput.find("-OXET- Initializing WINSOCK..."));
 
     Args verbose{"-P", "-v", "-T", "IP", "000102030405060708090a0b0c0d0e0f10"};
     EXPECT_EQ(OXET_OK, Run(verbose));
@@ -154,11 +169,48 @@ TEST_F(PipeTextTest, RecordsGoToTheDataFile)
     EXPECT_EQ(OXET_OK, Run(args));
     Bytes recorded = ReadFile(data);
     ASSERT_EQ(70u, recorded.size());
+    EXPECT_NE(std::string::npos, display.Text().find("\n-OXET- data output file " + data));
     EXPECT_EQ((Bytes{0x01, 0x02}), Bytes(recorded.begin() + 68, recorded.end()));
 
     Args replay{"-a", data};
     EXPECT_EQ(OXET_OK, Run(replay));
     EXPECT_EQ(1u, context.packets_received);
+}
+
+TEST_F(PipeTextTest, DataFileThatDoesNotOpenLetsTheRunGoOn)
+{
+    std::string data = dir.Path("no/such/dir/pipe.dat");
+    ScopedEnv file("OXET_DATA", data.c_str());
+    Args args{"-P", "-T", "IP", "0102"};
+    EXPECT_EQ(OXET_OK, Run(args));
+    EXPECT_NE(std::string::npos,
+              display.Text().find("\n-OXET Error- failed to open output analysis data file"));
+    EXPECT_EQ(1u, context.packets_displayed);
+}
+
+TEST_F(PipeTextTest, DebugLinesTraceAllocationsAndCleanUp)
+{
+    Args args{"-d", "-P", "-T", "IP", "0102"};
+    EXPECT_EQ(OXET_OK, Run(args));
+    std::string text = display.Text();
+    EXPECT_NE(std::string::npos, text.find("\n-OXET Debug - allocated "));
+    EXPECT_NE(std::string::npos, text.find("\n-OXET Debug - freeing "));
+    std::size_t all = text.find("\n-OXET Debug - oxet_free_all()");
+    ASSERT_NE(std::string::npos, all);
+    EXPECT_NE(std::string::npos, text.find("\n-OXET Debug - oxet_free_all() end", all));
+}
+
+TEST_F(PipeTextTest, FreeingABlockNotAllocatedIsReported)
+{
+    std::memset(&context, 0, sizeof context);
+    void* tracked = oxet_alloc(&context, 16);
+    std::uint64_t untracked[4] = {};
+    oxet_free(&context, &untracked[2]);
+    EXPECT_EQ("\n-OXET Error- internal error: attempt to free unallocated memory block",
+              display.Lines().back());
+    EXPECT_NE(nullptr, context.alloc_list); // nothing was freed
+    oxet_free(&context, tracked);
+    EXPECT_EQ(nullptr, context.alloc_list);
 }
 
 TEST_F(PipeTextTest, MissingInputFileEndsTheRun)
@@ -224,6 +276,87 @@ TEST_F(AnalysisTest, MalformedStreamsEndWithAFailureStatus)
     EXPECT_NE(std::string::npos,
               display.Text().find("\n-OXET Error- trace record dropped, unsupported tracepoint '7'"));
     EXPECT_NE(std::string::npos, display.Text().find("\n-OXET Error- trace aborted"));
+}
+
+TEST_F(AnalysisTest, SettingsReportTexts)
+{
+    std::string output = dir.Path("out.lis");
+    std::string path = dir.Path("recorded.dat");
+    WriteFile(path, Record(0x0100, 1, {0x45}));
+    Args args{"-a", "-t", "-v", "-N", "-s", "45", "-f", "ARP", "-o", output, path};
+    EXPECT_EQ(OXET_OK, Run(args));
+    const std::vector<std::string> expected = {
+        "\n-OXET- tracing from record file '" + path + "'",
+        " to " + output,
+        "\n-OXET- options ",
+        "\"",
+        "translate ",
+        "verbose ",
+        "narrow ",
+        "search ",
+        "\"",
+    };
+    std::vector<std::string> lines = display.Lines();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<std::string>(lines.begin(), lines.begin() + expected.size()));
+    std::string text = display.Text();
+    std::size_t type = text.find("\n-OXET- router type is Unknown (0)");
+    ASSERT_NE(std::string::npos, type);
+    EXPECT_NE(std::string::npos, text.find("\n-OXET- tracepoint-0 is using source filters \"ARP\"", type));
+}
+
+TEST_F(AnalysisTest, MessageItemsAreReportedByName)
+{
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {2, "\n\n-OXET- START_TRACE_RESPONSE(2) message received"},
+        {4, "\n\n-OXET- TRACE_ON_RESPONSE(4) message received"},
+        {6, "\n\n-OXET- SHOW_TRACE_RESPONSE(6) message received"},
+        {9, "\n\n-OXET- Unknown(9) message received"},
+    };
+    for (const auto& [type, text] : cases)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(OXET_OK, Replay(Item(1, type)));
+        EXPECT_NE(std::string::npos, display.Text().find(text));
+    }
+    std::size_t before = display.Count();
+    std::memset(&context, 0, sizeof context); // records not displayed: no report
+    oxet_report_message(&context, 2);
+    EXPECT_EQ(before, display.Count());
+}
+
+TEST_F(AnalysisTest, FileWrittenByTwoRunsReplaysBoth)
+{
+    Bytes start = Concat({Item(1, 2), Item(47, 26), Item(4, 0x1234), Item(23, 1)});
+    EXPECT_EQ(OXET_OK, Replay(Concat({start, Record(0x0100, 1, {1}), start, Record(0x0100, 1, {2})})));
+    EXPECT_EQ(2u, context.packets_received);
+    std::string text = display.Text();
+    std::size_t first = text.find("-OXET- START_TRACE_RESPONSE(2) message received");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_NE(std::string::npos, text.find("-OXET- START_TRACE_RESPONSE(2) message received", first + 1));
+}
+
+TEST_F(AnalysisTest, LongRecordGrowsTheReceiveBufferOnce)
+{
+    std::string path = dir.Path("long.dat");
+    WriteFile(path, Concat({Record(0x0100, 1, Bytes(2000, 1)), Record(0x0100, 2, Bytes(2500, 2))}));
+    std::memset(&context, 0, sizeof context);
+    context.flags = OXET_FLAG_ANALYSIS;
+    context.capture_size = 100;
+    context.analysis_in = oxet_stream_open(&context, path.c_str());
+    ASSERT_NE(nullptr, context.analysis_in);
+    EXPECT_EQ(OXET_END_OF_INPUT, oxet_receive_loop(&context));
+    EXPECT_EQ(2u, context.packets_received);
+    EXPECT_EQ(2000 + 1092, context.receive_size);
+}
+
+TEST_F(AnalysisTest, RouterTypeItemMakesTheNextRecordReportItAgain)
+{
+    // The next record of a slot not yet known loads and reports the new type.
+    Replay(Concat({Item(47, 26), Record(0x0100, 1, {1}), Item(47, 27), Record(0x0101, 1, {2})}));
+    std::string text = display.Text();
+    EXPECT_NE(std::string::npos, text.find("\n-OXET- router type is Unknown (26)"));
+    EXPECT_NE(std::string::npos, text.find("\n-OXET- router type is Unknown (27)"));
 }
 
 TEST_F(AnalysisTest, MissingFileEndsTheRun)

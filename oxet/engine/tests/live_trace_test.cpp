@@ -79,6 +79,7 @@ TEST_F(LiveTraceTest, ExchangesExactBytesAndRecordsReplayableData)
     EXPECT_EQ(FromString(Literal("\0tester\0operator\0cml -P secret\0")), login);
     EXPECT_EQ(START_TRACE_BYTES, startTrace);
     EXPECT_EQ(TraceOnBytes(0, true), traceOn);
+    EXPECT_NE(std::string::npos, standardOutput.find("\n-OXET- waiting for tracepoints to activate..."));
     // The router closing the connection ends the trace as a failure.
     EXPECT_EQ(OXET_SEND_RECEIVE_FAILED, status);
     EXPECT_EQ(3u, context.packets_received);
@@ -114,6 +115,7 @@ TEST_F(LiveTraceTest, ExchangesExactBytesAndRecordsReplayableData)
 TEST_F(LiveTraceTest, TwoTracepointsSendTwoRequestsAndReadResponsesInTheStream)
 {
     Bytes first, second;
+    std::chrono::steady_clock::duration gap{};
     FakeFacility facility(
         [&](int fd)
         {
@@ -122,7 +124,9 @@ TEST_F(LiveTraceTest, TwoTracepointsSendTwoRequestsAndReadResponsesInTheStream)
             ReadExactly(fd, START_TRACE_BYTES.size());
             WriteAll(fd, START_RESPONSE);
             first = ReadExactly(fd, TraceOnBytes(0, false).size());
+            auto firstArrived = std::chrono::steady_clock::now();
             second = ReadExactly(fd, TraceOnBytes(1, true).size());
+            gap = std::chrono::steady_clock::now() - firstArrived;
             WriteAll(fd, Concat({ON_RESPONSE, ON_RESPONSE, Record(0x0101, 1, {0x11})}));
         });
     UsePort(facility);
@@ -133,6 +137,7 @@ TEST_F(LiveTraceTest, TwoTracepointsSendTwoRequestsAndReadResponsesInTheStream)
 
     EXPECT_EQ(TraceOnBytes(0, false), first);
     EXPECT_EQ(TraceOnBytes(1, true), second);
+    EXPECT_GE(gap, std::chrono::milliseconds(900)); // one second between the requests
     EXPECT_EQ(1u, context.packets_received);
     EXPECT_EQ(2, context.tracepoint_count);
 }
@@ -183,6 +188,23 @@ TEST_F(LiveTraceTest, RefusedLoginFailsAndLeavesNoConnection)
     {
         EXPECT_EQ(nullptr, soc_find(number));
     }
+}
+
+TEST_F(LiveTraceTest, NodeNameWithALetterIsLookedUp)
+{
+    FakeFacility facility(
+        [&](int fd)
+        {
+            ReadLogin(fd);
+            WriteAll(fd, {1});
+        });
+    UsePort(facility);
+
+    Args live{"-l", "localhost:IP"};
+    EXPECT_EQ(OXET_CONNECT_FAILED, Run(live));
+    facility.Join();
+    // The name resolved to the loopback facility, which refused the login.
+    EXPECT_NE(std::string::npos, display.Text().find("\n-OXET Error- login: (0), "));
 }
 
 TEST_F(LiveTraceTest, EndOfStreamDuringLoginIsAFailure)

@@ -16,6 +16,7 @@ protected:
     // Parses the options of a run; what went to standard output is kept.
     std::uint32_t Parse(Args& args)
     {
+        Release(); // what an earlier parse left in the context
         std::memset(&context, 0, sizeof context);
         context.argc = args.argc();
         context.argv = args.argv();
@@ -97,6 +98,13 @@ TEST_F(OptionsTest, DefaultsAndBufferRaisedToFitTheCapture)
     ASSERT_EQ(OXET_OK, Parse(unreadable));
     EXPECT_EQ(1569, context.buffer_size);
     EXPECT_EQ(80, context.width);
+    Release();
+
+    Args page{"-w", "many", "-c", "x", "rtr:IP"};
+    ASSERT_EQ(OXET_OK, Parse(page));
+    EXPECT_EQ(0, context.page_length);
+    EXPECT_TRUE(context.flags & OXET_FLAG_PAGE_PROMPT);
+    EXPECT_EQ(1500, context.capture_size);
 }
 
 TEST_F(OptionsTest, UnknownOptionsAndHelp)
@@ -423,6 +431,22 @@ TEST(Strings, CaseInsensitiveComparisons)
     char text[] = "Mixed-Case 1";
     oxet_strupr(text);
     EXPECT_STREQ("MIXED-CASE 1", text);
+}
+
+TEST_F(OptionsTest, CleanUpOfARunThatOpenedNothing)
+{
+    std::memset(&context, 0, sizeof context);
+    context.flags = OXET_FLAG_SEARCH_MARKS;
+    oxet_alloc(&context, 32);
+    ::testing::internal::CaptureStdout();
+    oxet_cleanup(&context);
+    EXPECT_EQ("\x1b[m", ::testing::internal::GetCapturedStdout());
+    EXPECT_EQ(nullptr, context.alloc_list);
+
+    context.flags = 0; // -D: no reset
+    ::testing::internal::CaptureStdout();
+    oxet_cleanup(&context);
+    EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
 }
 
 TEST(Split, AtMostFourParts)
