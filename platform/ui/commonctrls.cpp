@@ -42,7 +42,7 @@ public:
                 flags |= Qt::WindowStaysOnTopHint;
         }
         auto* widget = new PlainWindowWidget(parent, flags);
-        widget->setFocusPolicy((record.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        SetFocusPolicy(widget, record.style);
         return widget;
     }
 };
@@ -174,7 +174,7 @@ QWidget* TrackbarImpl::CreateWidget(WindowRecord& record, QWidget* parent)
     else
         slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval((record.style & TBS_AUTOTICKS) ? 1 : 0);
-    slider->setFocusPolicy((record.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    SetFocusPolicy(slider, record.style);
     return slider;
 }
 
@@ -591,17 +591,6 @@ IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
-
-namespace
-{
-template <class Impl> Impl* ImplOf(HWND hWnd, WindowRecord** record = nullptr)
-{
-    WindowRecord* found = FindRecord(hWnd);
-    if (record != nullptr)
-        *record = found;
-    return found != nullptr ? found->Impl<Impl>() : nullptr;
-}
-} // namespace
 
 BOOL CSliderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {

@@ -53,11 +53,6 @@ LRESULT CopyText(const CString& text, LPARAM lParam)
     return text.GetLength();
 }
 
-void SetFocusPolicy(QWidget* widget, DWORD style)
-{
-    widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
 // Typing stays within the limit: what the user adds is cut to the room left
 // (a paste keeps its beginning). Text set by the program may be longer, and
 // shortening it is always allowed.
@@ -171,6 +166,17 @@ private:
     QListWidget* m_view;
 };
 } // namespace
+
+void SetFocusPolicy(QWidget* widget, DWORD style)
+{
+    widget->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void SetScrollBarPolicies(QAbstractScrollArea* area, DWORD style)
+{
+    area->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
 
 int FindItem(int count, const std::function<CString(int)>& textAt, int nStartAfter, LPCTSTR text, bool exact)
 {
@@ -650,10 +656,7 @@ QWidget* EditImpl::CreateWidget(WindowRecord& record, QWidget* parent)
         multi->setTabChangesFocus(true);
         multi->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
                                                                : QPlainTextEdit::WidgetWidth);
-        multi->setVerticalScrollBarPolicy((record.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                      : Qt::ScrollBarAlwaysOff);
-        multi->setHorizontalScrollBarPolicy((record.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                        : Qt::ScrollBarAlwaysOff);
+        SetScrollBarPolicies(multi, record.style);
         multi->setReadOnly((record.style & ES_READONLY) != 0);
         if (!(record.style & WS_BORDER) && !(record.exStyle & WS_EX_CLIENTEDGE))
             multi->setFrameShape(QFrame::NoFrame);
@@ -712,26 +715,12 @@ void EditImpl::Connect(WindowRecord& record)
 
 int EditImpl::ToWindowsPosition(int position) const
 {
-    if (multi == nullptr)
-        return position;
-    QString text = multi->toPlainText();
-    return position + static_cast<int>(text.left(position).count(QLatin1Char('\n')));
+    return multi != nullptr ? ui_detail::ToWindowsPosition(multi->toPlainText(), position) : position;
 }
 
 int EditImpl::FromWindowsPosition(int position) const
 {
-    if (multi == nullptr)
-        return position;
-    QString text = multi->toPlainText();
-    int windows = 0;
-    for (int i = 0; i < text.size(); ++i)
-    {
-        int width = text[i] == QLatin1Char('\n') ? 2 : 1;
-        if (windows + width > position)
-            return i;
-        windows += width;
-    }
-    return static_cast<int>(text.size());
+    return multi != nullptr ? ui_detail::FromWindowsPosition(multi->toPlainText(), position) : position;
 }
 
 void EditImpl::GetSelection(int& start, int& end) const
@@ -2434,27 +2423,16 @@ BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT 
     return CWnd::Create("SCROLLBAR", NULL, dwStyle, rect, pParentWnd, nID);
 }
 
-namespace
-{
-ScrollBarImpl* ScrollBarOf(HWND hWnd, WindowRecord** record = nullptr)
-{
-    WindowRecord* found = FindRecord(hWnd);
-    if (record != nullptr)
-        *record = found;
-    return found != nullptr ? found->Impl<ScrollBarImpl>() : nullptr;
-}
-} // namespace
-
 int CScrollBar::GetScrollPos() const
 {
-    ScrollBarImpl* impl = ScrollBarOf(m_hWnd);
+    ScrollBarImpl* impl = ImplOf<ScrollBarImpl>(m_hWnd);
     return impl != nullptr ? impl->bar->value() : 0;
 }
 
 int CScrollBar::SetScrollPos(int nPos, BOOL)
 {
     WindowRecord* record = nullptr;
-    ScrollBarImpl* impl = ScrollBarOf(m_hWnd, &record);
+    ScrollBarImpl* impl = ImplOf<ScrollBarImpl>(m_hWnd, &record);
     if (impl == nullptr)
         return 0;
     QuietScope quiet(record);
@@ -2465,7 +2443,7 @@ int CScrollBar::SetScrollPos(int nPos, BOOL)
 
 void CScrollBar::GetScrollRange(LPINT lpMinPos, LPINT lpMaxPos) const
 {
-    ScrollBarImpl* impl = ScrollBarOf(m_hWnd);
+    ScrollBarImpl* impl = ImplOf<ScrollBarImpl>(m_hWnd);
     if (lpMinPos != nullptr)
         *lpMinPos = impl != nullptr ? impl->bar->minimum() : 0;
     if (lpMaxPos != nullptr)
@@ -2475,7 +2453,7 @@ void CScrollBar::GetScrollRange(LPINT lpMinPos, LPINT lpMaxPos) const
 void CScrollBar::SetScrollRange(int nMinPos, int nMaxPos, BOOL)
 {
     WindowRecord* record = nullptr;
-    ScrollBarImpl* impl = ScrollBarOf(m_hWnd, &record);
+    ScrollBarImpl* impl = ImplOf<ScrollBarImpl>(m_hWnd, &record);
     if (impl == nullptr)
         return;
     QuietScope quiet(record);

@@ -33,11 +33,6 @@ double UnitsPerInch(int nMapMode)
     }
 }
 
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
 // The font a DC draws with before one is selected.
 QFont DefaultFont()
 {

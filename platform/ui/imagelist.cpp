@@ -25,11 +25,6 @@ ImageListData* DataOf(const CImageList* pImageList)
     return pImageList != nullptr ? static_cast<ImageListData*>(pImageList->m_hImageList) : nullptr;
 }
 
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
 // Splits a bitmap into images of cx pixels; pixels of the mask colour
 // become transparent.
 std::vector<QPixmap> CutImages(const QPixmap& bitmap, int cx, int cy, bool useMask, COLORREF mask)

@@ -19,14 +19,18 @@ constexpr int kStateRole = Qt::UserRole + 3; // the states the view does not kee
 constexpr int kImageRole = Qt::UserRole + 4;
 constexpr UINT kViewStates = LVIS_SELECTED | LVIS_FOCUSED;
 
-QColor ToQColor(COLORREF color)
+// A row selected, deselected or toggled by a selection-model command.
+void ApplySelectionCommand(std::set<int>& rows, int row, QItemSelectionModel::SelectionFlags command)
 {
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
-COLORREF FromQColor(const QColor& color)
-{
-    return RGB(color.red(), color.green(), color.blue());
+    if (command & QItemSelectionModel::Select)
+        rows.insert(row);
+    else if (command & QItemSelectionModel::Deselect)
+        rows.erase(row);
+    else if (command & QItemSelectionModel::Toggle)
+    {
+        if (!rows.erase(row))
+            rows.insert(row);
+    }
 }
 } // namespace
 
@@ -46,6 +50,8 @@ public:
     }
     UINT StateOf(int row) const;
     LPARAM DataOf(int row) const;
+    // A row as the label-edit notifications describe it (without its text).
+    NMLVDISPINFO LabelEditInfo(int row) const;
     CString TextOf(int row, int column) const;
     void SetText(WindowRecord& record, int row, int column, LPCTSTR text);
     void SetImage(int row, int image);
@@ -94,7 +100,7 @@ QWidget* ListViewImpl::CreateWidget(WindowRecord& record, QWidget* parent)
     tree->setEditTriggers((record.style & LVS_EDITLABELS)
                               ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
                               : QAbstractItemView::NoEditTriggers);
-    tree->setFocusPolicy((record.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    SetFocusPolicy(tree, record.style);
     tree->setHorizontalScrollBarPolicy((record.style & LVS_NOSCROLL) ? Qt::ScrollBarAlwaysOff
                                                                      : Qt::ScrollBarAsNeeded);
     if (!(record.style & WS_BORDER) && !(record.exStyle & WS_EX_CLIENTEDGE))
@@ -125,18 +131,7 @@ void ListViewImpl::Connect(WindowRecord& record)
             return false;
         std::set<int> rows = (command & QItemSelectionModel::Clear) ? std::set<int>() : SelectedRows();
         if (index.isValid())
-        {
-            int row = index.row();
-            if (command & QItemSelectionModel::Select)
-                rows.insert(row);
-            else if (command & QItemSelectionModel::Deselect)
-                rows.erase(row);
-            else if (command & QItemSelectionModel::Toggle)
-            {
-                if (!rows.erase(row))
-                    rows.insert(row);
-            }
-        }
+            ApplySelectionCommand(rows, index.row(), command);
         ApplyUserChange(*current, index.isValid() ? index.row() : -1, rows);
         return true;
     };
@@ -148,18 +143,7 @@ void ListViewImpl::Connect(WindowRecord& record)
             return false;
         std::set<int> rows = (command & QItemSelectionModel::Clear) ? std::set<int>() : SelectedRows();
         for (const QModelIndex& index : chosen.indexes())
-        {
-            int row = index.row();
-            if (command & QItemSelectionModel::Select)
-                rows.insert(row);
-            else if (command & QItemSelectionModel::Deselect)
-                rows.erase(row);
-            else if (command & QItemSelectionModel::Toggle)
-            {
-                if (!rows.erase(row))
-                    rows.insert(row);
-            }
-        }
+            ApplySelectionCommand(rows, index.row(), command);
         ApplyUserChange(*current, -2, rows);
         return true;
     };
@@ -180,11 +164,7 @@ void ListViewImpl::Connect(WindowRecord& record)
         WindowRecord* current = FindRecord(handle);
         if (current == nullptr)
             return false;
-        auto* impl = current->Impl<ListViewImpl>();
-        NMLVDISPINFO notify{};
-        notify.item.mask = LVIF_TEXT | LVIF_PARAM;
-        notify.item.iItem = index.row();
-        notify.item.lParam = impl->DataOf(index.row());
+        NMLVDISPINFO notify = current->Impl<ListViewImpl>()->LabelEditInfo(index.row());
         return NotifyParent(*current, notify.hdr, LVN_BEGINLABELEDIT) == 0;
     };
     delegate->onEnd = [handle](const QModelIndex& index, const CString* text)
@@ -193,10 +173,7 @@ void ListViewImpl::Connect(WindowRecord& record)
         if (current == nullptr)
             return false;
         auto* impl = current->Impl<ListViewImpl>();
-        NMLVDISPINFO notify{};
-        notify.item.mask = LVIF_TEXT | LVIF_PARAM;
-        notify.item.iItem = index.row();
-        notify.item.lParam = impl->DataOf(index.row());
+        NMLVDISPINFO notify = impl->LabelEditInfo(index.row());
         CString copy = text != nullptr ? *text : CString();
         notify.item.pszText = text != nullptr ? copy.GetBuffer(copy.GetLength()) : nullptr;
         bool accepted = NotifyParent(*current, notify.hdr, LVN_ENDLABELEDIT) != 0;
@@ -245,6 +222,15 @@ LPARAM ListViewImpl::DataOf(int row) const
 {
     QTreeWidgetItem* item = Item(row);
     return item != nullptr ? static_cast<LPARAM>(item->data(0, kDataRole).toLongLong()) : 0;
+}
+
+NMLVDISPINFO ListViewImpl::LabelEditInfo(int row) const
+{
+    NMLVDISPINFO notify{};
+    notify.item.mask = LVIF_TEXT | LVIF_PARAM;
+    notify.item.iItem = row;
+    notify.item.lParam = DataOf(row);
+    return notify;
 }
 
 CString ListViewImpl::TextOf(int row, int column) const
@@ -533,24 +519,12 @@ LRESULT ListViewImpl::DefaultProc(WindowRecord& record, UINT message, WPARAM wPa
         notify.iItem = hit.isValid() ? hit.row() : -1;
         notify.iSubItem = hit.isValid() ? hit.column() : 0;
         notify.ptAction = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        NotifyParent(record, notify.hdr,
-                     message == WM_LBUTTONUP       ? NM_CLICK
-                     : message == WM_LBUTTONDBLCLK ? NM_DBLCLK
-                                                   : NM_RCLICK);
+        NotifyParent(record, notify.hdr, ClickNotification(message));
         return result;
     }
     case WM_SETFOCUS:
-    {
-        NMHDR header{};
-        NotifyParent(record, header, NM_SETFOCUS);
-        return 0;
-    }
     case WM_KILLFOCUS:
-    {
-        NMHDR header{};
-        NotifyParent(record, header, NM_KILLFOCUS);
-        return 0;
-    }
+        return NotifyFocusChange(record, message);
     default:
         return ControlImpl::DefaultProc(record, message, wParam, lParam);
     }
@@ -566,14 +540,6 @@ struct RegisterListView
                              [] { return std::make_unique<ListViewImpl>(); });
     }
 } g_registerListView;
-
-ListViewImpl* ListViewOf(HWND hWnd, WindowRecord** record = nullptr)
-{
-    WindowRecord* found = FindRecord(hWnd);
-    if (record != nullptr)
-        *record = found;
-    return found != nullptr ? found->Impl<ListViewImpl>() : nullptr;
-}
 } // namespace
 
 // For the driver: a row chosen by the user.
@@ -644,7 +610,7 @@ BOOL CListCtrl::SetTextBkColor(COLORREF cr)
 
 CImageList* CListCtrl::GetImageList(int nImageList) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || nImageList < 0 || nImageList > LVSIL_STATE)
         return nullptr;
     return impl->imageLists[nImageList];
@@ -652,7 +618,7 @@ CImageList* CListCtrl::GetImageList(int nImageList) const
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || nImageListType < 0 || nImageListType > LVSIL_STATE)
         return nullptr;
     CImageList* previous = impl->imageLists[nImageListType];
@@ -666,13 +632,13 @@ CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 
 DWORD CListCtrl::GetExtendedStyle() const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr ? impl->extendedStyle : 0;
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     DWORD previous = impl->extendedStyle;
@@ -691,13 +657,13 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
 
 int CListCtrl::GetItemCount() const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr ? impl->Count() : 0;
 }
 
 BOOL CListCtrl::GetItem(LVITEM* pItem) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || pItem == nullptr || impl->Item(pItem->iItem) == nullptr)
         return FALSE;
     if ((pItem->mask & LVIF_TEXT) && pItem->pszText != nullptr && pItem->cchTextMax > 0)
@@ -719,7 +685,7 @@ BOOL CListCtrl::GetItem(LVITEM* pItem) const
 BOOL CListCtrl::SetItem(const LVITEM* pItem)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr || pItem == nullptr || impl->Item(pItem->iItem) == nullptr)
         return FALSE;
     if (pItem->mask & LVIF_TEXT)
@@ -743,7 +709,7 @@ BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, i
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr)
         return -1;
     UINT wanted = static_cast<UINT>(nFlags) & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
@@ -777,7 +743,7 @@ int CListCtrl::GetNextSelectedItem(POSITION& pos) const
 
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || lpRect == nullptr || impl->Item(nItem) == nullptr)
         return FALSE;
     QRect rect = impl->tree->visualItemRect(impl->Item(nItem));
@@ -803,13 +769,13 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
 
 int CListCtrl::GetStringWidth(LPCTSTR lpsz) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr ? QFontMetrics(impl->tree->font()).horizontalAdvance(ToQt(lpsz)) : 0;
 }
 
 CEdit* CListCtrl::GetEditControl() const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || !IsWindow(impl->editorHandle))
         return nullptr;
     return dynamic_cast<CEdit*>(CWnd::FromHandle(impl->editorHandle));
@@ -817,7 +783,7 @@ CEdit* CListCtrl::GetEditControl() const
 
 CEdit* CListCtrl::EditLabel(int nItem)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || impl->Item(nItem) == nullptr || !(GetStyle() & LVS_EDITLABELS))
         return nullptr;
     SetFocus();
@@ -827,7 +793,7 @@ CEdit* CListCtrl::EditLabel(int nItem)
 
 BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || pColumn == nullptr || nCol < 0 || nCol >= impl->tree->columnCount())
         return FALSE;
     if (pColumn->mask & LVCF_FMT)
@@ -848,7 +814,7 @@ BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const
 
 BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* pColumn)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || pColumn == nullptr || nCol < 0 || nCol >= impl->tree->columnCount())
         return FALSE;
     if (pColumn->mask & LVCF_FMT)
@@ -866,14 +832,14 @@ BOOL CListCtrl::SetColumn(int nCol, const LVCOLUMN* pColumn)
 
 int CListCtrl::GetColumnWidth(int nCol) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr && nCol >= 0 && nCol < impl->tree->columnCount() ? impl->tree->columnWidth(nCol)
                                                                             : 0;
 }
 
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || nCol < 0 || nCol >= impl->tree->columnCount())
         return FALSE;
     if (cx == LVSCW_AUTOSIZE)
@@ -891,7 +857,7 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
 
 int CListCtrl::GetTopIndex() const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     QModelIndex top = impl->tree->indexAt(QPoint(1, 1));
@@ -900,7 +866,7 @@ int CListCtrl::GetTopIndex() const
 
 int CListCtrl::GetCountPerPage() const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     int rowHeight = impl->Count() > 0 ? impl->tree->visualItemRect(impl->Item(0)).height()
@@ -918,7 +884,7 @@ BOOL CListCtrl::SetItemState(int nItem, LVITEM* pItem)
 BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr)
         return FALSE;
     if (nItem == -1)
@@ -938,13 +904,13 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr ? impl->StateOf(nItem) & nMask : 0;
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr ? impl->TextOf(nItem, nSubItem) : CString();
 }
 
@@ -962,7 +928,7 @@ int CListCtrl::GetItemText(int nItem, int nSubItem, LPTSTR lpszText, int nLen) c
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr || impl->Item(nItem) == nullptr || nSubItem < 0)
         return FALSE;
     impl->SetText(*record, nItem, nSubItem, lpszText);
@@ -973,7 +939,7 @@ void CListCtrl::SetItemCount(int) {}
 
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || impl->Item(nItem) == nullptr)
         return FALSE;
     impl->Item(nItem)->setData(0, kDataRole, static_cast<qlonglong>(dwData));
@@ -982,13 +948,13 @@ BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
 
 DWORD_PTR CListCtrl::GetItemData(int nItem) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr ? static_cast<DWORD_PTR>(impl->DataOf(nItem)) : 0;
 }
 
 UINT CListCtrl::GetSelectedCount() const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     return impl != nullptr ? static_cast<UINT>(impl->SelectedRows().size()) : 0;
 }
 
@@ -1005,7 +971,7 @@ BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck)
 int CListCtrl::InsertItem(const LVITEM* pItem)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr || pItem == nullptr || pItem->iItem < 0)
         return -1;
     int row = impl->InsertRow(*record, *pItem);
@@ -1036,7 +1002,7 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, 
 BOOL CListCtrl::DeleteItem(int nItem)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr || impl->Item(nItem) == nullptr)
         return FALSE;
     NMLISTVIEW notify{};
@@ -1053,7 +1019,7 @@ BOOL CListCtrl::DeleteItem(int nItem)
 BOOL CListCtrl::DeleteAllItems()
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr)
         return FALSE;
     NMLISTVIEW notify{};
@@ -1077,7 +1043,7 @@ BOOL CListCtrl::DeleteAllItems()
 
 int CListCtrl::FindItem(LVFINDINFO* pFindInfo, int nStart) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || pFindInfo == nullptr)
         return -1;
     int count = impl->Count();
@@ -1110,7 +1076,7 @@ int CListCtrl::FindItem(LVFINDINFO* pFindInfo, int nStart) const
 BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr || pfnCompare == nullptr)
         return FALSE;
     QuietScope quiet(record);
@@ -1149,7 +1115,7 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
 
 int CListCtrl::HitTest(LVHITTESTINFO* pHitTestInfo) const
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || pHitTestInfo == nullptr)
         return -1;
     QPoint point(pHitTestInfo->pt.x, pHitTestInfo->pt.y);
@@ -1183,7 +1149,7 @@ int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || impl->Item(nItem) == nullptr)
         return FALSE;
     impl->tree->scrollToItem(impl->Item(nItem));
@@ -1192,7 +1158,7 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL)
 
 BOOL CListCtrl::Scroll(CSize size)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr)
         return FALSE;
     impl->tree->horizontalScrollBar()->setValue(impl->tree->horizontalScrollBar()->value() + size.cx);
@@ -1220,7 +1186,7 @@ BOOL CListCtrl::Arrange(UINT)
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     if (impl == nullptr || pColumn == nullptr || nCol < 0)
         return -1;
     QuietScope quiet(record);
@@ -1281,7 +1247,7 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
 BOOL CListCtrl::DeleteColumn(int nCol)
 {
     WindowRecord* record = nullptr;
-    ListViewImpl* impl = ListViewOf(m_hWnd, &record);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd, &record);
     int count = impl != nullptr ? static_cast<int>(impl->columnFormats.size()) : 0;
     if (impl == nullptr || nCol < 0 || nCol >= count)
         return FALSE;
@@ -1306,7 +1272,7 @@ BOOL CListCtrl::DeleteColumn(int nCol)
 
 CImageList* CListCtrl::CreateDragImage(int nItem, LPPOINT lpPoint)
 {
-    ListViewImpl* impl = ListViewOf(m_hWnd);
+    ListViewImpl* impl = ImplOf<ListViewImpl>(m_hWnd);
     if (impl == nullptr || impl->Item(nItem) == nullptr)
         return nullptr;
     QRect rect = impl->tree->visualItemRect(impl->Item(nItem));

@@ -21,11 +21,8 @@ public:
         edit->setTabChangesFocus(true);
         edit->setReadOnly((record.style & ES_READONLY) != 0);
         edit->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
-        edit->setVerticalScrollBarPolicy((record.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                     : Qt::ScrollBarAlwaysOff);
-        edit->setHorizontalScrollBarPolicy((record.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOff);
-        edit->setFocusPolicy((record.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        SetScrollBarPolicies(edit, record.style);
+        SetFocusPolicy(edit, record.style);
         if (!(record.style & WS_BORDER) && !(record.exStyle & WS_EX_CLIENTEDGE))
             edit->setFrameShape(QFrame::NoFrame);
         return edit;
@@ -91,23 +88,8 @@ public:
                ((record.style & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
     }
 
-    int ToWindows(int position) const
-    {
-        return position + static_cast<int>(edit->toPlainText().left(position).count(QLatin1Char('\n')));
-    }
-    int FromWindows(int position) const
-    {
-        QString text = edit->toPlainText();
-        int windows = 0;
-        for (int i = 0; i < text.size(); ++i)
-        {
-            int width = text[i] == QLatin1Char('\n') ? 2 : 1;
-            if (windows + width > position)
-                return i;
-            windows += width;
-        }
-        return static_cast<int>(text.size());
-    }
+    int ToWindows(int position) const { return ToWindowsPosition(edit->toPlainText(), position); }
+    int FromWindows(int position) const { return FromWindowsPosition(edit->toPlainText(), position); }
 
     QTextEdit* edit = nullptr;
     DWORD eventMask = 0;
@@ -127,19 +109,6 @@ struct RegisterRichEdit
                              [] { return std::make_unique<RichEditImpl>(); });
     }
 } g_registerRichEdit;
-
-RichEditImpl* RichEditOf(HWND hWnd, WindowRecord** record = nullptr)
-{
-    WindowRecord* found = FindRecord(hWnd);
-    if (record != nullptr)
-        *record = found;
-    return found != nullptr ? found->Impl<RichEditImpl>() : nullptr;
-}
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 QTextCharFormat ToTextFormat(const CHARFORMAT& cf)
 {
@@ -184,8 +153,7 @@ void FromTextFormat(const QTextCharFormat& format, const QFont& font, CHARFORMAT
     cf.yHeight = static_cast<LONG>(points * 20 + 0.5);
     if (format.hasProperty(QTextFormat::ForegroundBrush))
     {
-        QColor color = format.foreground().color();
-        cf.crTextColor = RGB(color.red(), color.green(), color.blue());
+        cf.crTextColor = FromQColor(format.foreground().color());
     }
     else
     {
@@ -211,25 +179,25 @@ BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 
 BOOL CRichEditCtrl::CanUndo() const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     return impl != nullptr && impl->edit->document()->isUndoAvailable();
 }
 
 int CRichEditCtrl::GetLineCount() const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     return impl != nullptr ? impl->edit->document()->blockCount() : 0;
 }
 
 BOOL CRichEditCtrl::GetModify() const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     return impl != nullptr && impl->edit->document()->isModified();
 }
 
 void CRichEditCtrl::SetModify(BOOL bModified)
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->edit->document()->setModified(bModified != FALSE);
 }
 
@@ -243,7 +211,7 @@ void CRichEditCtrl::GetSel(CHARRANGE& cr) const
 
 void CRichEditCtrl::GetSel(long& nStartChar, long& nEndChar) const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
     {
         nStartChar = nEndChar = 0;
@@ -256,7 +224,7 @@ void CRichEditCtrl::GetSel(long& nStartChar, long& nEndChar) const
 
 CString CRichEditCtrl::GetSelText() const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     return impl != nullptr ? FromQtMultiline(impl->edit->textCursor().selectedText()) : CString();
 }
 
@@ -267,19 +235,19 @@ long CRichEditCtrl::GetTextLength() const
 
 long CRichEditCtrl::GetLimitText() const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     return impl != nullptr ? impl->limit : 0;
 }
 
 void CRichEditCtrl::LimitText(long nChars)
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->limit = nChars == 0 ? 65536 : nChars;
 }
 
 int CRichEditCtrl::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr || lpszBuffer == nullptr || nMaxLength <= 0)
         return 0;
     QTextBlock block = impl->edit->document()->findBlockByNumber(nIndex);
@@ -293,7 +261,7 @@ int CRichEditCtrl::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const
 
 long CRichEditCtrl::LineFromChar(long nIndex) const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     int position =
@@ -303,7 +271,7 @@ long CRichEditCtrl::LineFromChar(long nIndex) const
 
 int CRichEditCtrl::LineIndex(int nLine) const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return -1;
     if (nLine < 0)
@@ -314,7 +282,7 @@ int CRichEditCtrl::LineIndex(int nLine) const
 
 int CRichEditCtrl::LineLength(int nLine) const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     QTextBlock block = impl->edit->document()->findBlockByNumber(LineFromChar(nLine < 0 ? -1 : nLine));
@@ -323,7 +291,7 @@ int CRichEditCtrl::LineLength(int nLine) const
 
 void CRichEditCtrl::LineScroll(int nLines, int nChars)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return;
     QScrollBar* vertical = impl->edit->verticalScrollBar();
@@ -334,14 +302,14 @@ void CRichEditCtrl::LineScroll(int nLines, int nChars)
 
 void CRichEditCtrl::ReplaceSel(LPCTSTR lpszNewText, BOOL)
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->edit->insertPlainText(ToQtMultiline(lpszNewText));
 }
 
 BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly)
 {
     WindowRecord* record = nullptr;
-    RichEditImpl* impl = RichEditOf(m_hWnd, &record);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd, &record);
     if (impl == nullptr)
         return FALSE;
     impl->edit->setReadOnly(bReadOnly != FALSE);
@@ -351,7 +319,7 @@ BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly)
 
 void CRichEditCtrl::SetSel(long nStartChar, long nEndChar)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return;
     QTextCursor cursor = impl->edit->textCursor();
@@ -378,13 +346,13 @@ void CRichEditCtrl::HideSelection(BOOL, BOOL) {}
 
 DWORD CRichEditCtrl::GetEventMask() const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     return impl != nullptr ? impl->eventMask : 0;
 }
 
 DWORD CRichEditCtrl::SetEventMask(DWORD dwEventMask)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     DWORD previous = impl->eventMask;
@@ -394,7 +362,7 @@ DWORD CRichEditCtrl::SetEventMask(DWORD dwEventMask)
 
 COLORREF CRichEditCtrl::SetBackgroundColor(BOOL bSysColor, COLORREF cr)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     QPalette palette = impl->edit->palette();
@@ -402,12 +370,12 @@ COLORREF CRichEditCtrl::SetBackgroundColor(BOOL bSysColor, COLORREF cr)
     palette.setColor(QPalette::Base,
                      bSysColor ? QApplication::palette().color(QPalette::Base) : ToQColor(cr));
     impl->edit->setPalette(palette);
-    return RGB(previous.red(), previous.green(), previous.blue());
+    return FromQColor(previous);
 }
 
 DWORD CRichEditCtrl::GetDefaultCharFormat(CHARFORMAT& cf) const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     QTextCharFormat format;
@@ -418,7 +386,7 @@ DWORD CRichEditCtrl::GetDefaultCharFormat(CHARFORMAT& cf) const
 
 BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMAT& cf)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return FALSE;
     QTextCharFormat format = ToTextFormat(cf);
@@ -439,7 +407,7 @@ BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMAT& cf)
 
 DWORD CRichEditCtrl::GetSelectionCharFormat(CHARFORMAT& cf) const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     FromTextFormat(impl->edit->textCursor().charFormat(), impl->edit->document()->defaultFont(), cf);
@@ -448,7 +416,7 @@ DWORD CRichEditCtrl::GetSelectionCharFormat(CHARFORMAT& cf) const
 
 BOOL CRichEditCtrl::SetSelectionCharFormat(CHARFORMAT& cf)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return FALSE;
     QTextCursor cursor = impl->edit->textCursor();
@@ -459,7 +427,7 @@ BOOL CRichEditCtrl::SetSelectionCharFormat(CHARFORMAT& cf)
 
 BOOL CRichEditCtrl::SetWordCharFormat(CHARFORMAT& cf)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return FALSE;
     QTextCursor cursor = impl->edit->textCursor();
@@ -470,13 +438,13 @@ BOOL CRichEditCtrl::SetWordCharFormat(CHARFORMAT& cf)
 
 UINT CRichEditCtrl::GetOptions() const
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     return impl != nullptr ? impl->options : 0;
 }
 
 void CRichEditCtrl::SetOptions(WORD wOp, DWORD dwFlags)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr)
         return;
     switch (wOp)
@@ -502,7 +470,7 @@ void CRichEditCtrl::SetOptions(WORD wOp, DWORD dwFlags)
 long CRichEditCtrl::StreamIn(int nFormat, EDITSTREAM& es)
 {
     WindowRecord* record = nullptr;
-    RichEditImpl* impl = RichEditOf(m_hWnd, &record);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd, &record);
     if (impl == nullptr || es.pfnCallback == nullptr)
         return 0;
     if ((nFormat & 0xF) != SF_TEXT)
@@ -534,7 +502,7 @@ long CRichEditCtrl::StreamIn(int nFormat, EDITSTREAM& es)
 
 long CRichEditCtrl::StreamOut(int nFormat, EDITSTREAM& es)
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr || es.pfnCallback == nullptr)
         return 0;
     CString text = (nFormat & SFF_SELECTION) ? GetSelText() : FromQtMultiline(impl->edit->toPlainText());
@@ -556,7 +524,7 @@ long CRichEditCtrl::StreamOut(int nFormat, EDITSTREAM& es)
 
 BOOL CRichEditCtrl::Undo()
 {
-    RichEditImpl* impl = RichEditOf(m_hWnd);
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
     if (impl == nullptr || !impl->edit->document()->isUndoAvailable())
         return FALSE;
     impl->edit->undo();
@@ -565,30 +533,30 @@ BOOL CRichEditCtrl::Undo()
 
 void CRichEditCtrl::EmptyUndoBuffer()
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->edit->document()->clearUndoRedoStacks();
 }
 
 void CRichEditCtrl::Clear()
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->edit->textCursor().removeSelectedText();
 }
 
 void CRichEditCtrl::Copy()
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->edit->copy();
 }
 
 void CRichEditCtrl::Cut()
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->edit->cut();
 }
 
 void CRichEditCtrl::Paste()
 {
-    if (RichEditImpl* impl = RichEditOf(m_hWnd))
+    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
         impl->edit->paste();
 }

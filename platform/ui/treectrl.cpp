@@ -69,7 +69,7 @@ QWidget* TreeViewImpl::CreateWidget(WindowRecord& record, QWidget* parent)
     tree->setEditTriggers((record.style & TVS_EDITLABELS)
                               ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
                               : QAbstractItemView::NoEditTriggers);
-    tree->setFocusPolicy((record.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    SetFocusPolicy(tree, record.style);
     if (!(record.style & WS_BORDER) && !(record.exStyle & WS_EX_CLIENTEDGE))
         tree->setFrameShape(QFrame::NoFrame);
     tree->header()->setStretchLastSection(true);
@@ -317,24 +317,12 @@ LRESULT TreeViewImpl::DefaultProc(WindowRecord& record, UINT message, WPARAM wPa
     {
         LRESULT result = ControlImpl::DefaultProc(record, message, wParam, lParam);
         NMHDR header{};
-        NotifyParent(record, header,
-                     message == WM_LBUTTONUP       ? NM_CLICK
-                     : message == WM_LBUTTONDBLCLK ? NM_DBLCLK
-                                                   : NM_RCLICK);
+        NotifyParent(record, header, ClickNotification(message));
         return result;
     }
     case WM_SETFOCUS:
-    {
-        NMHDR header{};
-        NotifyParent(record, header, NM_SETFOCUS);
-        return 0;
-    }
     case WM_KILLFOCUS:
-    {
-        NMHDR header{};
-        NotifyParent(record, header, NM_KILLFOCUS);
-        return 0;
-    }
+        return NotifyFocusChange(record, message);
     default:
         return ControlImpl::DefaultProc(record, message, wParam, lParam);
     }
@@ -350,14 +338,6 @@ struct RegisterTreeView
                              [] { return std::make_unique<TreeViewImpl>(); });
     }
 } g_registerTreeView;
-
-TreeViewImpl* TreeViewOf(HWND hWnd, WindowRecord** record = nullptr)
-{
-    WindowRecord* found = FindRecord(hWnd);
-    if (record != nullptr)
-        *record = found;
-    return found != nullptr ? found->Impl<TreeViewImpl>() : nullptr;
-}
 } // namespace
 
 // For the driver: an item chosen by the user.
@@ -380,31 +360,31 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 UINT CTreeCtrl::GetCount() const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     return impl != nullptr ? static_cast<UINT>(impl->items.size()) : 0;
 }
 
 UINT CTreeCtrl::GetIndent() const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     return impl != nullptr ? static_cast<UINT>(impl->tree->indentation()) : 0;
 }
 
 void CTreeCtrl::SetIndent(UINT nIndent)
 {
-    if (TreeViewImpl* impl = TreeViewOf(m_hWnd))
+    if (TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd))
         impl->tree->setIndentation(static_cast<int>(nIndent));
 }
 
 CImageList* CTreeCtrl::GetImageList(UINT nImageList) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     return impl != nullptr && nImageList <= TVSIL_STATE ? impl->imageLists[nImageList] : nullptr;
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     if (impl == nullptr || nImageListType < 0 || nImageListType > TVSIL_STATE)
         return nullptr;
     CImageList* previous = impl->imageLists[nImageListType];
@@ -419,7 +399,7 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     if (impl == nullptr)
         return nullptr;
     QTreeWidget* tree = impl->tree;
@@ -516,7 +496,7 @@ HTREEITEM CTreeCtrl::GetRootItem() const
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr)
         return FALSE;
@@ -525,7 +505,7 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
 
 UINT CTreeCtrl::GetVisibleCount() const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     if (impl == nullptr)
         return 0;
     int rowHeight = QFontMetrics(impl->tree->font()).height() + 2;
@@ -536,7 +516,7 @@ UINT CTreeCtrl::GetVisibleCount() const
 
 BOOL CTreeCtrl::GetItem(TVITEM* pItem) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr && pItem != nullptr ? impl->ItemOf(pItem->hItem) : nullptr;
     if (item == nullptr)
         return FALSE;
@@ -564,7 +544,7 @@ BOOL CTreeCtrl::GetItem(TVITEM* pItem) const
 BOOL CTreeCtrl::SetItem(TVITEM* pItem)
 {
     WindowRecord* record = nullptr;
-    TreeViewImpl* impl = TreeViewOf(m_hWnd, &record);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd, &record);
     QTreeWidgetItem* item = impl != nullptr && pItem != nullptr ? impl->ItemOf(pItem->hItem) : nullptr;
     if (item == nullptr)
         return FALSE;
@@ -601,7 +581,7 @@ BOOL CTreeCtrl::SetItem(HTREEITEM hItem, UINT nMask, LPCTSTR lpszItem, int nImag
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr)
         return CString();
@@ -633,7 +613,7 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
 
 UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     return item != nullptr ? impl->StateOf(item) & nStateMask : 0;
 }
@@ -650,7 +630,7 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     return item != nullptr ? static_cast<DWORD_PTR>(item->data(0, kDataRole).toLongLong()) : 0;
 }
@@ -662,7 +642,7 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData)
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr || lpRect == nullptr)
         return FALSE;
@@ -683,7 +663,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) cons
 
 CEdit* CTreeCtrl::GetEditControl() const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     if (impl == nullptr || !IsWindow(impl->editorHandle))
         return nullptr;
     return dynamic_cast<CEdit*>(CWnd::FromHandle(impl->editorHandle));
@@ -692,7 +672,7 @@ CEdit* CTreeCtrl::GetEditControl() const
 HTREEITEM CTreeCtrl::InsertItem(LPTVINSERTSTRUCT lpInsertStruct)
 {
     WindowRecord* record = nullptr;
-    TreeViewImpl* impl = TreeViewOf(m_hWnd, &record);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd, &record);
     if (impl == nullptr || lpInsertStruct == nullptr)
         return nullptr;
     QTreeWidgetItem* parent = impl->ParentOf(lpInsertStruct->hParent);
@@ -772,7 +752,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     if (hItem == TVI_ROOT || hItem == nullptr)
         return DeleteAllItems();
     WindowRecord* record = nullptr;
-    TreeViewImpl* impl = TreeViewOf(m_hWnd, &record);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd, &record);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr)
         return FALSE;
@@ -807,7 +787,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
 BOOL CTreeCtrl::DeleteAllItems()
 {
     WindowRecord* record = nullptr;
-    TreeViewImpl* impl = TreeViewOf(m_hWnd, &record);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd, &record);
     if (impl == nullptr)
         return FALSE;
     HWND handle = m_hWnd;
@@ -829,7 +809,7 @@ BOOL CTreeCtrl::DeleteAllItems()
 BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode)
 {
     WindowRecord* record = nullptr;
-    TreeViewImpl* impl = TreeViewOf(m_hWnd, &record);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd, &record);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr)
         return FALSE;
@@ -869,7 +849,7 @@ BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode)
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
 {
     WindowRecord* record = nullptr;
-    TreeViewImpl* impl = TreeViewOf(m_hWnd, &record);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd, &record);
     if (impl == nullptr)
         return FALSE;
     QTreeWidgetItem* item = impl->ItemOf(hItem);
@@ -880,7 +860,7 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
 
 BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     if (impl == nullptr)
         return FALSE;
     QTreeWidgetItem* item = impl->ItemOf(hItem);
@@ -894,7 +874,7 @@ BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem)
 
 BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM hItem)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr)
         return FALSE;
@@ -904,7 +884,7 @@ BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM hItem)
 
 CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr || !(GetStyle() & TVS_EDITLABELS))
         return nullptr;
@@ -925,7 +905,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
 
 HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* pHitTestInfo) const
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     if (impl == nullptr || pHitTestInfo == nullptr)
         return nullptr;
     QPoint point(pHitTestInfo->pt.x, pHitTestInfo->pt.y);
@@ -965,7 +945,7 @@ HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* pHitTestInfo) const
 
 CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr)
         return nullptr;
@@ -980,7 +960,7 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
 
 BOOL CTreeCtrl::SortChildren(HTREEITEM hItem)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* parent = impl != nullptr ? impl->ParentOf(hItem) : nullptr;
     if (parent == nullptr)
         return FALSE;
@@ -1000,7 +980,7 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM hItem)
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     QTreeWidgetItem* item = impl != nullptr ? impl->ItemOf(hItem) : nullptr;
     if (item == nullptr)
         return FALSE;
@@ -1013,7 +993,7 @@ BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
 
 BOOL CTreeCtrl::SortChildrenCB(LPTVSORTCB pSort)
 {
-    TreeViewImpl* impl = TreeViewOf(m_hWnd);
+    TreeViewImpl* impl = ImplOf<TreeViewImpl>(m_hWnd);
     if (impl == nullptr || pSort == nullptr || pSort->lpfnCompare == nullptr)
         return FALSE;
     QTreeWidgetItem* parent = impl->ParentOf(pSort->hParent);

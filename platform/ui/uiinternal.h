@@ -5,6 +5,7 @@
 
 #include "platform/ui/wnd.h"
 
+#include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class QAbstractScrollArea;
 
 class CWnd;
 struct DialogResource;
@@ -122,6 +125,15 @@ private:
 
 // ---- Records
 WindowRecord* FindRecord(HWND hWnd);
+// The behaviour of type Impl behind a handle (NULL when there is none or it
+// is of another type); record, when given, receives the window's record.
+template <class Impl> Impl* ImplOf(HWND hWnd, WindowRecord** record = nullptr)
+{
+    WindowRecord* found = FindRecord(hWnd);
+    if (record != nullptr)
+        *record = found;
+    return found != nullptr ? found->Impl<Impl>() : nullptr;
+}
 // The record of a widget or of the nearest ancestor that has one.
 WindowRecord* FindRecordOfWidget(const QObject* object);
 // Maps an inner widget (viewport, inner edit) to its control's handle.
@@ -153,6 +165,10 @@ BOOL DestroyWindowTree(HWND hWnd);
 std::unique_ptr<ControlImpl> MakeControlImpl(const std::string& className, WindowKind& kind);
 void RegisterControlClass(const char* className, WindowKind kind,
                           std::function<std::unique_ptr<ControlImpl>()> make);
+// A control's widget takes the focus by tab (WS_TABSTOP), else by click.
+void SetFocusPolicy(QWidget* widget, DWORD style);
+// A scrolling control's scroll bars as WS_VSCROLL and WS_HSCROLL ask for them.
+void SetScrollBarPolicies(QAbstractScrollArea* area, DWORD style);
 
 // ---- Messages
 LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -160,6 +176,12 @@ LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 void NotifyParent(WindowRecord& record, UINT nCode);
 // Sends WM_NOTIFY (header filled in) to the parent; returns its result.
 LRESULT NotifyParent(WindowRecord& record, NMHDR& header, UINT nCode);
+// The notification of a common control for a mouse button message:
+// NM_CLICK (WM_LBUTTONUP), NM_DBLCLK (WM_LBUTTONDBLCLK) or NM_RCLICK.
+UINT ClickNotification(UINT message);
+// Tells the parent of a common control that it gained (WM_SETFOCUS) or lost
+// the focus: NM_SETFOCUS or NM_KILLFOCUS. Returns 0, the message's result.
+LRESULT NotifyFocusChange(WindowRecord& record, UINT message);
 // Sends a scroll message (WM_HSCROLL/WM_VSCROLL) from a control to its parent.
 void ScrollParent(WindowRecord& record, UINT message, UINT nCode, int nPos);
 // Thread-wide lock-out of notifications during UpdateData.
@@ -204,9 +226,15 @@ class CImageList* NewDragImageList(const QPixmap& pixmap);
 QString ToQt(const char* ansi);
 QString ToQt(const CString& ansi);
 CString FromQt(const QString& text);
+QColor ToQColor(COLORREF color);
+COLORREF FromQColor(const QColor& color);
 // Windows line ends ("\r\n") in and out of multi-line widgets.
 QString ToQtMultiline(const CString& ansi);
 CString FromQtMultiline(const QString& text);
+// Character positions in a multi-line widget's text and in the Windows text,
+// where each line end ("\r\n") counts two.
+int ToWindowsPosition(const QString& text, int position);
+int FromWindowsPosition(const QString& text, int position);
 // "&File" mnemonics are shared; literal text escapes '&'.
 QString MnemonicText(const CString& text, bool noPrefix);
 QRect ToQRect(const RECT& rect);

@@ -953,6 +953,18 @@ LRESULT NotifyParent(WindowRecord& record, NMHDR& header, UINT nCode)
     return ::SendMessage(record.parent, WM_NOTIFY, record.id, reinterpret_cast<LPARAM>(&header));
 }
 
+UINT ClickNotification(UINT message)
+{
+    return message == WM_LBUTTONUP ? NM_CLICK : message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RCLICK;
+}
+
+LRESULT NotifyFocusChange(WindowRecord& record, UINT message)
+{
+    NMHDR header{};
+    NotifyParent(record, header, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    return 0;
+}
+
 void ScrollParent(WindowRecord& record, UINT message, UINT nCode, int nPos)
 {
     if (record.parent == nullptr)
@@ -1209,6 +1221,16 @@ CString FromQt(const QString& text)
     return AfxAnsiFromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+COLORREF FromQColor(const QColor& color)
+{
+    return RGB(color.red(), color.green(), color.blue());
+}
+
 QString ToQtMultiline(const CString& ansi)
 {
     QString text = ToQt(ansi);
@@ -1222,6 +1244,24 @@ CString FromQtMultiline(const QString& text)
     windows.replace(QChar(0x2029), QChar('\n')); // paragraph separators of text documents
     windows.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     return FromQt(windows);
+}
+
+int ToWindowsPosition(const QString& text, int position)
+{
+    return position + static_cast<int>(text.left(position).count(QLatin1Char('\n')));
+}
+
+int FromWindowsPosition(const QString& text, int position)
+{
+    int windows = 0;
+    for (int i = 0; i < text.size(); ++i)
+    {
+        int width = text[i] == QLatin1Char('\n') ? 2 : 1;
+        if (windows + width > position)
+            return i;
+        windows += width;
+    }
+    return static_cast<int>(text.size());
 }
 
 QString MnemonicText(const CString& text, bool noPrefix)

@@ -1620,7 +1620,7 @@ DWORD GetSysColor(int nIndex)
         color = palette.color(QPalette::Button);
         break;
     }
-    return RGB(color.red(), color.green(), color.blue());
+    return FromQColor(color);
 }
 
 BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
