@@ -9,6 +9,7 @@
 #include "testing/gui_fixture.h"
 #include "testing/testing.h"
 
+#include <QFontDatabase>
 #include <QPrinter>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -92,6 +94,143 @@ std::string PdfText(const std::string& pdf, const std::string& options)
     return text;
 }
 
+// A menu as lines: "-" for a separator, "text=id" for an item, "text{" ...
+// "}" around a submenu's items.
+void DescribeMenu(const CMenu& menu, std::vector<std::string>& lines)
+{
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+    {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        if (CMenu* pSub = menu.GetSubMenu(static_cast<int>(i)))
+        {
+            lines.push_back(std::string(text) + "{");
+            DescribeMenu(*pSub, lines);
+            lines.push_back("}");
+        }
+        else if (menu.GetMenuItemID(static_cast<int>(i)) == 0)
+            lines.push_back("-");
+        else
+            lines.push_back(std::string(text) + "=" +
+                            std::to_string(menu.GetMenuItemID(static_cast<int>(i))));
+    }
+}
+
+std::vector<std::string> MenuLines(UINT nID)
+{
+    CMenu menu;
+    EXPECT_TRUE(menu.LoadMenu(nID));
+    std::vector<std::string> lines;
+    DescribeMenu(menu, lines);
+    return lines;
+}
+
+std::string Item(const char* text, UINT nID)
+{
+    return std::string(text) + "=" + std::to_string(nID);
+}
+
+TEST(ImagelisterResources, TheStringsNameTheProgramAndItsDocuments)
+{
+    struct Case
+    {
+        UINT id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {128, "imagelister"},
+        {57344, "imagelister"},
+        {129, "\nImagelister\nImagelister\n\n\nImagelister.Document\nImagelister Document"},
+        {61446, "Error: Unable to open temporrary output file"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.text, AfxFindStringResource(c.id)) << c.id;
+}
+
+TEST(ImagelisterResources, TheMenusWithoutAndWithADocument)
+{
+    const std::vector<std::string> view = {"&View{", Item("&Toolbar", ID_VIEW_TOOLBAR),
+                                           Item("&Status Bar", ID_VIEW_STATUS_BAR), "}"};
+    const std::vector<std::string> help = {"&Help{", Item("&About imagelister...", ID_APP_ABOUT), "}"};
+
+    std::vector<std::string> noDocument = {"&File{",
+                                           Item("&New\tCtrl+N", ID_FILE_NEW),
+                                           Item("&Open...\tCtrl+O", ID_FILE_OPEN),
+                                           "-",
+                                           Item("P&rint Setup...", ID_FILE_PRINT_SETUP),
+                                           "-",
+                                           Item("Recent File", ID_FILE_MRU_FILE1),
+                                           "-",
+                                           Item("E&xit", ID_APP_EXIT),
+                                           "}"};
+    noDocument.insert(noDocument.end(), view.begin(), view.end());
+    noDocument.insert(noDocument.end(), help.begin(), help.end());
+    EXPECT_EQ(noDocument, MenuLines(128));
+
+    std::vector<std::string> document = {"&File{",
+                                         Item("&New\tCtrl+N", ID_FILE_NEW),
+                                         Item("&Open...\tCtrl+O", ID_FILE_OPEN),
+                                         Item("&Close", ID_FILE_CLOSE),
+                                         "Save &As{",
+                                         Item("Text", 32771),
+                                         Item("SRAM", 32772),
+                                         "}",
+                                         "-",
+                                         Item("&Print...\tCtrl+P", ID_FILE_PRINT),
+                                         Item("Print Pre&view", ID_FILE_PRINT_PREVIEW),
+                                         Item("P&rint Setup...", ID_FILE_PRINT_SETUP),
+                                         "-",
+                                         Item("Recent File", ID_FILE_MRU_FILE1),
+                                         "-",
+                                         Item("E&xit", ID_APP_EXIT),
+                                         "}",
+                                         "&Edit{",
+                                         Item("&Undo\tCtrl+Z", ID_EDIT_UNDO),
+                                         "-",
+                                         Item("Cu&t\tCtrl+X", ID_EDIT_CUT),
+                                         Item("&Copy\tCtrl+C", ID_EDIT_COPY),
+                                         Item("&Paste\tCtrl+V", ID_EDIT_PASTE),
+                                         Item("&Find\tCtrl+F", ID_EDIT_FIND),
+                                         "}"};
+    document.insert(document.end(), view.begin(), view.end());
+    const std::vector<std::string> window = {"&Window{",
+                                             Item("&New Window", ID_WINDOW_NEW),
+                                             Item("&Cascade", ID_WINDOW_CASCADE),
+                                             Item("&Tile", ID_WINDOW_TILE_HORZ),
+                                             Item("&Arrange Icons", ID_WINDOW_ARRANGE),
+                                             "}"};
+    document.insert(document.end(), window.begin(), window.end());
+    document.insert(document.end(), help.begin(), help.end());
+    EXPECT_EQ(document, MenuLines(129));
+}
+
+TEST(ImagelisterResources, TheAcceleratorsOfTheMainWindow)
+{
+    const AcceleratorResource* pTable = AfxFindAcceleratorResource(MAKEINTRESOURCE(128));
+    ASSERT_NE(nullptr, pTable);
+    std::vector<std::tuple<int, int, int>> entries;
+    for (const ACCEL& accel : pTable->entries)
+        entries.emplace_back(accel.fVirt, accel.key, accel.cmd);
+    const std::vector<std::tuple<int, int, int>> expected = {
+        {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},   {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+        {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},  {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT},
+        {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},  {FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY},
+        {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},   {FVIRTKEY | FSHIFT, VK_DELETE, ID_EDIT_CUT},
+        {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE}, {FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE},
+        {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},  {FVIRTKEY | FALT, VK_BACK, ID_EDIT_UNDO},
+        {FVIRTKEY | FCONTROL, 'F', ID_EDIT_FIND},  {FVIRTKEY, VK_F6, ID_NEXT_PANE},
+        {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
+    };
+    EXPECT_EQ(expected, entries);
+}
+
+TEST(ImagelisterResources, TheRuntimeClassesKeepTheirNames)
+{
+    EXPECT_STREQ("CMainFrame", RUNTIME_CLASS(CMainFrame)->m_lpszClassName);
+    EXPECT_STREQ("CImagelisterDoc", RUNTIME_CLASS(CImagelisterDoc)->m_lpszClassName);
+    EXPECT_STREQ("CImagelisterView", RUNTIME_CLASS(CImagelisterView)->m_lpszClassName);
+}
+
 TEST(ImagelisterCommandLine, SplitsOneArgumentAtBlanksAndTakesSeparateArgumentsWhole)
 {
     struct Case
@@ -135,7 +274,9 @@ TEST(ImagelisterHeader, ReplacesThePageNumberThenTheFileName)
          "SRAM Listing   File C:\\cfg\\r1.cfg  Page 3"},
         {"SRAM Listing   File &f  Page &p", "odd&pname.cfg", 12,
          "SRAM Listing   File odd&pname.cfg  Page 12"},
+        {"SRAM Listing   File &f  Page &p", "Imagelister1", 1, "SRAM Listing   File Imagelister1  Page 1"},
         {"&p &p &f &f", "x", 1, "1 &p x &f"},
+        {"&f &p", "&p", 7, "&p 7"},
         {"no fields", "x", 1, "no fields"},
     };
     for (const Case& c : cases)
@@ -196,6 +337,34 @@ TEST_F(ImagelisterProgramTest, AConversionThatCannotReadItsImageFailsOnStderr)
         EXPECT_NE(std::string::npos, result.errors.find(c.message)) << result.errors;
         EXPECT_FALSE(testkit::FileExists(listing));
     }
+}
+
+TEST_F(ImagelisterProgramTest, OneNameOpensTheImageAndKeepsTheProgramRunning)
+{
+    // No conversion: the program shows its window and waits for the user
+    // until it is stopped.
+    std::string command = "QT_QPA_PLATFORM=offscreen timeout 3 " + Quoted(kProgram) + " " + Quoted(kSample) +
+                          " 2>" + Quoted(directory / "stderr.txt");
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(124, WEXITSTATUS(status)) << testkit::ReadFileBytes(directory / "stderr.txt");
+}
+
+TEST_F(ImagelisterProgramTest, AnImageThatEndsEarlyIsConvertedAsFarAsItGoesAndFails)
+{
+    std::string image = directory / "short.cfg";
+    std::string bytes = testkit::ReadFileBytes(kSample);
+    testkit::WriteFileBytes(image, bytes.substr(0, bytes.size() / 2));
+    std::string listing = directory / "listing.txt";
+    RunResult result = RunProgram({image, listing}, directory);
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_NE(std::string::npos, result.errors.find("imagelister: the configuration image " + image +
+                                                    " could not be read completely"))
+        << result.errors;
+    ASSERT_TRUE(testkit::FileExists(listing));
+    std::string written = testkit::ReadFileBytes(listing);
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(0, ExpectedListing(kSample).compare(0, written.size(), written));
 }
 
 TEST_F(ImagelisterProgramTest, AListingThatCannotBeWrittenFailsOnStderr)
@@ -284,6 +453,10 @@ TEST_F(ImagelisterTest, OpensAnImageAsItsListingInAReadOnlyWindow)
     pView->GetRichEditCtrl().GetDefaultCharFormat(format);
     EXPECT_EQ(200, format.yHeight);
     EXPECT_EQ(0u, format.dwEffects & CFE_BOLD);
+    EXPECT_NE(0u, format.dwEffects & CFE_AUTOCOLOR);
+    // "Courier New" is shown in the system's fixed-pitch font.
+    EXPECT_EQ(QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString(),
+              std::string(format.szFaceName));
     EXPECT_GT(pDoc->m_sramFile.GetRecordCount(), 0u);
     EXPECT_FALSE(pDoc->IsModified());
     EXPECT_TRUE(prompter.Messages().empty());
@@ -324,6 +497,8 @@ TEST_F(ImagelisterTest, AnImageThatCannotBeOpenedShowsAnEmptyListingWithoutAMess
 TEST_F(ImagelisterTest, SaveAsSramWritesTheImageAsItWasRead)
 {
     ASSERT_NE(nullptr, Open(kSample));
+    // The window's text plays no part in the image written.
+    ActiveView()->GetRichEditCtrl().SetWindowText("not the listing");
     std::string saved = directory / "copy.cfg";
     prompter.ChooseFile(saved);
     MainFrame()->SendMessage(WM_COMMAND, ID_SAVEAS_SRAM);
@@ -368,6 +543,9 @@ TEST_F(ImagelisterTest, SaveAsTextAndSaveWriteTheWindowsText)
     ASSERT_EQ(2u, prompter.FileDialogs().size());
     EXPECT_EQ("txt", prompter.FileDialogs()[0].defaultExtension);
     EXPECT_EQ("Text Files (*.txt) | *.txt | All Files (*.* | *.*", prompter.FileDialogs()[0].filter);
+    EXPECT_FALSE(prompter.FileDialogs()[0].open);
+    EXPECT_EQ(static_cast<DWORD>(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
+              prompter.FileDialogs()[0].flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT));
     // Save never writes over the opened image.
     EXPECT_EQ(original, testkit::ReadFileBytes(kSample));
 }
@@ -417,6 +595,16 @@ TEST_F(ImagelisterTest, PrintsAPageWithTheListingHeader)
     EXPECT_EQ(path, file);
     EXPECT_EQ("Page", pageWord);
     EXPECT_EQ("1", page);
+    // The header starts at the left margin, 250 twips below the page's top
+    // (1134 and 250 twips are 56.7 and 12.5 points).
+    std::string boxes = PdfText(pdf, "-bbox");
+    size_t word = boxes.find(">SRAM</word>");
+    ASSERT_NE(std::string::npos, word) << boxes;
+    size_t box = boxes.rfind("<word ", word);
+    double xMin = 0, yMin = 0;
+    ASSERT_EQ(2, std::sscanf(boxes.c_str() + box, "<word xMin=\"%lf\" yMin=\"%lf\"", &xMin, &yMin));
+    EXPECT_NEAR(56.7, xMin, 0.5);
+    EXPECT_NEAR(12.5, yMin, 0.5);
     // The listing's first record follows the header.
     std::string listing = ExpectedListing(kSample);
     std::string firstLine = listing.substr(listing.find_first_not_of("\r\n"));
@@ -477,9 +665,107 @@ TEST_F(ImagelisterTest, TheAboutBoxIsModal)
                                   CString caption;
                                   dialog.GetWindowText(caption);
                                   EXPECT_STREQ("About imagelister", caption);
+                                  CString version, purpose;
+                                  dialog.GetDlgItemText(IDC_ABOUT_VERSION, version);
+                                  dialog.GetDlgItemText(IDC_ABOUT_PURPOSE, purpose);
+                                  EXPECT_STREQ("imagelister Version 1.0", version);
+                                  EXPECT_STREQ("Shows configuration images as record listings.", purpose);
                                   Click(dialog, IDOK);
                               });
     EXPECT_EQ(IDOK, result);
+}
+
+TEST_F(ImagelisterTest, StartUpRegistersTheDocumentTemplateAndARecentFileListOfFour)
+{
+    ASSERT_NE(nullptr, theApp.m_pModelList);
+    ASSERT_NE(nullptr, theApp.m_pRecentFileList);
+    EXPECT_EQ(4, theApp.m_pRecentFileList->GetSize());
+    POSITION pos = theApp.GetFirstDocTemplatePosition();
+    ASSERT_NE(nullptr, pos);
+    CDocTemplate* pTemplate = theApp.GetNextDocTemplate(pos);
+    EXPECT_EQ(nullptr, pos) << "one template";
+    const std::pair<CDocTemplate::DocStringIndex, const char*> strings[] = {
+        {CDocTemplate::windowTitle, ""},
+        {CDocTemplate::docName, "Imagelister"},
+        {CDocTemplate::fileNewName, "Imagelister"},
+        {CDocTemplate::filterName, ""},
+        {CDocTemplate::filterExt, ""},
+        {CDocTemplate::regFileTypeId, "Imagelister.Document"},
+        {CDocTemplate::regFileTypeName, "Imagelister Document"},
+    };
+    for (const auto& [index, text] : strings)
+    {
+        CString value;
+        pTemplate->GetDocString(value, index);
+        EXPECT_STREQ(text, value) << index;
+    }
+}
+
+TEST_F(ImagelisterTest, ANewDocumentHasAnEmptyListingAndNoRecords)
+{
+    theApp.OnFileNew();
+    CImagelisterView* pView = ActiveView();
+    ASSERT_NE(nullptr, pView);
+    CImagelisterDoc* pDoc = pView->GetDocument();
+    EXPECT_STREQ("", pDoc->m_pszText);
+    EXPECT_EQ(0u, pDoc->m_sramFile.GetRecordCount());
+    EXPECT_EQ(std::string(), std::string(pView->GetText()));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ImagelisterTest, TheViewPrintsWithinMarginsOfAnInchAndAHigherPaper)
+{
+    ASSERT_NE(nullptr, Open(kSample));
+    CImagelisterView* pView = ActiveView();
+    ASSERT_NE(nullptr, pView);
+    EXPECT_EQ(CRect(1134, 1134, 1134, 1134), pView->m_rectPageMargins);
+    EXPECT_EQ(CRect(1134, 1134, 1134, 1134), pView->GetMargins());
+    CRichEditView plain;
+    EXPECT_EQ(plain.GetPaperSize().cx, pView->GetPaperSize().cx);
+    EXPECT_EQ(plain.GetPaperSize().cy + 1000, pView->GetPaperSize().cy);
+}
+
+TEST_F(ImagelisterTest, AnImageThatEndsEarlyIsReportedForBothReadingsAndListedAsFarAsItGoes)
+{
+    std::string image = directory / "short.cfg";
+    std::string bytes = testkit::ReadFileBytes(kSample);
+    testkit::WriteFileBytes(image, bytes.substr(0, bytes.size() / 2));
+    CImagelisterDoc* pDoc = Open(image);
+    ASSERT_NE(nullptr, pDoc);
+    EXPECT_EQ((std::vector<std::string>{"Cannot Open File. The end of file was reached.",
+                                        "Cannot Open File. The end of file was reached."}),
+              Messages());
+    std::string text = pDoc->m_pszText;
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(0, ExpectedListing(kSample).compare(0, text.size(), text));
+    EXPECT_GT(pDoc->m_sramFile.GetRecordCount(), 0u);
+}
+
+TEST_F(ImagelisterTest, ANewDocumentIsPrintedWithItsTitleInTheHeader)
+{
+    theApp.OnFileNew();
+    ActiveView()->GetRichEditCtrl().SetWindowText("line");
+    CString title = ActiveView()->GetDocument()->GetTitle();
+    std::string pdf = directory / "new.pdf";
+    AFX_PRINT_DIALOG_HANDLER previous = AfxSetPrintDialogHandler(
+        [&](QPrinter& printer, BOOL, PRINTDLG&)
+        {
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            return TRUE;
+        });
+    MainFrame()->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    AfxSetPrintDialogHandler(previous);
+    ASSERT_TRUE(testkit::FileExists(pdf));
+    std::string text = PdfText(pdf, "-layout");
+    size_t at = text.find("SRAM Listing");
+    ASSERT_NE(std::string::npos, at) << text;
+    std::istringstream header(text.substr(at + 12, text.find('\n', at) - at - 12));
+    std::string fileWord, file, pageWord, page;
+    header >> fileWord >> file >> pageWord >> page;
+    EXPECT_EQ("File", fileWord);
+    EXPECT_EQ(std::string(title), file);
+    EXPECT_EQ("Page", pageWord);
+    EXPECT_EQ("1", page);
 }
 
 TEST_F(ImagelisterTest, ScreenshotOfTheMainWindowWithAListing)
