@@ -402,6 +402,35 @@ TEST_F(BridgingRecordTest, LinkPasswordsAreStoredButNotListed)
     EXPECT_EQ(std::string::npos, listing.find("secret"));
 }
 
+// Texts longer than their field are cut to it; shorter ones are filled out
+// with zero bytes, and reading stops at the first zero byte.
+TEST_F(BridgingRecordTest, FilterListNameFillsSixteenBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string stored;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"printers", "printers" + std::string(8, '\0'), "printers"},
+        {"a-filter-list-name-too-long", "a-filter-list-na", "a-filter-list-na"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CNBFLISTRecord record;
+        record.set_type(1);
+        record.set_fl_num(3);
+        record.set_name(c.name);
+        const std::string body = Body(record);
+        EXPECT_EQ(Hex(Bytes({1, 0, 0, 3}) + c.stored), Hex(body));
+        auto read = DecodeAs<CNBFLISTRecord>(body);
+        ASSERT_NE(nullptr, read);
+        EXPECT_EQ(c.readBack, std::string(read->get_name()));
+    }
+}
+
 // Hand-computed bodies of the permanent database entry: on the big-endian
 // model the long words are aligned to 2, on the little-endian one to 4.
 TEST_F(BridgingRecordTest, PermanentDatabaseBodyBigEndian)

@@ -834,6 +834,16 @@ std::vector<BodyCase> BodyCases()
          },
          Bytes({6, 2, 1}) + public32 + Bytes({0, 0x15, 0, 0, 0}) + Bytes({7, 1, 0}) + private32 +
              Bytes({0, 0x40, 0, 0, 0})},
+        // A name longer than 32 characters is cut to 32.
+        {"SnmpCommunityNameCut", &LittleModel,
+         []
+         {
+             auto* r = new CSNMPCOMMUNITYRecord;
+             r->set_namelen(32, 0);
+             r->set_name(CString((std::string(32, 'c') + "-beyond").c_str()), 0);
+             return r;
+         },
+         Bytes({32, 0, 0}) + std::string(32, 'c') + Bytes({0, 0, 0, 0, 0})},
         {"SnmpSubtreeBig", &BigModel,
          []
          {
@@ -907,6 +917,27 @@ std::vector<BodyCase> BodyCases()
          address24 +
              Bytes({0x2C, 0x01, 0x02, 0x01, 5, 1, 3, 2, 0x00, 0xFA, 0, 0, 0x40, 0x1F, 0, 0, 0, 0, 0, 0}) +
              name24 + Bytes({0, 0, 0, 0, 10, 1, 2, 3}) + std::string(28, '\0')},
+        // A circuit name of 30 characters is written as its first 24.
+        {"FrameRelayNameCut", &BigModel,
+         []
+         {
+             auto* r = new CFRNAMRecord;
+             r->set_fr_netn(3);
+             r->set_fr_atrb(0x0102);
+             r->set_fr_dlci(16);
+             r->set_fr_name(CString(std::string(30, 'n').c_str()));
+             return r;
+         },
+         Bytes({3, 0, 1, 2, 0, 16}) + std::string(24, 'n')},
+        {"FrameRelayNameShort", &LittleModel,
+         []
+         {
+             auto* r = new CFRNAMRecord;
+             r->set_fr_dlci(17);
+             r->set_fr_name("to-hq");
+             return r;
+         },
+         Bytes({0, 0, 0, 0, 17, 0}) + name24},
         // The file name is its text and one NUL; the pads follow it.
         {"BootFileBig", &BigModel,
          []
@@ -1053,6 +1084,7 @@ TEST_P(EventGroupDefinitionTest, ReadsWritesAndLists)
     ASSERT_NE(nullptr, definition);
     EXPECT_EQ("", std::string(definition->GetLengthError()));
     EXPECT_EQ(GetParam().entries, definition->get_count());
+    EXPECT_EQ(GetParam().body.empty() ? 0 : 9, definition->get_group());
     EXPECT_EQ(Hex(GetParam().body), Hex(Body(*definition)));
 
     const std::string listing = Listing(*definition);
@@ -1208,6 +1240,97 @@ TEST_F(SnmpBootLinkRecordTest, SwitchedCircuitBounds)
     EXPECT_NE("", std::string(shortBody->GetLengthError()));
 }
 
+// A header of zeros: six bytes and the port; seven field lines.
+TEST_F(SnmpBootLinkRecordTest, ZeroHeaderListing)
+{
+    CSNMPHEADERRecord header;
+    EXPECT_EQ("\nSNMPHEADER Record: Block = SR_SNMP(14), Type = SR_SNMPHEADER(4)\n"
+              "SNMP Version Number(version) = 00\n"
+              "SNMP Enabled(enabled) = FALSE\n"
+              "Number of Communities(numCommunity) = 00\n"
+              "Number of IP Addresses(numAddr) = 00\n"
+              "Number of Views(numView) = 00\n"
+              "Number of Communities(numSubtree) = 00\n"
+              "UDP Port Number(trapUdpPort) = 0000\n\n",
+              Listing(header));
+}
+
+TEST_F(SnmpBootLinkRecordTest, DumpSwitchValuePrintsAsTwoHexDigits)
+{
+    CBTDUMPRecord dump;
+    dump.set_bol_val(255);
+    EXPECT_NE(std::string::npos, Listing(dump).find("(bol_val) = FF\n"));
+    dump.set_bol_val(0);
+    EXPECT_NE(std::string::npos, Listing(dump).find("(bol_val) = 00\n"));
+}
+
+// A short circuit name reads back as written; a long one set through the
+// switched-circuit setter is written as 23 characters and a zero.
+TEST_F(SnmpBootLinkRecordTest, CircuitNamesReadBackAndFillTheirField)
+{
+    auto named =
+        Decode<CFRNAMRecord>(Bytes({0, 0, 0, 0, 0, 17}) + std::string("short") + std::string(19, '\0'));
+    ASSERT_NE(nullptr, named);
+    EXPECT_EQ("short", std::string(named->get_fr_name()));
+
+    CSVC1490Record circuit;
+    circuit.Set_fr_name(CString(std::string(30, 'n').c_str()));
+    EXPECT_EQ(Hex(std::string(23, 'n') + Bytes({0})), Hex(Body(circuit).substr(44, 24)));
+}
+
+// Flag lines of the ring, frame relay and IPCP flag words; the bits without a
+// flag pass through writing and reading.
+TEST_F(SnmpBootLinkRecordTest, FlagWordListings)
+{
+    CIFTKRRecord ring;
+    ring.set_tkr_flags(0x0303);
+    EXPECT_NE(std::string::npos,
+              Listing(ring).find("Media,speed,RIF(tkr_flags) = 0303\n"
+                                 "      Media is unshielded (tkrf_unsh) = TRUE\n"
+                                 "      16 MBit (tkrf_16m) = TRUE\n"
+                                 "      Front panel interface (tkrf_front) = TRUE\n"
+                                 "      Front panel ring select (tkrf_ring_select) = TRUE\n"));
+    ring.set_tkr_flags(0);
+    EXPECT_NE(std::string::npos,
+              Listing(ring).find("Media,speed,RIF(tkr_flags) = 0000\n"
+                                 "      Media is unshielded (tkrf_unsh) = FALSE\n"
+                                 "      16 MBit (tkrf_16m) = FALSE\n"
+                                 "      Front panel interface (tkrf_front) = FALSE\n"
+                                 "      Front panel ring select (tkrf_ring_select) = FALSE\n"));
+    ring.set_tkr_flags(0xFCFC);
+    auto ringRead = Decode<CIFTKRRecord>(Body(ring));
+    ASSERT_NE(nullptr, ringRead);
+    EXPECT_EQ(0xFCFC, ringRead->get_tkr_flags());
+    EXPECT_EQ(0, ringRead->get_tkrf_unsh());
+
+    CFRBLKRecord options;
+    options.set_fr_opts(0x0FFF);
+    const std::string listing = Listing(options);
+    const std::size_t word = listing.find("Frame relay options(fr_opts) = 0FFF\n");
+    ASSERT_NE(std::string::npos, word);
+    const std::size_t next = listing.find("Network interface(fr_netn) = ");
+    ASSERT_NE(std::string::npos, next);
+    const std::string flags = listing.substr(word, next - word);
+    std::size_t trues = 0;
+    for (std::size_t at = flags.find(") = TRUE\n"); at != std::string::npos;
+         at = flags.find(") = TRUE\n", at + 1))
+        ++trues;
+    EXPECT_EQ(12u, trues);
+    EXPECT_EQ(std::string::npos, flags.find("FALSE"));
+    options.set_fr_opts(0xF000);
+    auto optionsRead = Decode<CFRBLKRecord>(Body(options));
+    ASSERT_NE(nullptr, optionsRead);
+    EXPECT_EQ(0xF000, optionsRead->get_fr_opts());
+    EXPECT_EQ(0, optionsRead->get_svcenab());
+
+    CPPP_IPCP_BLKRecord ipcp;
+    ipcp.set_enabled(0x80);
+    EXPECT_EQ(1, ipcp.get_on());
+    EXPECT_NE(std::string::npos,
+              Listing(ipcp).find(
+                  "State Flag(enabled) = 80\n      State bit to represent on or off state (on) = TRUE\n"));
+}
+
 // Flag accessors change their bit only; the other bits pass through.
 TEST_F(SnmpBootLinkRecordTest, FlagBits)
 {
@@ -1275,6 +1398,49 @@ TEST_F(SnmpBootLinkRecordTest, StructurePadsFollowTheModel)
         EXPECT_EQ(Hex(Bytes({5, 6})), Hex(ipcpBody.substr(c.ipcpSecondSet, 2)));
         EXPECT_EQ(Hex(Bytes({0xFF, 0xFF})), Hex(ipcpBody.substr(36, 2)));
         EXPECT_EQ(std::string(c.ipcpSecondSet - 38, '\0'), ipcpBody.substr(38, c.ipcpSecondSet - 38));
+
+        // Serial-line bridge: sl_mtu ends at 12, already a multiple of 4 and
+        // of 1, so the MAC address follows it directly on both models.
+        CSLBRGRecord bridge;
+        bridge.set_sl_mtu(0x01020304);
+        bridge.set_sl_mac(CMACAddress(CString("0000A2012345")));
+        bridge.SetFile(&image);
+        const std::string bridgeBody = Encode(bridge).substr(6);
+        EXPECT_EQ(Hex(Bytes({1, 2, 3, 4, 0, 0, 0xA2, 0x01, 0x23, 0x45})), Hex(bridgeBody.substr(8, 10)));
+    }
+
+    // With a 2-byte sl_mtu it ends at 10: two zero bytes bring the MAC address
+    // to 12 under a structure alignment of 4, none under an alignment of 1.
+    ModelSpec shortLong4 = BigEndianModel();
+    shortLong4.section = "BIG_SHORTLONG4";
+    shortLong4.magic = 0x57440778;
+    shortLong4.With(SRAM_UNSL, 2, 2).With(SRAM_STRUCT, 0, 4);
+    ModelSpec shortLong1 = BigEndianModel();
+    shortLong1.section = "BIG_SHORTLONG1";
+    shortLong1.magic = 0x57440779;
+    shortLong1.With(SRAM_UNSL, 2, 2).With(SRAM_STRUCT, 0, 1);
+    const std::unique_ptr<CModelList> shortLongModels = LoadModels({shortLong4, shortLong1});
+    struct BridgeCase
+    {
+        DWORD magic;
+        std::string afterMtu;
+    };
+    for (const BridgeCase& c : {BridgeCase{shortLong4.magic, Bytes({3, 4, 0, 0, 0, 0, 0xA2})},
+                                BridgeCase{shortLong1.magic, Bytes({3, 4, 0, 0, 0xA2, 0x01, 0x23})}})
+    {
+        CSRAMFile image;
+        image.SetRouterModel(shortLongModels->GetRouterDefinitionFromMagic(c.magic));
+        CSLBRGRecord bridge;
+        bridge.set_sl_mtu(0x0304);
+        bridge.set_sl_mac(CMACAddress(CString("0000A2012345")));
+        bridge.SetFile(&image);
+        const std::string body = Encode(bridge).substr(6);
+        EXPECT_EQ(Hex(c.afterMtu), Hex(body.substr(8, 7)));
+        RawBytes raw(Encode(bridge));
+        std::unique_ptr<CSRAMRecord> decoded(CSRAMRecord::DecodeRecord(raw, &image));
+        auto* read = dynamic_cast<CSLBRGRecord*>(decoded.get());
+        ASSERT_NE(nullptr, read);
+        EXPECT_EQ("0000A2012345", std::string(read->get_sl_mac().GetMACAddress()));
     }
 }
 

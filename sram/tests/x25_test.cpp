@@ -250,6 +250,17 @@ TEST(X25Listing, LineRecordsFlagsAndPadLabel)
     speed.set_slipx802(1);
     EXPECT_EQ(0x001A, speed.get_sl_opts());
 
+    CXCLKRecord clock;
+    clock.set_sl_opts(0x0012);
+    const std::string clockListing = Listing(clock);
+    EXPECT_EQ(0u, clockListing.find("\nXCLK Record: Block = SR_X25(15), Type = SR_XCLK(44)\n"));
+    EXPECT_NE(std::string::npos, clockListing.find("Interface options(sl_opts) = 0012\n"
+                                                   "      Pseudo ethernet (slpseth) = FALSE\n"
+                                                   "      IPX encapsulation is Novell (slipxeii) = TRUE\n"
+                                                   "      IPX encapsulation is 802.3 (slipxraw) = FALSE\n"
+                                                   "      IPX encapsulation is 802 (slipx802) = FALSE\n"
+                                                   "      IPX encapsulation is SNAP (slipxsnap) = TRUE\n"));
+
     // XNPIFD carries its value in the 8-bit field and prints the pad last.
     CXNPIFDRecord delay;
     delay.set_sr_delay(9);
