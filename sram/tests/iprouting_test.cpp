@@ -770,6 +770,18 @@ TEST_F(RoutingRecordTest, NonBroadcastNeighbours)
     EXPECT_EQ(Hex(RawRecord(5, 66, body)), Hex(Encode(neighbours)));
     EXPECT_EQ(2, RoundTrip(neighbours, m_big)->get_neighbor_count());
     EXPECT_EQ(2, RoundTrip(neighbours, m_little)->get_neighbor_count());
+    // A third entry: twelve fields, still no count.
+    neighbours.set_spc_ipaddr(2, IP("10.0.0.3"));
+    EXPECT_EQ(3, neighbours.get_neighbor_count());
+    neighbours.SetFile(&m_big);
+    EXPECT_EQ(Hex(RawRecord(5, 66, body + Bytes({10, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}))),
+              Hex(Encode(neighbours)));
+    for (CSRAMFile* image : {&m_big, &m_little})
+    {
+        auto three = RoundTrip(neighbours, *image);
+        EXPECT_EQ(3, three->get_neighbor_count());
+        EXPECT_EQ("10.0.0.3", std::string(three->get_spc_ipaddr(2).GetIPAddress()));
+    }
 
     // An empty body: no entries, only the header line.
     auto empty = Decode<CSPFNBRSRecord>(RawRecord(5, 66, ""), m_big);
@@ -841,6 +853,33 @@ TEST_F(RoutingRecordTest, StructurePads)
     EXPECT_EQ("10.0.0.1", std::string(RoundTrip(entry, m_little)->get_ac_src().GetIPAddress()));
     entry.SetFile(&m_big); // structures and unsl aligned to 2
     EXPECT_EQ(Hex(Bytes({1, 2, 10, 0, 0, 1})), Hex(Encode(entry).substr(6, 6)));
+    EXPECT_EQ("10.0.0.1", std::string(RoundTrip(entry, m_big)->get_ac_src().GetIPAddress()));
+
+    // The filter's name is 17 bytes: cut without a terminating zero, or
+    // filled with zeros; an empty name is 17 zero bytes.
+    const struct
+    {
+        const char* name;
+        std::string stored;
+    } names[] = {
+        {"", std::string(17, '\0')},
+        {"in", std::string("in") + std::string(15, '\0')},
+        {"OutboundWebTraffi", "OutboundWebTraffi"},
+        {"OutboundWebTraffic", "OutboundWebTraffi"},
+    };
+    for (const auto& n : names)
+    {
+        SCOPED_TRACE(n.name);
+        CPFRecord filter;
+        filter.set_name(n.name);
+        filter.set_enabled(1);
+        filter.SetFile(&m_big);
+        const std::string body = Encode(filter).substr(6);
+        ASSERT_EQ(2u + 1u + 1u + 17u + 1u, body.size());
+        EXPECT_EQ(Hex(n.stored), Hex(body.substr(4, 17)));
+        EXPECT_EQ(1, body[21]);
+        EXPECT_EQ(std::string(n.stored.c_str()), std::string(RoundTrip(filter, m_big)->get_name()));
+    }
 
     // Every type one byte wide, structures aligned to 4: SPIFC reaches 21 after
     // its costs, so three zero bytes stand before the key.
@@ -909,5 +948,15 @@ TEST_F(RoutingRecordTest, SwitchesHaveNoBody)
         EXPECT_EQ(Hex(Bytes({5, record->GetRecordNum(), 0xFF, 0xFF, 0, 0})), Hex(Encode(*record)));
     }
     EXPECT_EQ("\nSPCMP Record: Block = SR_IP(5), Type = SR_SPCMP(50)\n\n", Listing(*switches[5]));
+
+    // Unlike a switch, a fresh route has a body: three addresses 0.0.0.0 and
+    // three zero numbers; the gateway 0.0.0.0 comes back as a stored value.
+    CNETRTRecord route;
+    route.SetFile(&m_big);
+    EXPECT_EQ(Hex(RawRecord(5, 45, std::string(16, '\0'))), Hex(Encode(route)));
+    auto read = RoundTrip(route, m_little);
+    EXPECT_EQ("0.0.0.0", std::string(read->get_rte_via().GetIPAddress()));
+    EXPECT_EQ(0, read->get_rte_hop());
+    EXPECT_EQ(0, read->get_pad2());
 }
 } // namespace

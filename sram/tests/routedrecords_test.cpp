@@ -972,6 +972,19 @@ TEST(RoutedRecordWidths, XnsHostBytesWidenOneByOne)
     SetBytes(host, &CXNHSTRecord::set_xnsaddr, {1, 2, 3, 4, 5, 6});
     host.SetFile(&image);
     EXPECT_EQ(Hex(Bytes({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6})), Hex(Encode(host).substr(6)));
+
+    // The IPX access-control addresses go the same way, byte by byte.
+    CIPXACCRRecord access;
+    access.set_ac_dst(MAC("0A0B0C0D0E0F"));
+    access.SetFile(&image);
+    const std::string encoded = Encode(access);
+    EXPECT_NE(std::string::npos, encoded.find(Bytes({0, 0x0A, 0, 0x0B, 0, 0x0C, 0, 0x0D, 0, 0x0E, 0, 0x0F})));
+    RawBytes raw(encoded);
+    std::unique_ptr<CSRAMRecord> decoded(CSRAMRecord::DecodeRecord(raw, &image));
+    auto* read = dynamic_cast<CIPXACCRRecord*>(decoded.get());
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ("", std::string(read->GetLengthError()));
+    EXPECT_TRUE(read->get_ac_dst() == MAC("0A0B0C0D0E0F"));
 }
 
 // ---- OSI routing ----
@@ -1183,6 +1196,15 @@ TEST_F(RoutedRecordTest, IPv6AddressLayoutAndFlags)
     interface.set_ifd_send_ra(1);
     EXPECT_EQ(0xFFD0, interface.get_flags());
     EXPECT_EQ(0xFFD0, RoundTrip(interface)->get_flags());
+
+    // Two routes read from an image stay two, numbered 1 and 2 in file order.
+    CSRAMFile image;
+    ASSERT_EQ(
+        SRAM_FILE_COMPLETE,
+        image.ReadSRAMFile(SourcePath("sram/tests/data/routed/ipv6_big.srm").c_str(), StandardModels()));
+    ASSERT_EQ(2, image.GetInstanceCount(47, 4));
+    EXPECT_EQ(1, static_cast<CIPV6rteRecord*>(image.FindRecord(47, 4, 1))->get_metric());
+    EXPECT_EQ(5, static_cast<CIPV6rteRecord*>(image.FindRecord(47, 4, 2))->get_metric());
 
     CIPV6rteRecord route;
     route.set_rte__rip_announce(1);
