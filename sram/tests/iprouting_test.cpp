@@ -13,23 +13,9 @@ namespace
 {
 const std::string kData = "data/iprouting/";
 
-CIPAddress IP(const char* text)
-{
-    return CIPAddress(CString(text));
-}
-
 CIPAddressMask Range(const char* address, const char* mask)
 {
     return CIPAddressMask(CString(address), CString(mask));
-}
-
-template <class Record> Record* Add(CSRAMFile& image, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    image.AddRecord(record);
-    return record;
 }
 
 // ---- Fixture images: every record class of a group, lists twice ----

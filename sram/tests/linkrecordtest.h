@@ -14,16 +14,6 @@ namespace linktest
 {
 using namespace sramtest;
 
-// Makes a record, lets fill set its fields and adds it to the image.
-template <class Record> Record& Add(CSRAMFile& image, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    image.AddRecord(record);
-    return *record;
-}
-
 struct ModelCase
 {
     const char* suffix;

@@ -11,25 +11,6 @@ using namespace sramtest;
 
 namespace
 {
-template <class Record> Record* Add(CSRAMFile& image, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    image.AddRecord(record);
-    return record;
-}
-
-CIPAddress IP(const char* text)
-{
-    return CIPAddress(CString(text));
-}
-
-CMACAddress MAC(const char* text)
-{
-    return CMACAddress(CString(text));
-}
-
 // An IPv6 address with prefix as the image carries it: the 16 bytes from the
 // text and the prefix length.
 CIPV6Address IPv6(const char* text, BYTE prefix)
@@ -689,16 +670,16 @@ void FillIpx(CSRAMFile& image)
     // added out of order on purpose.
     for (int interface : {1, 0})
     {
-        auto* ipxint = Add<CIPXINTRecord>(image,
-                                          [interface](auto& r)
-                                          {
-                                              r.set_xpi_net(0x00C0FFEE + interface);
-                                              r.set_xpi_encaps(interface == 0 ? 1 : 3);
-                                              r.set_xpi_enb(TRUE);
-                                              r.set_xpi_ripintval(60);
-                                              r.set_xpi_sapintval(60);
-                                              r.set_xpi_splithorizon(1);
-                                          });
+        auto* ipxint = &Add<CIPXINTRecord>(image,
+                                           [interface](auto& r)
+                                           {
+                                               r.set_xpi_net(0x00C0FFEE + interface);
+                                               r.set_xpi_encaps(interface == 0 ? 1 : 3);
+                                               r.set_xpi_enb(TRUE);
+                                               r.set_xpi_ripintval(60);
+                                               r.set_xpi_sapintval(60);
+                                               r.set_xpi_splithorizon(1);
+                                           });
         ipxint->SetInstanceNum(static_cast<WORD>(interface + 1));
     }
     Add<CIPXHSTRecord>(image, [](auto& r) { r.set_xa_byte(MAC("0000A2123456")); });
@@ -724,7 +705,7 @@ void FillIpx(CSRAMFile& image)
     Add<CIPXATYPRecord>(image, [](auto& r) { r.set_ac_type(1); });
     for (int interface : {1, 0})
         Add<CIPXDGNSRecord>(image, [](auto& r) { r.set_dgns(TRUE); })
-            ->SetInstanceNum(static_cast<WORD>(interface + 1));
+            .SetInstanceNum(static_cast<WORD>(interface + 1));
     Add<CIWGLOBALSRecord>(image,
                           [](auto& r)
                           {
@@ -757,8 +738,8 @@ void FillIpx(CSRAMFile& image)
                                  r.set_enabled(1);
                                  r.set_timeout(30);
                              })
-        ->SetInstanceNum(2);
-    Add<CIPXDNETBRecord>(image, [](auto& r) { r.set_dnetb(1); })->SetInstanceNum(1);
+        .SetInstanceNum(2);
+    Add<CIPXDNETBRecord>(image, [](auto& r) { r.set_dnetb(1); }).SetInstanceNum(1);
     Add<CDDSENBRecord>(image, [](auto& r) { r.set_sr_ddsenb(1); });
     Add<CDDSHSTRecord>(image, [](auto& r) { r.set_sr_ddshst(0x0A0B0C0D); });
     Add<CDDSNETRecord>(image,
@@ -1377,12 +1358,11 @@ TEST_F(RoutedRecordTest, IpxInterfaceRecordsAreWrittenInInterfaceOrder)
         image.SetRouterModel(BigModel());
         for (int interface : {2, 0, 1})
         {
-            Add<CIPXDGNSRecord>(image, [&](auto& r) { r.set_dgns(interface); })
-                ->SetInstanceNum(interface + 1);
+            Add<CIPXDGNSRecord>(image, [&](auto& r) { r.set_dgns(interface); }).SetInstanceNum(interface + 1);
             Add<CIPXDNETBRecord>(image, [&](auto& r) { r.set_dnetb(interface); })
-                ->SetInstanceNum(interface + 1);
+                .SetInstanceNum(interface + 1);
             Add<CIPXKEEPALIVERecord>(image, [&](auto& r) { r.set_timeout(interface); })
-                ->SetInstanceNum(interface + 1);
+                .SetInstanceNum(interface + 1);
         }
         image.WriteSRAMFile(path.c_str());
     }

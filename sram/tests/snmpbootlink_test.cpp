@@ -14,20 +14,6 @@ using namespace sramtest;
 
 namespace
 {
-template <class Record> Record& Add(CSRAMFile& image, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    image.AddRecord(record);
-    return *record;
-}
-
-CIPAddress IP(const char* text)
-{
-    return CIPAddress(CString(text));
-}
-
 // Sets the characters of a PPP identity or password, from element 0.
 void SetID(CPPPIdentityRecord& record, const char* text)
 {

@@ -142,4 +142,23 @@ private:
     Fields m_fields;
 };
 
+// Makes a record, lets fill set its fields and adds it to the image.
+template <class Record> Record& Add(CSRAMFile& image, const std::function<void(Record&)>& fill = nullptr)
+{
+    auto* record = new Record;
+    if (fill)
+        fill(*record);
+    image.AddRecord(record);
+    return *record;
+}
+
+inline CIPAddress IP(const char* text)
+{
+    return CIPAddress(CString(text));
+}
+inline CMACAddress MAC(const char* text)
+{
+    return CMACAddress(CString(text));
+}
+
 } // namespace sramtest

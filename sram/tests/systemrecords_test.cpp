@@ -8,15 +8,6 @@ using namespace sramtest;
 
 namespace
 {
-template <class Record> Record* Add(CSRAMFile& image, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    image.AddRecord(record);
-    return record;
-}
-
 // One record of every system record class (two users and two disabled
 // interfaces), with values that show in the bytes and the listing.
 void FillSystemImage(CSRAMFile& image)
