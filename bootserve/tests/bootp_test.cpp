@@ -2,6 +2,8 @@
 #include "server_fixture.h"
 
 #include "bootserve/bootpserver.h"
+#include "bootserve/tftpaccess.h"
+#include "platform/win/profile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -130,6 +132,60 @@ TEST_F(BootpTest, KnownClientGetsAddressBootPathAndVendorInfoWithEventsInOrder)
                             "15 Invoking Orrindel Router Configurator to complete load",
                             "16 R1,Main",
                         }));
+}
+
+// What the servers look up in BOOTP.INI, and the section names.
+std::vector<std::string> IniLookups(const std::string& iniPath)
+{
+    std::vector<std::string> answers = {
+        ReadIniString("BOOTP Clients", "08-00-2B-12-34-56"),
+        ReadIniString("BOOTP Vendor Info", "08-00-2B-12-34-56"),
+        ReadIniString("Files", "127.0.0.5.config"),
+        ReadIniString("Ambrel Routers", "127.0.0.5"),
+        std::to_string(ReadIniInt("Server", "BOOTPServerPort", 0)),
+        IsNamedInIni("/images/R1.wdl.SRM") ? "named" : "not named",
+    };
+    for (const char* section : {"BOOTP Clients", "Files", "Ambrel Routers"})
+        for (const std::string& key : ReadIniKeys(section))
+            answers.push_back(std::string(section) + ": " + key);
+    char names[4096];
+    DWORD length = GetPrivateProfileSectionNames(names, sizeof names, iniPath.c_str());
+    answers.emplace_back(names, length + 1);
+    return answers;
+}
+
+// A BOOTP.INI saved elsewhere with CR line ends and an empty "[]" line reads
+// as the same file with CR LF ends and no such line.
+TEST_F(BootpTest, CrLineEndsAndAnEmptyHeaderChangeNoAnswer)
+{
+    std::vector<BYTE> crLfReply;
+    ASSERT_TRUE(Exchange(Request{}, crLfReply));
+    std::vector<std::string> crLfAnswers = IniLookups(m_iniPath);
+    EXPECT_EQ(crLfAnswers[0], "127.0.0.5,config");
+    EXPECT_EQ(crLfAnswers[5], "named");
+    const char names[] =
+        "Server\0BOOTP Clients\0BOOTP Vendor Info\0Files\0Ambrel Routers\0"; // and a second NUL
+    EXPECT_EQ(crLfAnswers.back(), std::string(names, sizeof names));
+
+    std::string text = testkit::ReadFileBytes(m_iniPath);
+    std::string crOnly;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = text.substr(start, end - start);
+        if (line == "[Files]")
+            crOnly += "[]\r";
+        crOnly += line + "\r";
+        start = end + 2;
+    }
+    ASSERT_NE(crOnly.find("\r[]\r[Files]\r"), std::string::npos);
+    testkit::WriteFileBytes(m_iniPath, crOnly);
+
+    std::vector<BYTE> crReply;
+    ASSERT_TRUE(Exchange(Request{}, crReply));
+    EXPECT_EQ(crReply, crLfReply);
+    EXPECT_EQ(IniLookups(m_iniPath), crLfAnswers);
 }
 
 TEST_F(BootpTest, ReplyGoesWhereTheAddressesSay)

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -96,11 +97,12 @@ LineKind Classify(std::string_view line, std::string& name, std::string& value)
         return LineKind::Blank;
     if (text[0] == ';')
         return LineKind::Comment;
-    if (text[0] == '[')
+    // A header's name runs to the last ']' of the line; a '[' line without
+    // any ']' is an ordinary line of the section it stands in.
+    size_t close = text[0] == '[' ? text.rfind(']') : std::string_view::npos;
+    if (close != std::string_view::npos)
     {
-        size_t close = text.find(']');
-        name = std::string(
-            Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        name = std::string(Trim(text.substr(1, close - 1)));
         return LineKind::Header;
     }
     size_t equals = text.find('=');
@@ -150,17 +152,20 @@ void Index(Profile& profile)
         current->end = profile.lines.size();
 }
 
+// Lines end in CR LF, LF or CR alone, each line on its own.
 Profile Parse(std::string_view text)
 {
     Profile profile;
     while (!text.empty())
     {
-        size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        profile.lines.emplace_back(line);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        size_t end = text.find_first_of("\r\n");
+        profile.lines.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
     }
     Index(profile);
     return profile;
@@ -268,14 +273,6 @@ DWORD CopyList(const std::vector<std::string>& items, LPTSTR buffer, DWORD size)
     return size - 2;
 }
 
-std::string DefaultText(LPCTSTR lpDefault)
-{
-    std::string_view text = lpDefault != nullptr ? lpDefault : "";
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 std::string_view StripQuotes(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -283,12 +280,75 @@ std::string_view StripQuotes(std::string_view value)
     return value;
 }
 
+// The default without its trailing blanks, then without matching quotes as a
+// stored value; leading blanks stay.
+std::string_view DefaultText(LPCTSTR lpDefault)
+{
+    std::string_view text = lpDefault != nullptr ? lpDefault : "";
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return StripQuotes(text);
+}
+
+// An empty name ("[]", "=value") is never listed: in a double-NUL list it
+// would end the list and hide every later name.
 void AddUnique(std::vector<std::string>& names, const std::string& name)
 {
+    if (name.empty())
+        return;
     for (const std::string& known : names)
         if (EqualNoCase(known, name))
             return;
     names.push_back(name);
+}
+
+// An optional sign, then "0x" (hexadecimal), "0o" (octal) or "0b" (binary),
+// lower case only, else decimal; the digits of that base up to the first
+// other character. The number wraps modulo 2^32 before the sign applies, as
+// the 32-bit conversion of Windows does.
+UINT ParseProfileNumber(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+    {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    UINT base = 10;
+    if (text.size() >= 2 && text[0] == '0')
+    {
+        switch (text[1])
+        {
+        case 'x':
+            base = 16;
+            break;
+        case 'o':
+            base = 8;
+            break;
+        case 'b':
+            base = 2;
+            break;
+        default:
+            break;
+        }
+        if (base != 10)
+            text.remove_prefix(2);
+    }
+    UINT number = 0;
+    for (char c : text)
+    {
+        UINT digit = base;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<UINT>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<UINT>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<UINT>(c - 'A' + 10);
+        if (digit >= base)
+            break;
+        number = number * base + digit;
+    }
+    return negative ? 0u - number : number;
 }
 
 // ---- writing --------------------------------------------------------------------
@@ -298,16 +358,32 @@ bool HasLineBreak(LPCTSTR text)
     return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
 }
 
+// The Windows directory, where a bare file name lives, always exists on
+// Windows and is created when missing; a directory the caller names must
+// exist already. Returns 0 or an errno value.
+int EnsureDirectory(LPCTSTR lpFileName, const std::string& path)
+{
+    if (lpFileName == nullptr || std::strpbrk(lpFileName, "/\\") == nullptr)
+        return win::CreateParentDirectories(path);
+    std::string directory = path.substr(0, path.find_last_of('/') + 1);
+    if (directory.empty())
+        directory = ".";
+    struct stat info;
+    if (::stat(directory.c_str(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 // Runs one change under the file's lock on the newest contents. The change
 // returns whether it altered the lines. Returns FALSE with the last error set
 // when the file cannot be locked, read or replaced.
 template <typename Change> BOOL ModifyProfile(LPCTSTR lpFileName, Change change)
 {
     std::string path = win::ProfileFilePath(lpFileName);
-    int error = win::CreateParentDirectories(path);
+    int error = EnsureDirectory(lpFileName, path);
     if (error != 0)
     {
-        SetLastError(win::ErrorFromErrno(error));
+        SetLastError(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : win::ErrorFromErrno(error));
         return FALSE;
     }
     win::FileLock lock;
@@ -389,6 +465,7 @@ bool DeleteKey(Profile& profile, std::string_view section, std::string_view key)
     return !lines.empty();
 }
 
+// A replaced value keeps the key's spelling in the file.
 bool SetKey(Profile& profile, std::string_view sectionName, std::string_view key, std::string_view value)
 {
     std::string line = std::string(key) + "=" + std::string(value);
@@ -401,6 +478,7 @@ bool SetKey(Profile& profile, std::string_view sectionName, std::string_view key
     }
     if (const Entry* entry = Profile::FindEntry(*section, key))
     {
+        line = entry->key + "=" + std::string(value);
         if (profile.lines[entry->line] == line)
             return false;
         profile.lines[entry->line] = line;
@@ -459,7 +537,7 @@ DWORD GetPrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpDe
             AddUnique(names, section.name);
         return CopyList(names, lpReturnedString, nSize);
     }
-    const Section* section = profile->FindSection(lpAppName);
+    const Section* section = profile->FindSection(Trim(lpAppName));
     if (lpKeyName == nullptr)
     {
         if (section == nullptr)
@@ -469,7 +547,7 @@ DWORD GetPrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpDe
             AddUnique(keys, entry.key);
         return CopyList(keys, lpReturnedString, nSize);
     }
-    const Entry* entry = section != nullptr ? Profile::FindEntry(*section, lpKeyName) : nullptr;
+    const Entry* entry = section != nullptr ? Profile::FindEntry(*section, Trim(lpKeyName)) : nullptr;
     if (entry == nullptr)
         return CopyString(DefaultText(lpDefault), lpReturnedString, nSize);
     return CopyString(StripQuotes(entry->value), lpReturnedString, nSize);
@@ -480,28 +558,14 @@ UINT GetPrivateProfileInt(LPCTSTR lpAppName, LPCTSTR lpKeyName, INT nDefault, LP
     if (lpAppName == nullptr || lpKeyName == nullptr)
         return static_cast<UINT>(nDefault);
     std::shared_ptr<const Profile> profile = Cache().Get(win::ProfileFilePath(lpFileName));
-    const Section* section = profile->FindSection(lpAppName);
-    const Entry* entry = section != nullptr ? Profile::FindEntry(*section, lpKeyName) : nullptr;
+    const Section* section = profile->FindSection(Trim(lpAppName));
+    const Entry* entry = section != nullptr ? Profile::FindEntry(*section, Trim(lpKeyName)) : nullptr;
     if (entry == nullptr)
         return static_cast<UINT>(nDefault);
     std::string_view text = StripQuotes(entry->value);
     if (text.empty())
         return static_cast<UINT>(nDefault);
-    bool negative = false;
-    if (text[0] == '-' || text[0] == '+')
-    {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    // Digits accumulate modulo 2^32, as the 32-bit conversion of Windows does.
-    UINT number = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-            break;
-        number = number * 10u + static_cast<UINT>(c - '0');
-    }
-    return negative ? 0u - number : number;
+    return ParseProfileNumber(text);
 }
 
 DWORD GetPrivateProfileSection(LPCTSTR lpAppName, LPTSTR lpReturnedString, DWORD nSize, LPCTSTR lpFileName)
@@ -512,7 +576,7 @@ DWORD GetPrivateProfileSection(LPCTSTR lpAppName, LPTSTR lpReturnedString, DWORD
     if (lpAppName != nullptr)
     {
         std::shared_ptr<const Profile> profile = Cache().Get(win::ProfileFilePath(lpFileName));
-        if (const Section* section = profile->FindSection(lpAppName))
+        if (const Section* section = profile->FindSection(Trim(lpAppName)))
         {
             size_t nextEntry = 0;
             size_t nextText = 0;
@@ -555,10 +619,10 @@ BOOL WritePrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpS
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string section = lpAppName;
+    std::string section(Trim(lpAppName));
     if (lpKeyName == nullptr)
         return ModifyProfile(lpFileName, [&](Profile& profile) { return DeleteSection(profile, section); });
-    std::string key = lpKeyName;
+    std::string key(Trim(lpKeyName));
     if (lpString == nullptr)
         return ModifyProfile(lpFileName, [&](Profile& profile) { return DeleteKey(profile, section, key); });
     std::string value = lpString;
@@ -572,7 +636,7 @@ BOOL WritePrivateProfileSection(LPCTSTR lpAppName, LPCTSTR lpString, LPCTSTR lpF
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string section = lpAppName;
+    std::string section(Trim(lpAppName));
     if (lpString == nullptr)
         return ModifyProfile(lpFileName, [&](Profile& profile) { return DeleteSection(profile, section); });
     std::vector<std::string> items = SplitList(lpString);
