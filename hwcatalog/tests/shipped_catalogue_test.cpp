@@ -338,8 +338,15 @@ TEST_F(ShippedCatalogue, DatalinkNumbers)
     EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(X25), 0);
     EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(MULTILINK_PPP_DIAL),
               CModelList::GetSRAMDatalinkNumber(MULTILINK_PROTOCOL));
-    // Frame relay dial circuits write 2 themselves.
-    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(FRAME_RELAY), 2);
+    // The router's own numbering, which the configuration listing names
+    // (PPP-over-frame-relay devices write the PPP number 2 themselves).
+    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(NO_DATALINK), 0);
+    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(RADUROR_SERIAL), 1);
+    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(PPP), 2);
+    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(FRAME_RELAY), 4);
+    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(SDLC_RELAY), 5);
+    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(SDLC), 6);
+    EXPECT_EQ(CModelList::GetSRAMDatalinkNumber(V25_BIS), 7);
     std::set<WORD> numbers;
     for (DATALINK_TYPE type : {PPP, RADUROR_SERIAL, FRAME_RELAY, V25_BIS, NO_DATALINK, SDLC, SDLC_RELAY,
                                MULTILINK_PROTOCOL, ISDN_BASIC, ISDN_E1_PRIMARY, ISDN_T1_PRIMARY})

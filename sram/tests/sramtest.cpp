@@ -122,14 +122,6 @@ CRouterModel* LittleModel()
     return StandardModels()->GetRouterDefinitionFromMagic(kLittleMagic);
 }
 
-std::string Bytes(std::initializer_list<int> values)
-{
-    std::string bytes;
-    for (int value : values)
-        bytes += static_cast<char>(value);
-    return bytes;
-}
-
 std::string Hex(const std::string& bytes)
 {
     std::string text;
@@ -157,13 +149,6 @@ RawBytes::RawBytes(const std::string& bytes)
     SetSize(static_cast<INT_PTR>(bytes.size()));
     for (std::size_t i = 0; i < bytes.size(); ++i)
         SetAt(static_cast<INT_PTR>(i), static_cast<BYTE>(bytes[i]));
-}
-
-std::string RawRecord(BYTE block, BYTE record, const std::string& body)
-{
-    return Bytes({block, record, 0xFF, 0xFF, static_cast<int>(body.size() >> 8),
-                  static_cast<int>(body.size() & 0xFF)}) +
-           body;
 }
 
 std::string Encode(CSRAMRecord& record)

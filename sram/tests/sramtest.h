@@ -8,6 +8,7 @@
 #pragma once
 
 #include "sram/sram.h"
+#include "testing/image_fixture.h"
 #include "testing/testing.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,7 @@ CModelList* StandardModels();
 CRouterModel* BigModel();
 CRouterModel* LittleModel();
 
-// Bytes from numbers, and bytes as "01 02 FF" for readable failures.
-std::string Bytes(std::initializer_list<int> values);
+// Bytes as "01 02 FF" for readable failures.
 std::string Hex(const std::string& bytes);
 std::string ToString(const CByteArray& array);
 // A byte array holding the bytes.
@@ -71,9 +71,6 @@ class RawBytes : public CByteArray
 public:
     explicit RawBytes(const std::string& bytes);
 };
-
-// A raw record: block, record, FF, FF, the body's length (high byte first), the body.
-std::string RawRecord(BYTE block, BYTE record, const std::string& body);
 
 // The record encoded (header and body).
 std::string Encode(CSRAMRecord& record);
@@ -142,23 +139,11 @@ private:
     Fields m_fields;
 };
 
-// Makes a record, lets fill set its fields and adds it to the image.
-template <class Record> Record& Add(CSRAMFile& image, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    image.AddRecord(record);
-    return *record;
-}
-
-inline CIPAddress IP(const char* text)
-{
-    return CIPAddress(CString(text));
-}
-inline CMACAddress MAC(const char* text)
-{
-    return CMACAddress(CString(text));
-}
+// Records, raw records and addresses of the shared image fixtures.
+using testkit::Add;
+using testkit::Bytes;
+using testkit::IP;
+using testkit::MAC;
+using testkit::RawRecord;
 
 } // namespace sramtest

@@ -1,0 +1,193 @@
+// CConfigListing: the human-readable listing of one configuration image, kept
+// as an array of text lines (no line ends), with the layout helpers that every
+// section uses and one writer per section.
+//
+// Source layout: the framework (lines, layout helpers, names, Generate, the
+// EXTRA COMMANDS section) is configlisting.cpp; each section writer lives in a
+// file of its own, listing_<section>.cpp, together with its sub-writers and
+// its string resources (listingstrings.h). A section writer reads the image
+// only through FindRecord and GetInstanceCount (the typed look-ups of
+// listingsupport.h) and only appends lines.
+#pragma once
+
+#include "platform/afx/afx.h"
+#include "sram/sramfile.h"
+
+class CPROFILERecord;
+
+class AFX_EXT_CLASS CConfigListing : public CObject
+{
+public:
+    // An empty listing.
+    CConfigListing();
+    // Frees the lines.
+    ~CConfigListing() override;
+
+    // ---- Lines ----
+
+    // Appends a copy of the line.
+    void AddLine(const CString& line);
+    int GetLineCount() const;
+    // A copy of line index (0 is the first); callers stay below the count.
+    CString GetLine(int index) const;
+
+    // Appends the whole report of the image, every section in its fixed order.
+    // The option is compared upper-cased: "IP_ONLY" leaves out the OSI,
+    // phase IV, IPX and AppleTalk sections. A NULL image lists as an empty one.
+    void Generate(CSRAMFile* image, CString option);
+    // TRUE for the option that leaves out the routed protocols other than IP:
+    // "IP_ONLY" in any letter case.
+    static BOOL IsIPOnly(CString option);
+
+    // ---- Layout helpers ----
+
+    // n empty lines.
+    void AddBlankLines(WORD n);
+    // The five-line '%' box of a section title, 80 columns (a longer title is
+    // not cut).
+    void AddBoxedTitle(CString title);
+    // 2 empty lines, the framed text, 2 empty lines.
+    void AddSubTitle(CString text);
+    // 2 empty lines and the five-line frame around the text.
+    void AddFramedText(CString text);
+    // The text, a row of '=' as long as the text, 2 empty lines.
+    void AddUnderlinedHeading(CString text);
+    // The five-line letter banner of the text.
+    void AddBanner(CString text);
+    // An empty line and the two lines of the defaults note.
+    void AddDefaultsNote();
+
+    // s with spaces appended up to width; never cut.
+    static CString PadRight(CString s, WORD width);
+    // The same in 16-bit length arithmetic.
+    static CString PadToWidth(CString s, WORD width);
+    // s, then the dash text (string 1126) dashes times and the space text
+    // (string 1129) spaces times.
+    static CString AppendFill(CString s, WORD dashes, WORD spaces);
+    // String resource id of the listing's table; empty when there is none.
+    static CString LoadText(UINT id);
+    static WORD MinWord(WORD a, WORD b);
+
+    // The datalink and hardware-type names of interface record 3/1 of that
+    // instance.
+    static CString GetDatalinkName(WORD interfaceInstance, CSRAMFile* image);
+    static CString GetHardwareTypeName(WORD interfaceInstance, CSRAMFile* image);
+    // The names by number, as the two look-ups above print them.
+    static CString DatalinkNameOf(short datalink);
+    static CString HardwareTypeNameOf(short hardwareType);
+
+    // ---- Sections, in the order Generate calls them ----
+
+    void ListIP(CSRAMFile* image);          // listing_ip.cpp
+    void ListISDN(CSRAMFile* image);        // listing_isdn.cpp
+    void ListOSI(CSRAMFile* image);         // listing_osi.cpp
+    void ListSystem(CSRAMFile* image);      // listing_system.cpp
+    void ListInterfaces(CSRAMFile* image);  // listing_interfaces.cpp
+    void ListBridging(CSRAMFile* image);    // listing_bridging.cpp
+    void ListSerialLines(CSRAMFile* image); // listing_serial.cpp
+    void ListSNMP(CSRAMFile* image);        // listing_snmp.cpp
+    void ListCorvane(CSRAMFile* image);     // listing_corvane.cpp
+    void ListIPX(CSRAMFile* image);         // listing_ipx.cpp
+    void ListBGP(CSRAMFile* image);         // listing_bgp.cpp
+    void ListPPP(CSRAMFile* image);         // listing_ppp.cpp
+    void ListARP(CSRAMFile* image);         // listing_arp.cpp
+    void ListBoot(CSRAMFile* image);        // listing_boot.cpp
+    void ListAppleTalk(CSRAMFile* image);   // listing_appletalk.cpp
+    void ListWANRestoral(CSRAMFile* image); // listing_wanrestoral.cpp
+    void ListDVMRP(CSRAMFile* image);       // listing_dvmrp.cpp
+    void ListX25(CSRAMFile* image);         // listing_x25.cpp
+    void ListPIM(CSRAMFile* image);         // listing_pim.cpp
+    void ListTollwise(CSRAMFile* image);    // listing_tollwise.cpp
+    // The EXTRA COMMANDS section; reads nothing of the image.
+    void ListExtraCommands();
+
+    // ---- Parts of the sections ----
+    // Each section keeps its own block below; sub-writers that no other file
+    // needs may equally be functions local to the section's file.
+
+    // BOOT (listing_boot.cpp)
+    void ListBootAddresses(CSRAMFile* image);
+    void ListBootFiles(CSRAMFile* image);
+    void ListBootpInterfaces(CSRAMFile* image);
+    void ListDumpFiles(CSRAMFile* image);
+
+    // SNMP (listing_snmp.cpp)
+    void ListSnmpCommunityAccess(CSRAMFile* image);
+    void ListSnmpCommunityTraps(CSRAMFile* image);
+    void ListSnmpCommunityAddresses(CSRAMFile* image);
+    void ListSnmpViews(CSRAMFile* image);
+    static BOOL HasCommunityAddress(CSRAMFile* image, WORD communityIndex);
+
+    // WAN restoral (listing_wanrestoral.cpp)
+    void ListWANRestoralGlobals(CSRAMFile* image);
+    void ListWANRestoralPairs(CSRAMFile* image);
+
+    // MAC filtering (listing_macfilter.cpp)
+    void ListMACFiltering(CSRAMFile* image);
+    void ListMACFilterItems(CSRAMFile* image);
+
+    // Bandwidth reservation (listing_bandwidth.cpp)
+    void ListBandwidthGeneral(CSRAMFile* image);
+    void ListBandwidthClasses(CSRAMFile* image);
+    void ListBandwidthProtocols(CSRAMFile* image);
+    void ListBandwidthFilters(CSRAMFile* image);
+
+    // Tollwise (listing_tollwise.cpp)
+    static CString FormatTollwiseBand(const CPROFILERecord& profile, WORD band);
+    static CString GetTollwiseProfileName(CSRAMFile* image, WORD profileNumber);
+
+    // ISDN (listing_isdn.cpp)
+
+    // OSI (listing_osi.cpp)
+
+    // System (listing_system.cpp)
+
+    // Interfaces (listing_interfaces.cpp)
+
+    // Bridging (listing_bridging.cpp)
+
+    // Serial lines (listing_serial.cpp)
+
+    // Phase IV (listing_corvane.cpp)
+
+    // IPX (listing_ipx.cpp)
+
+    // BGP (listing_bgp.cpp)
+
+    // PPP (listing_ppp.cpp)
+
+    // ARP (listing_arp.cpp)
+
+    // AppleTalk (listing_appletalk.cpp)
+
+    // DVMRP (listing_dvmrp.cpp)
+
+    // X.25 (listing_x25.cpp)
+
+    // PIM (listing_pim.cpp)
+
+    // IP (listing_ip.cpp)
+
+private:
+    CStringArray m_Lines;
+};
+
+// Writes the listing of the image file as a text file: CR LF before every
+// line, none after the last, written to a temporary file and renamed over the
+// path. FALSE, and no file, when the image is missing, cannot be read, has an
+// unknown magic number or a malformed header, when routers.ini cannot be read,
+// or when the text file cannot be written; a truncated image lists what was
+// read. Never throws.
+AFX_EXT_API BOOL WriteListingTextFile(CString imagePath, CString textPath);
+
+// The router model catalogue of the conversions: built from routers.ini of the
+// install directory by the first conversion that needs it and kept for the
+// process; NULL (nothing kept) when routers.ini cannot be read or is
+// incomplete.
+AFX_EXT_API CModelList* GetListingCatalogue();
+// Drops the kept catalogue, so that the next conversion reads routers.ini
+// again (for a changed installation).
+AFX_EXT_API void ForgetListingCatalogue();
+
+// The plug-in export: WriteListingTextFile of the two paths.
+extern "C" AFX_EXT_API BOOL ConvertSRAMToTextFile(CString imagePath, CString textPath);

@@ -1,0 +1,112 @@
+// Fuzz target of the configuration listing: every input is read as an image
+// against the shipped router models and listed whole; the export then
+// converts the same bytes to a text file. Built as a libFuzzer program with
+// clang (see CMakeLists.txt); the test suite runs sram's kept seeds through
+// the same entry point.
+#include "ambrel/listing/fuzz/list_image_fuzz.h"
+
+#include "ambrel/listing/listing.h"
+#include "platform/win/prompter.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+CModelList& Models()
+{
+    static CModelList models(CString(LISTING_FUZZ_ROUTERS_INI));
+    return models;
+}
+
+std::string WorkFile(const char* name)
+{
+    static const std::filesystem::path directory = []
+    {
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        const std::filesystem::path path = base / ("listing-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return (directory / name).string();
+}
+
+// Message boxes of the reader are answered silently while an input runs.
+class SilentPrompter : public win::Prompter
+{
+public:
+    SilentPrompter() : m_previous(win::SetPrompter(this)) {}
+    ~SilentPrompter() override { win::SetPrompter(m_previous); }
+    SilentPrompter(const SilentPrompter&) = delete;
+    SilentPrompter& operator=(const SilentPrompter&) = delete;
+
+    int ShowMessageBox(const win::MessageBoxRequest& request) override
+    {
+        return win::DefaultMessageBoxAnswer(request.type);
+    }
+    bool ShowFileDialog(const win::FileDialogRequest&, std::string&) override { return false; }
+
+private:
+    win::Prompter* m_previous;
+};
+
+// TRUE when every line is free of line-end and other control characters.
+bool LinesArePrintable(const CConfigListing& listing)
+{
+    for (int index = 0; index < listing.GetLineCount(); ++index)
+    {
+        const CString line = listing.GetLine(index);
+        for (int k = 0; k < line.GetLength(); ++k)
+        {
+            const unsigned char c = static_cast<unsigned char>(line[k]);
+            if (c < 0x20 || c == 0x7F)
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::string CheckListingBytes(const std::uint8_t* data, std::size_t size)
+{
+    SilentPrompter silent;
+    const std::string input = WorkFile("input.srm");
+    {
+        std::ofstream file(input, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!file)
+            return "cannot write the input file";
+    }
+    CSRAMFile image;
+    try
+    {
+        image.ReadSRAMFile(input.c_str(), &Models());
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        return std::string();
+    }
+    CConfigListing listing;
+    listing.Generate(&image, "MULTIPROTOCOL");
+    if (!LinesArePrintable(listing))
+        return "a listing line holds a control character";
+    return std::string();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string failure = CheckListingBytes(data, size);
+    if (!failure.empty())
+    {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}

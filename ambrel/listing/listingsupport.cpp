@@ -1,0 +1,56 @@
+#include "ambrel/listing/listingsupport.h"
+
+namespace listing
+{
+CString Signed(long long value)
+{
+    CString text;
+    text.Format("%lld", value);
+    return text;
+}
+
+CString Unsigned(unsigned long long value)
+{
+    CString text;
+    text.Format("%llu", value);
+    return text;
+}
+
+CString Printable(const CString& text)
+{
+    return Printable(reinterpret_cast<const BYTE*>(static_cast<LPCTSTR>(text)),
+                     static_cast<UINT>(text.GetLength()));
+}
+
+CString Printable(const BYTE* bytes, UINT length)
+{
+    CString text;
+    for (UINT index = 0; index < length; ++index)
+    {
+        const BYTE byte = bytes[index];
+        if (byte == 0)
+            continue;
+        text += (byte < 0x20 || byte == 0x7F) ? '.' : static_cast<TCHAR>(byte);
+    }
+    return text;
+}
+
+CString Columns(std::initializer_list<Cell> cells)
+{
+    CString line;
+    for (const Cell& cell : cells)
+        line = CConfigListing::PadRight(line + cell.text, cell.padTo);
+    return line;
+}
+
+CString EnabledText(bool enabled)
+{
+    return CConfigListing::LoadText(enabled ? 1134 : 1131);
+}
+
+CString LabelValue(const CString& label, WORD valueColumn, const CString& value)
+{
+    const WORD width = valueColumn > 3 ? static_cast<WORD>(valueColumn - 3) : 0;
+    return CConfigListing::PadRight(label, width) + CConfigListing::LoadText(1133) + value;
+}
+} // namespace listing
