@@ -8,6 +8,8 @@
 #include "sram/records/budget/budgetrecords.h"
 #include "sram/records/wan/profilerecords.h"
 
+#include <unordered_map>
+
 namespace
 {
 enum ProfileKind : WORD
@@ -108,6 +110,32 @@ void AddProfiles(CConfigListing& out, CSRAMFile* image, WORD kind)
             out.AddBlankLines(2);
         });
 }
+
+// The names of the profiles by profile number, the first record in instance
+// order winning, as GetTollwiseProfileName finds them; made once per section
+// so that the circuits do not each walk every profile.
+class ProfileNames
+{
+public:
+    explicit ProfileNames(CSRAMFile* image)
+    {
+        listing::ForEach<CPROFILERecord>(image,
+                                         [&](UINT, const CPROFILERecord& profile) {
+                                             m_Names.emplace(profile.get_instance(), profile.get_prof_name());
+                                         });
+    }
+    CString Name(BYTE number) const
+    {
+        if (number == 0)
+            return "None";
+        const auto found = m_Names.find(number);
+        return found != m_Names.end() ? listing::Printable(found->second)
+                                      : CString("* Error: unknown profile");
+    }
+
+private:
+    std::unordered_map<BYTE, CString> m_Names;
+};
 
 CString Flag(const char* label, bool set, const char* on, const char* off)
 {
@@ -214,20 +242,19 @@ void CConfigListing::ListTollwise(CSRAMFile* image)
         AddSubTitle("Callback Profiles");
         AddProfiles(*this, image, Callback);
         AddSubTitle("Profiles per DIAL circuit");
-        listing::ForEach<CTELTIMRecord>(image,
-                                        [&](UINT, const CTELTIMRecord& circuit)
-                                        {
-                                            AddLine(Line("Base net: %lld", circuit.get_tel_netid()));
-                                            AddLine("Profile(s) configured:");
-                                            AddLine("----------------------");
-                                            AddLine("    type: Initial Minimum Call Timer  name: " +
-                                                    GetTollwiseProfileName(image, circuit.get_tel_imct()));
-                                            AddLine("    type: Call Blocking               name: " +
-                                                    GetTollwiseProfileName(image, circuit.get_tel_blk()));
-                                            AddLine("    type: Call-Back                   name: " +
-                                                    GetTollwiseProfileName(image, circuit.get_tel_cb()));
-                                            AddBlankLines(1);
-                                        });
+        const ProfileNames names(image);
+        listing::ForEach<CTELTIMRecord>(
+            image,
+            [&](UINT, const CTELTIMRecord& circuit)
+            {
+                AddLine(Line("Base net: %lld", circuit.get_tel_netid()));
+                AddLine("Profile(s) configured:");
+                AddLine("----------------------");
+                AddLine("    type: Initial Minimum Call Timer  name: " + names.Name(circuit.get_tel_imct()));
+                AddLine("    type: Call Blocking               name: " + names.Name(circuit.get_tel_blk()));
+                AddLine("    type: Call-Back                   name: " + names.Name(circuit.get_tel_cb()));
+                AddBlankLines(1);
+            });
     }
 
     if (listing::Count<CBUDGET_PARAMSRecord>(image) == 0)

@@ -23,18 +23,37 @@ CModelList& Models()
     return models;
 }
 
-std::string WorkFile(const char* name)
+// The input file of this process, in memory (/dev/shm) where there is one;
+// its directory goes when the process ends.
+class WorkDirectory
 {
-    static const std::filesystem::path directory = []
+public:
+    WorkDirectory()
     {
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
-        const std::filesystem::path path = base / ("listing-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return (directory / name).string();
+        m_path = base / ("listing-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~WorkDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    WorkDirectory(const WorkDirectory&) = delete;
+    WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+    std::string File(const char* name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string WorkFile(const char* name)
+{
+    static const WorkDirectory directory;
+    return directory.File(name);
 }
 
 // Message boxes of the reader are answered silently while an input runs.

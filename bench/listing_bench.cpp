@@ -1,0 +1,249 @@
+// Configuration listing: converting data/sample.srm and generated images of
+// 2,000 and 20,000 records on 256 interfaces to text, against the I/O limit
+// of the same image (reading it with ReadSRAMFile and writing as many text
+// bytes as its listing holds). The summary after the benchmarks prints the
+// ratios: the conversion should stay within 4x the I/O limit, and ten times
+// the records within 12x the time.
+#include "ambrel/listing/listing.h"
+#include "sram/sram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr DWORD kBigMagic = 3611625088u; // WENDLE_6800 of the shipped routers.ini
+constexpr int kInterfaces = 256;
+
+std::filesystem::path WorkDirectory()
+{
+    static const std::filesystem::path directory = []
+    {
+        const auto path =
+            std::filesystem::temp_directory_path() / ("listing-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return directory;
+}
+
+std::string WorkFile(const std::string& name)
+{
+    return (WorkDirectory() / name).string();
+}
+
+// An image of about `records` records: one interface record for each of the
+// 256 interfaces, the rest spread over the kinds the listing's sections walk.
+std::string GeneratedImage(int records)
+{
+    const std::string path = WorkFile("generated-" + std::to_string(records) + ".srm");
+    if (std::filesystem::exists(path))
+        return path;
+    CSRAMFile image;
+    image.SetRouterModel(GetListingCatalogue()->GetRouterDefinitionFromMagic(kBigMagic));
+    image.SetHostName("bench");
+    for (int k = 0; k < kInterfaces; ++k)
+    {
+        auto* interfaceRecord = new CIFRECRecord;
+        interfaceRecord->set_hdw_type(static_cast<short>(k % 2 == 0 ? 56 : 34));
+        interfaceRecord->set_hdw_dlink(static_cast<short>(k % 2 == 0 ? 0 : 2));
+        image.AddRecord(interfaceRecord);
+    }
+    auto* globals = new CWRSBLKRecord;
+    globals->set_wr_opts(1);
+    image.AddRecord(globals);
+    auto* header = new CSNMPHEADERRecord;
+    header->set_enabled(1);
+    image.AddRecord(header);
+    for (int i = kInterfaces + 2; i < records; ++i)
+    {
+        CString name;
+        name.Format("item-%d", i);
+        const BYTE interfaceNumber = static_cast<BYTE>(i % kInterfaces);
+        switch (i % 8)
+        {
+        case 0:
+        {
+            auto* pair = new CWRSMAPRecord;
+            pair->set_wr_pnetno(interfaceNumber);
+            pair->set_wr_snetno(static_cast<BYTE>(interfaceNumber + 1));
+            image.AddRecord(pair);
+            break;
+        }
+        case 1:
+        {
+            auto* list = new CMCF_FLSTRecord;
+            list->set_name(name);
+            image.AddRecord(list);
+            break;
+        }
+        case 2:
+        {
+            auto* filter = new CMCF_FILTRecord;
+            filter->set_ifc(interfaceNumber);
+            image.AddRecord(filter);
+            break;
+        }
+        case 3:
+        {
+            auto* item = new CMCF_FITMRecord;
+            item->set_length(6);
+            image.AddRecord(item);
+            break;
+        }
+        case 4:
+        {
+            auto* file = new CBTFILERecord;
+            file->set_filename(name);
+            image.AddRecord(file);
+            break;
+        }
+        case 5:
+        {
+            auto* profile = new CPROFILERecord;
+            profile->set_instance(static_cast<BYTE>(i % 250 + 1));
+            profile->set_flags(static_cast<WORD>(i % 3));
+            profile->set_prof_name(name);
+            profile->SetBand(0, 0, 16, 4, 36, 60);
+            image.AddRecord(profile);
+            break;
+        }
+        case 6:
+        {
+            auto* circuit = new CTELTIMRecord;
+            circuit->set_tel_netid(interfaceNumber);
+            circuit->set_tel_imct(static_cast<BYTE>(i % 250 + 1));
+            image.AddRecord(circuit);
+            break;
+        }
+        default:
+        {
+            auto* assignments = new CSRAM_PROT_ELEMENTRecord;
+            assignments->set_interfaceno(interfaceNumber);
+            image.AddRecord(assignments);
+            break;
+        }
+        }
+    }
+    image.WriteSRAMFile(path.c_str());
+    return path;
+}
+
+// What the I/O limit does: read the image, write that many bytes of text.
+void ReadAndWrite(const std::string& image, std::size_t textBytes)
+{
+    CSRAMFile read;
+    read.ReadSRAMFile(image.c_str(), GetListingCatalogue());
+    const std::string text(textBytes, 'x');
+    CFile file(WorkFile("io.txt").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::modeAtomicReplace);
+    file.Write(text.data(), static_cast<UINT>(text.size()));
+    file.Close();
+}
+
+void Convert(const std::string& image)
+{
+    if (!WriteListingTextFile(image.c_str(), WorkFile("listing.txt").c_str()))
+    {
+        std::fprintf(stderr, "listing_bench: cannot convert %s\n", image.c_str());
+        std::exit(1);
+    }
+}
+
+std::size_t TextBytes(const std::string& image)
+{
+    Convert(image);
+    return std::filesystem::file_size(WorkFile("listing.txt"));
+}
+
+struct Input
+{
+    const char* name;
+    std::string path;
+};
+
+std::vector<Input>& Inputs()
+{
+    static std::vector<Input> inputs;
+    return inputs;
+}
+
+// The median of five timed runs, in seconds.
+template <class Work> double Median(Work work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // routers.ini from the repository, found as "routers.ini" in the working
+    // directory; an empty registry so that no installation is looked up.
+    const std::filesystem::path root = LISTING_BENCH_SOURCE_DIR;
+    std::filesystem::copy_file(root / "data/routers.ini", WorkDirectory() / "routers.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    ::setenv("ROUTERCONFIG_REGISTRY", WorkFile("registry").c_str(), 1);
+    std::filesystem::current_path(WorkDirectory());
+    if (GetListingCatalogue() == NULL)
+    {
+        std::fprintf(stderr, "listing_bench: cannot read %s\n", WorkFile("routers.ini").c_str());
+        return 1;
+    }
+    Inputs() = {{"sample", (root / "data/sample.srm").string()},
+                {"2000", GeneratedImage(2000)},
+                {"20000", GeneratedImage(20000)}};
+
+    for (const Input& input : Inputs())
+    {
+        const std::size_t textBytes = TextBytes(input.path);
+        benchmark::RegisterBenchmark((std::string("Convert/") + input.name).c_str(),
+                                     [path = input.path](benchmark::State& state)
+                                     {
+                                         for (auto _ : state)
+                                             Convert(path);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("IOLimit/") + input.name).c_str(),
+                                     [path = input.path, textBytes](benchmark::State& state)
+                                     {
+                                         for (auto _ : state)
+                                             ReadAndWrite(path, textBytes);
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    double convert[3] = {};
+    for (std::size_t k = 0; k < Inputs().size(); ++k)
+    {
+        const Input& input = Inputs()[k];
+        const std::size_t textBytes = TextBytes(input.path);
+        convert[k] = Median([&] { Convert(input.path); });
+        const double io = Median([&] { ReadAndWrite(input.path, textBytes); });
+        std::printf("ratio %-7s conversion / I/O limit = %.2f (limit 4)\n", input.name, convert[k] / io);
+    }
+    std::printf("growth 2000 -> 20000 records: %.2fx the time (limit 12)\n", convert[2] / convert[1]);
+    std::error_code ignored;
+    std::filesystem::current_path(root, ignored);
+    std::filesystem::remove_all(WorkDirectory(), ignored);
+    return 0;
+}
