@@ -75,8 +75,7 @@ CString EntryLine(const CString& first, UINT label, WORD valueColumn, const CStr
 void CountHeading(CConfigListing& out, WORD configurationDashes)
 {
     out.AddLine(Columns({{CConfigListing::LoadText(1171), 10}, {CConfigListing::LoadText(1445)}}));
-    out.AddLine(
-        CConfigListing::AppendFill(CConfigListing::AppendFill(CString(), 8, 2), configurationDashes, 0));
+    out.AddLine(listing::Underline({{8, 2}, {configurationDashes, 0}}));
 }
 
 // The protocol (12/63) or filter (12/64) assignments: per interface record,
@@ -103,10 +102,7 @@ void ListAssignments(CConfigListing& out, CSRAMFile* image, UINT subTitle, UINT 
                                      {CConfigListing::LoadText(1373), 30},
                                      {CConfigListing::LoadText(1656), 50},
                                      {CConfigListing::LoadText(1657)}}));
-                CString underline(' ', 10);
-                for (int column = 0; column < 3; ++column)
-                    underline = CConfigListing::AppendFill(underline, 18, 2);
-                out.AddLine(underline);
+                out.AddLine(listing::Underline({{18, 2}, {18, 2}, {18, 2}}, CString(' ', 10)));
                 out.AddBlankLines(1);
                 for (WORD position = 0; position < Positions; ++position)
                 {

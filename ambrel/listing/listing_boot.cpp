@@ -49,13 +49,7 @@ template <class FileRecord> void ListFileTable(CConfigListing& out, CSRAMFile* i
                          {CConfigListing::LoadText(1112), 60},
                          {CConfigListing::LoadText(1518)}}));
     out.AddLine(CString(' ', 35) + CConfigListing::LoadText(1435));
-    CString underline;
-    underline = CConfigListing::AppendFill(underline, 5, 2);
-    underline = CConfigListing::AppendFill(underline, 27, 1);
-    underline = CConfigListing::AppendFill(underline, 8, 1);
-    underline = CConfigListing::AppendFill(underline, 15, 1);
-    underline = CConfigListing::AppendFill(underline, 15, 0);
-    out.AddLine(underline);
+    out.AddLine(listing::Underline({{5, 2}, {27, 1}, {8, 1}, {15, 1}, {15, 0}}));
     out.AddBlankLines(1);
     listing::ForEach<FileRecord>(image,
                                  [&](UINT instance, const FileRecord& file)
@@ -102,12 +96,7 @@ void CConfigListing::ListBootAddresses(CSRAMFile* image)
     }
     AddBlankLines(2);
     AddLine(Columns({{LoadText(1171), 10}, {LoadText(1510), 28}, {LoadText(1112), 50}, {LoadText(1511)}}));
-    CString underline;
-    underline = AppendFill(underline, 8, 2);
-    underline = AppendFill(underline, 16, 2);
-    underline = AppendFill(underline, 18, 2);
-    underline = AppendFill(underline, 18, 2);
-    AddLine(underline);
+    AddLine(listing::Underline({{8, 2}, {16, 2}, {18, 2}, {18, 2}}));
     AddBlankLines(1);
     listing::ForEach<CBTADDRRecord>(image,
                                     [&](UINT instance, const CBTADDRRecord& address)
@@ -133,7 +122,7 @@ void CConfigListing::ListBootpInterfaces(CSRAMFile* image)
         return;
     }
     AddLine(Columns({{LoadText(1171), 10}, {LoadText(1515)}}));
-    AddLine(AppendFill(AppendFill(CString(), 8, 2), 17, 0));
+    AddLine(listing::Underline({{8, 2}, {17, 0}}));
     AddBlankLines(1);
     listing::ForEach<CBTBPDEVRecord>(
         image,

@@ -84,7 +84,7 @@ void CConfigListing::ListMACFiltering(CSRAMFile* image)
     }
 
     AddLine(Columns({{LoadText(1171), 10}, {LoadText(1627), 55}, {LoadText(1628)}}));
-    AddLine(AppendFill(AppendFill(AppendFill(CString(), 8, 2), 43, 2), 10, 0));
+    AddLine(listing::Underline({{8, 2}, {43, 2}, {10, 0}}));
     AddBlankLines(1);
     listing::ForEach<CMCF_FLSTRecord>(image,
                                       [&](UINT instance, const CMCF_FLSTRecord& list)
@@ -107,10 +107,7 @@ void CConfigListing::ListMACFiltering(CSRAMFile* image)
                          {LoadText(1248), 43},
                          {LoadText(1385), 55},
                          {LoadText(1634)}}));
-        CString underline = AppendFill(CString(), 5, 2);
-        for (int column = 0; column < 5; ++column)
-            underline = AppendFill(underline, 10, 2);
-        AddLine(underline);
+        AddLine(listing::Underline({{5, 2}, {10, 2}, {10, 2}, {10, 2}, {10, 2}, {10, 2}}));
         AddBlankLines(1);
         listing::ForEach<CMCF_FILTRecord>(
             image,
@@ -144,12 +141,7 @@ void CConfigListing::ListMACFilterItems(CSRAMFile* image)
                      {LoadText(1487), 55},
                      {LoadText(1201)}}));
     AddLine(Columns({{CString(' ', 30)}, {LoadText(1639), 55}, {LoadText(1639)}}));
-    CString underline = AppendFill(CString(), 5, 2);
-    underline = AppendFill(underline, 4, 1);
-    underline = AppendFill(underline, 16, 2);
-    underline = AppendFill(underline, 23, 2);
-    underline = AppendFill(underline, 23, 0);
-    AddLine(underline);
+    AddLine(listing::Underline({{5, 2}, {4, 1}, {16, 2}, {23, 2}, {23, 0}}));
     AddBlankLines(1);
     listing::ForEach<CMCF_FITMRecord>(image,
                                       [&](UINT instance, const CMCF_FITMRecord& item)

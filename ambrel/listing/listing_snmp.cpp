@@ -273,7 +273,7 @@ void CConfigListing::ListSnmpViews(CSRAMFile* image)
         const CSNMPSubTreeRecord* subtrees = listing::Find<CSNMPSubTreeRecord>(image, 1);
         const WORD subtreeCount = subtrees != NULL ? subtrees->GetSubTreeCount() : 0;
         AddLine(Columns({{LoadText(1171), 10}, {LoadText(1565)}}));
-        AddLine(AppendFill(AppendFill(CString(), 8, 2), 60, 0));
+        AddLine(listing::Underline({{8, 2}, {60, 0}}));
         AddBlankLines(1);
         const WORD viewCount = std::min<WORD>(header->get_numView(), views->getViewCount());
         for (WORD v = 0; v < viewCount; ++v)

@@ -112,7 +112,7 @@ void CConfigListing::ListWANRestoralPairs(CSRAMFile* image)
     else
     {
         AddLine(Columns({{LoadText(1171), 10}, {LoadText(1445)}}));
-        AddLine(AppendFill(AppendFill(CString(), 9, 1), 70, 0));
+        AddLine(listing::Underline({{9, 1}, {70, 0}}));
         AddBlankLines(1);
         listing::ForEach<CWRSMAPRecord>(
             image,

@@ -43,6 +43,14 @@ CString Columns(std::initializer_list<Cell> cells)
     return line;
 }
 
+CString Underline(std::initializer_list<Fill> columns, const CString& start)
+{
+    CString line = start;
+    for (const Fill& column : columns)
+        line = CConfigListing::AppendFill(line, column.dashes, column.spaces);
+    return line;
+}
+
 CString EnabledText(bool enabled)
 {
     return CConfigListing::LoadText(enabled ? 1134 : 1131);

@@ -56,6 +56,14 @@ struct Cell
 };
 CString Columns(std::initializer_list<Cell> cells);
 
+// An underline row: per column, AppendFill of its dashes and spaces.
+struct Fill
+{
+    WORD dashes;
+    WORD spaces;
+};
+CString Underline(std::initializer_list<Fill> columns, const CString& start = CString());
+
 // "Enabled" (1134) or "Disabled" (1131).
 CString EnabledText(bool enabled);
 
