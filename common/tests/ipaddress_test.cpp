@@ -1,5 +1,5 @@
 #include "common/common.h"
-#include "common/tests/archivebytes.h"
+#include "testing/archivebytes.h"
 
 #include <gtest/gtest.h>
 
