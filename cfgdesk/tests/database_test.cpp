@@ -108,6 +108,17 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
+// Start-up's catalogue step: the connection it made, or null (and then no
+// connection was left behind).
+std::unique_ptr<CDbConnection> OpenCatalogue(BOOL& rbUpgraded, BOOL bInteractive = TRUE)
+{
+    CDbConnection* pConnection = nullptr;
+    rbUpgraded = FALSE;
+    BOOL bOpened = cfgdesk::OpenCatalogueDatabase(pConnection, rbUpgraded, bInteractive);
+    EXPECT_EQ(bOpened != FALSE, pConnection != nullptr);
+    return std::unique_ptr<CDbConnection>(pConnection);
+}
+
 // The statements every driver must run alike: apostrophes stored as they
 // are, long paths read whole, flags compared as numbers, NULL read empty, a
 // search that matches nothing succeeding, and a failing statement reported.
@@ -259,10 +270,9 @@ protected:
 TEST_F(CatalogueTest, StatementsThroughTheSqliteDriver)
 {
     PlaceUpgrade();
-    CDbConnection* pConnection = nullptr;
     BOOL bUpgraded = FALSE;
-    ASSERT_TRUE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-    std::unique_ptr<CDbConnection> connection(pConnection);
+    std::unique_ptr<CDbConnection> connection = OpenCatalogue(bUpgraded);
+    ASSERT_TRUE(connection);
     EXPECT_FALSE(bUpgraded);
     RunStatementTable(*connection, prompter);
 
@@ -292,10 +302,9 @@ TEST(CatalogueServer, StatementsThroughThePostgresqlDriver)
     testkit::WriteFileBytes(upgrade, testkit::ReadFileBytes(EMPTY_CATALOGUE));
     const std::string odbcIni = testkit::ReadFileBytes(std::getenv("ODBCINI"));
 
-    CDbConnection* pConnection = nullptr;
     BOOL bUpgraded = FALSE;
-    ASSERT_TRUE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-    std::unique_ptr<CDbConnection> connection(pConnection);
+    std::unique_ptr<CDbConnection> connection = OpenCatalogue(bUpgraded);
+    ASSERT_TRUE(connection);
     EXPECT_EQ(testkit::ReadFileBytes(std::getenv("ODBCINI")), odbcIni);
     EXPECT_TRUE(testkit::FileExists(upgrade));
     EXPECT_FALSE(testkit::FileExists(install.DataPath("browser.mdb")));
@@ -363,10 +372,8 @@ TEST_F(CatalogueOwnProcessTest, ADataSourceOfAnotherDriverIsOnlyConnected)
     EXPECT_EQ(testkit::ReadFileBytes(OdbcIni()), server);
 
     // No merge; the connection fails only because no server runs there.
-    CDbConnection* pConnection = nullptr;
     BOOL bUpgraded = FALSE;
-    EXPECT_FALSE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-    EXPECT_EQ(pConnection, nullptr);
+    EXPECT_FALSE(OpenCatalogue(bUpgraded));
     EXPECT_EQ(testkit::ReadFileBytes(OdbcIni()), server);
     EXPECT_TRUE(testkit::FileExists(upgrade));
     EXPECT_EQ(testkit::ReadFileBytes(catalogue), catalogueBytes);
@@ -376,10 +383,8 @@ TEST_F(CatalogueOwnProcessTest, ADataSourceOfAnotherDriverIsOnlyConnected)
 
 TEST_F(CatalogueTest, NoCatalogueFileIsNoConnection)
 {
-    CDbConnection* pConnection = nullptr;
     BOOL bUpgraded = FALSE;
-    EXPECT_FALSE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-    EXPECT_EQ(pConnection, nullptr);
+    EXPECT_FALSE(OpenCatalogue(bUpgraded));
     EXPECT_FALSE(testkit::FileExists(catalogue)); // the driver did not make an empty one
     EXPECT_TRUE(prompter.Texts().empty());
 }
@@ -387,10 +392,9 @@ TEST_F(CatalogueTest, NoCatalogueFileIsNoConnection)
 TEST_F(CatalogueTest, AFirstStartTakesTheUpgradeAsTheCatalogue)
 {
     PlaceUpgrade();
-    CDbConnection* pConnection = nullptr;
     BOOL bUpgraded = FALSE;
-    ASSERT_TRUE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-    std::unique_ptr<CDbConnection> connection(pConnection);
+    std::unique_ptr<CDbConnection> connection = OpenCatalogue(bUpgraded);
+    ASSERT_TRUE(connection);
     EXPECT_FALSE(bUpgraded);
     EXPECT_FALSE(testkit::FileExists(upgrade));
     EXPECT_FALSE(testkit::FileExists(previous));
@@ -441,10 +445,9 @@ TEST_F(CatalogueTest, MergesEverySchemaVersion)
         const std::string oldBytes = testkit::ReadFileBytes(catalogue);
         PlaceUpgrade();
 
-        CDbConnection* pConnection = nullptr;
         BOOL bUpgraded = FALSE;
-        ASSERT_TRUE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-        std::unique_ptr<CDbConnection> connection(pConnection);
+        std::unique_ptr<CDbConnection> connection = OpenCatalogue(bUpgraded);
+        ASSERT_TRUE(connection);
         EXPECT_EQ(bUpgraded, c.version == 1);
         EXPECT_FALSE(testkit::FileExists(upgrade));
         EXPECT_FALSE(testkit::FileExists(merging));
@@ -477,10 +480,8 @@ TEST_F(CatalogueTest, AnUnknownSchemaVersionIsNotMerged)
     const std::string oldBytes = testkit::ReadFileBytes(catalogue);
     const std::string upgradeBytes = testkit::ReadFileBytes(upgrade);
 
-    CDbConnection* pConnection = nullptr;
     BOOL bUpgraded = FALSE;
-    EXPECT_FALSE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-    EXPECT_EQ(pConnection, nullptr);
+    EXPECT_FALSE(OpenCatalogue(bUpgraded));
     EXPECT_EQ(testkit::ReadFileBytes(catalogue), oldBytes);
     EXPECT_EQ(testkit::ReadFileBytes(upgrade), upgradeBytes);
     EXPECT_FALSE(testkit::FileExists(previous));
@@ -492,7 +493,7 @@ TEST_F(CatalogueTest, AnUnknownSchemaVersionIsNotMerged)
                   install.DataDirectory() + "\n\nare unchanged.");
     // Not interactive: the same result without a message.
     prompter.Clear();
-    EXPECT_FALSE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded, FALSE));
+    EXPECT_FALSE(OpenCatalogue(bUpgraded, FALSE));
     EXPECT_TRUE(prompter.Texts().empty());
 }
 
@@ -520,9 +521,8 @@ TEST_F(CatalogueTest, AFailureMidwayLeavesEveryFileAsItWas)
 
     // The catalogue in use still opens as it was once the upgrade is gone.
     testkit::RemoveTree(upgrade);
-    CDbConnection* pConnection = nullptr;
-    ASSERT_TRUE(cfgdesk::OpenCatalogueDatabase(pConnection, bUpgraded));
-    std::unique_ptr<CDbConnection> connection(pConnection);
+    std::unique_ptr<CDbConnection> connection = OpenCatalogue(bUpgraded);
+    ASSERT_TRUE(connection);
     EXPECT_EQ(Query(*connection, "select count(*) from Browser"), Rows{{"4"}});
 }
 
