@@ -76,6 +76,7 @@ struct oxet_alloc_header_t;
 struct oxet_lost_node_t;
 struct oxet_stream_t;
 struct names_section_t;
+struct decode_names_t;
 
 // One event of a tracepoint: whether it is shown, its name, and up to four
 // { Context-word mask, decode table } choices.
@@ -145,6 +146,7 @@ struct oxet_context_t
     std::uint8_t* receive_buffer;
     int receive_size;
     names_section_t* names_sections;
+    decode_names_t* decode_names; // the decoders' name tables from the names file (tracked), or NULL
     std::uint32_t display_flags;
     std::uint32_t flags;
     int width;

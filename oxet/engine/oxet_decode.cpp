@@ -1,73 +1,60 @@
-// The decode driver of one record. The protocol decoders plug in here through
-// the record's decode table; what no decoder consumes is dumped as undecoded
-// data, in hexadecimal or as text, or not at all.
+// The decode driver of one record: the record's table, then (with -Z and a
+// packet type) the alternate table over what is left, then the dump of the
+// bytes that no decoder consumed, in hexadecimal or as text, or not at all.
 #include "oxet/engine/oxet_internal.h"
 
-#include <cstdio>
+#include "oxet/engine/decoders/decoder.h"
 
-namespace
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+static_assert(std::uint32_t{OXET_DISPLAY_NARROW_HEX} == DECODE_NARROW_HEX &&
+                  std::uint32_t{OXET_DISPLAY_TEXT_DUMP} == DECODE_TEXT_DUMP &&
+                  std::uint32_t{OXET_DISPLAY_TRANSLATE} == DECODE_TRANSLATE &&
+                  std::uint32_t{OXET_DISPLAY_NO_DUMP} == DECODE_NO_DUMP &&
+                  std::uint32_t{OXET_DISPLAY_RAW} == DECODE_RAW &&
+                  std::uint32_t{OXET_DISPLAY_EXTRA_TYPE} == DECODE_EXTRA_TYPE,
+              "the display flags are the decoders' flags");
+
+std::size_t decode_record(const decode_record_view_t& record, const decode_options_t& options)
 {
+    // The context holds the line buffer; one per record keeps decoding free of
+    // shared state, and the stack keeps it free of allocation.
+    decode_ctx_t context;
+    context.data = record.data;
+    context.length = static_cast<int>(std::min<std::size_t>(record.length, INT_MAX / 2));
+    context.base = 0;
+    context.end = context.length;
+    context.emit = options.emit;
+    context.sink = options.sink;
+    context.resolve = options.resolve;
+    context.names = options.names;
+    context.detail = options.verbose ? DETAIL_VERBOSE : DETAIL_BRIEF;
+    context.level_low = options.level_low;
+    context.level_high = options.level_high;
+    context.word0 = record.word0;
+    context.word1 = record.word1;
+    context.word2 = record.word2;
+    context.flags = static_cast<std::uint8_t>(options.flags);
+    context.fill = options.fill;
 
-constexpr std::size_t LINE_LIMIT = 1023; // a dump line stops growing here
-char g_line[LINE_LIMIT + 8];             // the engine-wide line buffer
-
-bool Printable(std::uint8_t byte)
-{
-    return byte >= 0x20 && byte <= 0x7E;
-}
-
-void DumpRest(const std::uint8_t* data, std::size_t from, std::size_t to, oxet_emit_t emit, bool verbose,
-              bool text)
-{
-    const std::size_t perLine = text ? 64 : 16;
-    std::size_t used = 0;
-    std::size_t onLine = 0;
-    g_line[0] = '\0';
-    for (std::size_t offset = from; offset < to; ++offset)
+    if ((context.flags & DECODE_RAW) == 0)
     {
-        if (used < LINE_LIMIT)
-        {
-            if (text)
-            {
-                g_line[used++] = Printable(data[offset]) ? static_cast<char>(data[offset]) : '.';
-                g_line[used] = '\0';
-            }
-            else
-            {
-                used += static_cast<std::size_t>(std::snprintf(g_line + used, sizeof g_line - used,
-                                                               verbose ? " %02X" : "%02X", data[offset]));
-            }
-        }
-        ++onLine;
-        if (verbose && onLine == perLine)
-        {
-            emit(g_line);
-            used = 0;
-            onLine = 0;
-            g_line[0] = '\0';
-        }
+        decode_run(&context, options.table);
     }
-    if (onLine != 0 || !verbose)
+    if (context.base < context.end && (context.flags & DECODE_EXTRA_TYPE) != 0)
     {
-        emit(g_line);
+        decode_run(&context, options.alternate);
     }
-}
-
-} // namespace
-
-std::size_t decode_record(const std::uint8_t* data, std::size_t length, const decode_table_t* table,
-                          oxet_context_t* context, oxet_emit_t emit, std::uint32_t word0, std::uint32_t word1,
-                          std::uint32_t word2, bool verbose, char fill, std::uint16_t low, std::uint16_t high,
-                          std::uint32_t flags)
-{
-    (void)table, (void)context, (void)word0, (void)word1, (void)word2, (void)fill, (void)low, (void)high;
-    // Until the protocol decoders are present no table consumes anything:
-    // the whole record is undecoded data.
-    std::size_t base = 0;
-    std::size_t rest = length - base;
-    if (rest != 0 && (flags & OXET_DISPLAY_NO_DUMP) == 0)
+    // What is left: the undecoded bytes, and the bytes a stated length cut off
+    // (a frame's check bytes). A layer longer than the data leaves base past
+    // end, and a bounded level range consumes everything: nothing is left.
+    int stop = context.open_top() ? context.length : context.end;
+    int rest = context.base <= context.end ? std::max(stop - context.base, 0) : 0;
+    if (rest != 0 && (context.flags & DECODE_NO_DUMP) == 0)
     {
-        DumpRest(data, base, length, emit, verbose, (flags & OXET_DISPLAY_TEXT_DUMP) != 0);
+        decode_dump(&context, context.base, stop);
     }
-    return rest;
+    return static_cast<std::size_t>(rest);
 }

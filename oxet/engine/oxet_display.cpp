@@ -3,6 +3,9 @@
 // search expressions, the display counters and the page prompt.
 #include "oxet/engine/oxet_internal.h"
 
+#include "oxet/engine/decoders/decoder.h"
+#include "platform/afx/afxclock.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -24,9 +27,6 @@ constexpr int DISPLAY_BUFFER_SIZE = 32769;
 constexpr int DISPLAY_TEXT_LIMIT = 32720;
 constexpr int DEFAULT_PAGE = 22;
 const char* const NEW_OUTPUT_LINE = "\n      ";
-
-// The run whose record is being decoded; the emit functions write into its buffer.
-oxet_context_t* g_current = nullptr;
 
 bool Has(const oxet_context_t* context, std::uint32_t flag)
 {
@@ -191,7 +191,8 @@ int oxet_brief_header(oxet_context_t* context, char* place, std::size_t room, co
         char conversion = *p++;
         int code = position < 6 ? context->brief_codes[position] : 0;
         ++position;
-        out += BriefValue(directive, conversion, code, time_text, sequence, event_name, slot, name, total_length);
+        out += BriefValue(directive, conversion, code, time_text, sequence, event_name, slot, name,
+                          total_length);
     }
     std::size_t length = out.size() < room ? out.size() : room - 1;
     std::memcpy(place, out.data(), length);
@@ -201,9 +202,9 @@ int oxet_brief_header(oxet_context_t* context, char* place, std::size_t room, co
 
 // ---- Emit functions ------------------------------------------------------------------------
 
-int oxet_emit_verbose(const char* line)
+int oxet_emit_verbose(void* sink, const char* line)
 {
-    oxet_context_t* context = g_current;
+    auto* context = static_cast<oxet_context_t*>(sink);
     if (context == nullptr || context->display_buffer == nullptr)
     {
         return 1;
@@ -256,9 +257,9 @@ int oxet_emit_verbose(const char* line)
     return 1;
 }
 
-int oxet_emit_brief(const char* line)
+int oxet_emit_brief(void* sink, const char* line)
 {
-    oxet_context_t* context = g_current;
+    auto* context = static_cast<oxet_context_t*>(sink);
     if (context == nullptr || context->display_buffer == nullptr)
     {
         return 1;
@@ -305,7 +306,9 @@ std::uint32_t oxet_lost_records(oxet_context_t* context, int slot, std::uint32_t
         node->next = tracepoint.lost_list;
         tracepoint.lost_list = node;
     }
-    std::uint32_t lost = sequence - node->previous - 1;
+    // A sequence number that does not go forward (a router restart) starts the
+    // stream again: nothing is lost.
+    std::uint32_t lost = sequence > node->previous ? sequence - node->previous - 1 : 0;
     node->previous = sequence;
     return lost;
 }
@@ -315,7 +318,7 @@ void oxet_record_time(oxet_context_t* context, std::uint32_t* stamp, char* text)
     bool relative = Has(context, OXET_FLAG_RELATIVE_TIME);
     if (stamp[0] == 0 && stamp[1] == 0)
     {
-        std::time_t now = std::time(nullptr);
+        std::time_t now = AfxGetWallTime();
         if (!relative)
         {
             std::tm local{};
@@ -357,6 +360,11 @@ void oxet_record_time(oxet_context_t* context, std::uint32_t* stamp, char* text)
         std::uint32_t previous = context->previous_stamp[0];
         std::snprintf(text, 32, "+%d", previous != 0 ? static_cast<int>(stamp[0] - previous) : 0);
     }
+}
+
+int oxet_address_to_name(void* context, const std::uint8_t* address, char* name)
+{
+    return oxet_peer_name(static_cast<oxet_context_t*>(context), address, name);
 }
 
 int oxet_search_check(oxet_context_t* context)
@@ -409,7 +417,8 @@ void oxet_display_record(oxet_context_t* context, std::uint8_t* record)
             break;
         }
     }
-    if (tracepoint.current_table == nullptr && context->packet_type_name != nullptr)
+    if ((tracepoint.current_table == nullptr || tracepoint.current_table == &unknown_table) &&
+        context->packet_type_name != nullptr)
     {
         tracepoint.current_table = context->pipe_type;
     }
@@ -472,12 +481,24 @@ void oxet_display_record(oxet_context_t* context, std::uint8_t* record)
     context->display_column = 0;
     int headerLength = context->display_used;
 
-    g_current = context;
-    decode_record(record + OXET_RECORD_HEADER, static_cast<std::size_t>(capturedLength),
-                  tracepoint.current_table, context, verbose ? oxet_emit_verbose : oxet_emit_brief,
-                  contextWord, functionWord, statusWord, verbose, context->separator, tracepoint.level_low,
-                  tracepoint.level_high, context->display_flags);
-    g_current = nullptr;
+    if (tracepoint.current_table != nullptr)
+    {
+        decode_options_t options;
+        options.table = tracepoint.current_table;
+        options.alternate = context->extra_type;
+        options.emit = verbose ? oxet_emit_verbose : oxet_emit_brief;
+        options.sink = context;
+        options.resolve = oxet_address_to_name;
+        options.names = context->decode_names;
+        options.verbose = verbose;
+        options.fill = context->separator;
+        options.level_low = tracepoint.level_low;
+        options.level_high = tracepoint.level_high;
+        options.flags = context->display_flags;
+        decode_record({record + OXET_RECORD_HEADER, static_cast<std::size_t>(capturedLength), contextWord,
+                       functionWord, statusWord},
+                      options);
+    }
 
     bool added = context->display_used > headerLength;
     if (!added && (capturedLength != 0 || tracepoint.level_high < 65534))

@@ -10,6 +10,7 @@
 #include <string>
 
 class COxetDisplay;
+struct decode_names_t;
 
 // ---- Worker, flags and display hand-off ------------------------------------
 
@@ -176,6 +177,10 @@ constexpr int OXET_PACKET_TYPE_COUNT = 79;
 int packet_type_index(const char* name, const char** full_name);
 const decode_table_t* packet_type_lookup(const char* name, const char** full_name);
 const char* packet_type_name(int index);
+// The root table of the row (0 to 78), or none.
+const decode_table_t* packet_type_root(int index);
+// The name of the protocol-level row (0 to 52), or none.
+const char* protocol_level_name(int index);
 int protocol_level_lookup(const char* text, std::uint16_t* low, std::uint16_t* high);
 
 // ---- Tracepoints, events and names (filled by the definition files) --------
@@ -195,17 +200,43 @@ void oxet_record_time(oxet_context_t* context, std::uint32_t* stamp, char* text)
 int oxet_brief_header(oxet_context_t* context, char* place, std::size_t room, const char* time_text,
                       std::uint32_t sequence, const char* event_name, int slot, const char* name,
                       int total_length);
-int oxet_emit_verbose(const char* line);
-int oxet_emit_brief(const char* line);
+// The two line outputs handed to decode_record; the sink is the run's context.
+int oxet_emit_verbose(void* context, const char* line);
+int oxet_emit_brief(void* context, const char* line);
 int oxet_search_check(oxet_context_t* context);
 // Sets up the brief-line description from OXET_BRIEF_FORMAT.
 void oxet_brief_format(oxet_context_t* context);
+// With -t: the system's name of an IPv4 address (at most 64 characters); 1 when found.
+int oxet_address_to_name(void* context, const std::uint8_t* address, char* name);
 
-using oxet_emit_t = int (*)(const char* line);
-std::size_t decode_record(const std::uint8_t* data, std::size_t length, const decode_table_t* table,
-                          oxet_context_t* context, oxet_emit_t emit, std::uint32_t word0, std::uint32_t word1,
-                          std::uint32_t word2, bool verbose, char fill, std::uint16_t low, std::uint16_t high,
-                          std::uint32_t flags);
+// One record's data and its header words (Context, Function, Status).
+struct decode_record_view_t
+{
+    const std::uint8_t* data;
+    std::size_t length;
+    std::uint32_t word0;
+    std::uint32_t word1;
+    std::uint32_t word2;
+};
+
+// How a record is decoded and where its lines go.
+struct decode_options_t
+{
+    const decode_table_t* table = nullptr;     // the record's root table (may be none)
+    const decode_table_t* alternate = nullptr; // -Z with a packet type
+    int (*emit)(void* sink, const char* line) = nullptr;
+    void* sink = nullptr;
+    int (*resolve)(void* sink, const std::uint8_t* address, char* name) = nullptr;
+    const decode_names_t* names = nullptr; // the run's name tables (may be none)
+    bool verbose = false;
+    char fill = ' ';
+    std::uint16_t level_low = 1;
+    std::uint16_t level_high = 65534;
+    std::uint32_t flags = 0; // OXET_DISPLAY_ bits
+};
+
+// Decodes one record and dumps what no decoder consumed; returns that count.
+std::size_t decode_record(const decode_record_view_t& record, const decode_options_t& options);
 
 // ---- Router time ------------------------------------------------------------
 

@@ -164,6 +164,7 @@ void oxet_cleanup(oxet_context_t* context)
     context->node_string = nullptr;
     context->router_type_name = nullptr;
     context->names_sections = nullptr;
+    context->decode_names = nullptr;
     for (oxet_tracepoint_t& slot : context->tracepoint)
     {
         slot.item_list = nullptr;

@@ -1,9 +1,11 @@
 // The packet types that -T, -Z and the event definitions name, and the
-// protocol levels that -p names. The decoders give each packet type its root
-// table; a type without one has its data shown undecoded.
+// protocol levels that -p names, each packet type with its root decode table.
 #include "oxet/engine/oxet_internal.h"
 
+#include "oxet/engine/decoders/decoder.h"
+
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -14,27 +16,87 @@ struct PacketType
     const decode_table_t* root;
 };
 
+// In the table's order: the row index is the packet-type number.
 const PacketType PACKET_TYPES[OXET_PACKET_TYPE_COUNT] = {
-    {"AARP", nullptr},         {"APPLETALK", nullptr},     {"ARP", nullptr},         {"ASN1", nullptr},
-    {"BGP", nullptr},          {"BRIDGE", nullptr},        {"CHDLC", nullptr},       {"CMIP", nullptr},
-    {"CSMA-CD", nullptr},      {"CSMA-crc", nullptr},      {"Kolbe", nullptr},       {"DME", nullptr},
-    {"FDDI", nullptr},         {"FDDIcanonical", nullptr}, {"FR-crc", nullptr},      {"FRAME-RELAY", nullptr},
-    {"HDLC", nullptr},         {"ICC", nullptr},           {"ICMP", nullptr},        {"IP", nullptr},
-    {"IPV6", nullptr},         {"IPX", nullptr},           {"LAPB", nullptr},        {"LAPBE", nullptr},
-    {"LLC2", nullptr},         {"Pivel", nullptr},         {"NETBIOS-DGM", nullptr}, {"NETBIOS-NS", nullptr},
-    {"Trask", nullptr},        {"OSI", nullptr},           {"OSITP", nullptr},       {"OSPF", nullptr},
-    {"PhaseIV", nullptr},      {"PPP", nullptr},           {"PRAM", nullptr},        {"PSL", nullptr},
-    {"RIP", nullptr},          {"SMB", nullptr},           {"SNMP", nullptr},        {"TCP", nullptr},
-    {"TFTP", nullptr},         {"TOKEN-RING", nullptr},    {"UDP", nullptr},         {"X25L3", nullptr},
-    {"ADJEVENTS", nullptr},    {"ATM_RX", nullptr},        {"ATM_TX", nullptr},      {"ATM_FRAMING", nullptr},
-    {"CHDLC_EVENT", nullptr},  {"CHDLC_TP", nullptr},      {"COMMANDS", nullptr},    {"COMMENT", nullptr},
-    {"Kolbe_TP", nullptr},     {"Kolbe_EVENT", nullptr},   {"Kolbe_STATE", nullptr}, {"DLINK", nullptr},
-    {"FRBS", nullptr},         {"HDLC_CEVENT", nullptr},   {"HDLC_EEVENT", nullptr}, {"HDLC_MEVENT", nullptr},
-    {"HDLC_NEGFAIL", nullptr}, {"HDLC_TP", nullptr},       {"IP_ROUTING", nullptr},  {"LAPB_RX", nullptr},
-    {"LAPB_TX", nullptr},      {"LLC_FRAMING", nullptr},   {"LOCALEVENT", nullptr},  {"Pivel_TP", nullptr},
-    {"PPP_EVENT", nullptr},    {"PPP_TP", nullptr},        {"Q931", nullptr},        {"ROUTING", nullptr},
-    {"SC_DB", nullptr},        {"SC_IP", nullptr},         {"SC_OSI", nullptr},      {"SC_PIV", nullptr},
-    {"STATICEVENT", nullptr},  {"SYNCEVENT", nullptr},     {"UNKNOWN", nullptr},
+    {"AARP", &aarp_table},
+    {"APPLETALK", &appletalk_table},
+    {"ARP", &arp_operation_table},
+    {"ASN1", &asn1_table},
+    {"BGP", &bgp_table},
+    {"BRIDGE", &bridge_type_table},
+    {"CHDLC", &chdlc_header_table},
+    {"CMIP", &cmip_table},
+    {"CSMA-CD", &csma_cd_table},
+    {"CSMA-crc", &csma_crc_table},
+    {"Kolbe", &kolbe_packet_table},
+    {"DME", &dme_kind_table},
+    {"FDDI", &fddi_table},
+    {"FDDIcanonical", &fddi_canonical_table},
+    {"FR-crc", &fr_crc_table},
+    {"FRAME-RELAY", &fr_frame_table},
+    {"HDLC", &hdlc_frame_table},
+    {"ICC", &icc_table},
+    {"ICMP", &icmp_type_table},
+    {"IP", &ip_packet_table},
+    {"IPV6", &ipv6_table},
+    {"IPX", &ipx_packet_types_table},
+    {"LAPB", &lapb_frame_table},
+    {"LAPBE", &lapbe_frame_table},
+    {"LLC2", &llc2_frame_table},
+    {"Pivel", &pivel_type_table},
+    {"NETBIOS-DGM", &netbios_datagram_table},
+    {"NETBIOS-NS", &netbios_name_service_table},
+    {"Trask", &trask_type_table},
+    {"OSI", &osi_packet_type_table},
+    {"OSITP", &tpdu_code_table},
+    {"OSPF", &ospf_type_table},
+    {"PhaseIV", &phase4_pad_table},
+    {"PPP", &ppp_packet_table},
+    {"PRAM", &pram_memory_table},
+    {"PSL", &psl_packet_table},
+    {"RIP", &rip_command_table},
+    {"SMB", &smb_command_table},
+    {"SNMP", &snmp_table},
+    {"TCP", &tcp_header_table},
+    {"TFTP", &tftp_operation_table},
+    {"TOKEN-RING", &token_ring_table},
+    {"UDP", &udp_header_table},
+    {"X25L3", &x25_packet_table},
+    {"ADJEVENTS", &osi_adjacency_format_table},
+    {"ATM_RX", &atm_rx_function_table},
+    {"ATM_TX", &atm_tx_function_table},
+    {"ATM_FRAMING", &pram_atm_descriptor_table},
+    {"CHDLC_EVENT", &chdlc_event_table},
+    {"CHDLC_TP", &chdlc_function_table},
+    {"COMMANDS", &command_class_table},
+    {"COMMENT", &comment_table},
+    {"Kolbe_TP", &kolbe_function_table},
+    {"Kolbe_EVENT", &kolbe_event_root_table},
+    {"Kolbe_STATE", &kolbe_state_table},
+    {"DLINK", &dlink_table},
+    {"FRBS", &fr_function_table},
+    {"HDLC_CEVENT", &hdlc_state_event_table},
+    {"HDLC_EEVENT", &hdlc_protocol_event_table},
+    {"HDLC_MEVENT", &hdlc_internal_event_table},
+    {"HDLC_NEGFAIL", &hdlc_negotiation_failure_table},
+    {"HDLC_TP", &hdlc_function_table},
+    {"IP_ROUTING", &ip_routing_context_table},
+    {"LAPB_RX", &lapb_rx_context_table},
+    {"LAPB_TX", &lapb_tx_context_table},
+    {"LLC_FRAMING", &pram_llc_descriptor_table},
+    {"LOCALEVENT", &osi_event_table},
+    {"Pivel_TP", &pivel_context_table},
+    {"PPP_EVENT", &ppp_event_table},
+    {"PPP_TP", &ppp_function_table},
+    {"Q931", &fr_call_control_table},
+    {"ROUTING", &osi_routing_context_table},
+    {"SC_DB", &secure_db_table},
+    {"SC_IP", &secure_ip_table},
+    {"SC_OSI", &secure_osi_table},
+    {"SC_PIV", &secure_phase4_table},
+    {"STATICEVENT", &osi_static_table},
+    {"SYNCEVENT", &osi_sync_table},
+    {"UNKNOWN", &unknown_table},
 };
 
 struct ProtocolLevel
@@ -103,6 +165,17 @@ const decode_table_t* packet_type_lookup(const char* name, const char** full_nam
 const char* packet_type_name(int index)
 {
     return index >= 0 && index < OXET_PACKET_TYPE_COUNT ? PACKET_TYPES[index].name : nullptr;
+}
+
+const decode_table_t* packet_type_root(int index)
+{
+    return index >= 0 && index < OXET_PACKET_TYPE_COUNT ? PACKET_TYPES[index].root : nullptr;
+}
+
+const char* protocol_level_name(int index)
+{
+    return index >= 0 && index < static_cast<int>(std::size(PROTOCOL_LEVELS)) ? PROTOCOL_LEVELS[index].name
+                                                                              : nullptr;
 }
 
 int protocol_level_lookup(const char* text, std::uint16_t* low, std::uint16_t* high)

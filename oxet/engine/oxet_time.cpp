@@ -122,6 +122,14 @@ int utc_format(char* text, int* size, std::int64_t time)
     long nanoseconds = 0;
     utc_to_fields(time, 0, &fields, &nanoseconds);
     long milliseconds = (nanoseconds + 500000) / 1000000;
+    if (milliseconds == 1000)
+    {
+        // 999.5 ms or more rounds up into the next whole second.
+        std::int64_t next = time >= 0 ? (time / UNITS_PER_SECOND + 1) * UNITS_PER_SECOND
+                                      : -((-time) / UNITS_PER_SECOND * UNITS_PER_SECOND);
+        utc_to_fields(next, 0, &fields, &nanoseconds);
+        milliseconds = 0;
+    }
     char formatted[96];
     int length =
         std::snprintf(formatted, sizeof formatted, "%04d-%02d-%02d-%02d:%02d:%02d.%03ld", fields.year,

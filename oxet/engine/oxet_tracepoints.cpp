@@ -1,7 +1,7 @@
 // Tracepoint slots, their events and the decoders' name tables. The tracepoint
 // and event definition files and the names file fill these; without them a
 // named tracepoint is switched on with an empty item list, every event is
-// undefined and shown, and numbers print without names.
+// undefined, shown and decoded as UNKNOWN, and numbers print without names.
 #include "oxet/engine/oxet_internal.h"
 
 #include <cstdio>
@@ -53,7 +53,10 @@ void tp_load_events(oxet_context_t* context, int slot)
     {
         for (oxet_event_t& event : table)
         {
+            // Undefined events decode as UNKNOWN: their data is dumped, or
+            // decoded by the -T packet type.
             event.shown = 1;
+            event.choices[0].table = packet_type_lookup("UNKNOWN", nullptr);
         }
     }
     tracepoint.events_loaded = 1;

@@ -14,7 +14,9 @@
 namespace oxet_test
 {
 
-Args::Args(std::initializer_list<std::string> arguments)
+Args::Args(std::initializer_list<std::string> arguments) : Args(std::vector<std::string>(arguments)) {}
+
+Args::Args(const std::vector<std::string>& arguments)
 {
     m_storage.reserve(arguments.size() + 1);
     auto add = [this](const std::string& text)

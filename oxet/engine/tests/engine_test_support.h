@@ -30,6 +30,7 @@ class Args
 {
 public:
     Args(std::initializer_list<std::string> arguments);
+    explicit Args(const std::vector<std::string>& arguments);
     int argc() const { return static_cast<int>(m_pointers.size()) - 1; }
     char** argv() { return m_pointers.data(); }
 

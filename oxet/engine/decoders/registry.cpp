@@ -1,0 +1,9 @@
+// Every decoder's catalogue of constant data, in one list: a decoder file adds
+// its catalogue here once it exists.
+#include "oxet/engine/decoders/decoder.h"
+
+const decoder_catalogue_t* const decoder_catalogues[] = {
+    &kolbe_catalogue,
+    &stand_in_catalogue,
+    nullptr,
+};

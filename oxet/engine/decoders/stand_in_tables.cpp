@@ -1,0 +1,226 @@
+// Empty stand-ins, under their own names, for the tables of the decoders not
+// yet written: a record of such a type draws the interpreter's unmatched-value
+// lines and its bytes are dumped. A decoder's file replaces its group here by
+// its real tables (delete the group and its lines in STAND_INS).
+#include "oxet/engine/decoders/decoder.h"
+
+#include <iterator>
+
+// LAN framing and LLC
+constexpr decode_table_t csma_cd_table = {0, sel_const, {}, "NI length"};
+constexpr decode_table_t csma_crc_table = {0, sel_const, {}, "NI length"};
+constexpr decode_table_t fddi_table = {0, sel_const, {}, "FDDI packet"};
+constexpr decode_table_t fddi_canonical_table = {0, sel_const, {}, "FDDI packet"};
+constexpr decode_table_t token_ring_table = {0, sel_const, {}, "Token-Ring"};
+constexpr decode_table_t bridge_type_table = {0, sel_const, {}, "Bridge Type"};
+
+// IP, ICMP and ARP
+constexpr decode_table_t ip_packet_table = {0, sel_const, {}, "IP Packet"};
+constexpr decode_table_t icmp_type_table = {0, sel_const, {}, "ICMP type"};
+constexpr decode_table_t arp_operation_table = {0, sel_const, {}, "ARP operation"};
+constexpr decode_table_t ip_routing_context_table = {0, sel_const, {}, "routing context"};
+
+// BGP
+constexpr decode_table_t bgp_table = {0, sel_const, {}, "BGP"};
+
+// IPv6
+constexpr decode_table_t ipv6_table = {0, sel_const, {}, ""};
+
+// PPP
+constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
+constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
+constexpr decode_table_t ppp_event_table = {0, sel_const, {}, "Event type"};
+
+// OSI network and transport
+constexpr decode_table_t osi_packet_type_table = {0, sel_const, {}, "OSI packet type"};
+constexpr decode_table_t tpdu_code_table = {0, sel_const, {}, "TPDU Code"};
+constexpr decode_table_t osi_routing_context_table = {0, sel_const, {}, "routing context"};
+constexpr decode_table_t osi_event_table = {0, sel_const, {}, "Event"};
+constexpr decode_table_t osi_static_table = {0, sel_const, {}, "Static"};
+constexpr decode_table_t osi_sync_table = {0, sel_const, {}, "Sync"};
+constexpr decode_table_t osi_adjacency_format_table = {0, sel_const, {}, "Format"};
+
+// IPX
+constexpr decode_table_t ipx_packet_types_table = {0, sel_const, {}, "IPX packet types"};
+
+// HDLC, data-link demultiplexing and XID
+constexpr decode_table_t hdlc_frame_table = {0, sel_const, {}, "HDLC packet"};
+constexpr decode_table_t dlink_table = {0, sel_const, {}, "dlink demultiplex"};
+constexpr decode_table_t hdlc_function_table = {0, sel_const, {}, "Function"};
+constexpr decode_table_t hdlc_protocol_event_table = {0, sel_const, {}, "HDLC event"};
+constexpr decode_table_t hdlc_state_event_table = {0, sel_const, {}, "HDLC event"};
+constexpr decode_table_t hdlc_internal_event_table = {0, sel_const, {}, "HDLC internal event"};
+constexpr decode_table_t hdlc_negotiation_failure_table = {0, sel_const, {}, "HDLC negotiation failure"};
+
+// cHDLC
+constexpr decode_table_t chdlc_header_table = {0, sel_const, {}, "chdlc header"};
+constexpr decode_table_t chdlc_function_table = {0, sel_const, {}, "Function"};
+constexpr decode_table_t chdlc_event_table = {0, sel_const, {}, "Event type"};
+
+// Raduror serial link
+constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial Link packet"};
+
+// AppleTalk
+constexpr decode_table_t appletalk_table = {0, sel_const, {}, "Appletalk"};
+constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
+
+// TCP, UDP and applications
+constexpr decode_table_t tcp_header_table = {0, sel_const, {}, "TCP port"};
+constexpr decode_table_t udp_header_table = {0, sel_const, {}, "UDP port"};
+constexpr decode_table_t rip_command_table = {0, sel_const, {}, "RIP command"};
+constexpr decode_table_t tftp_operation_table = {0, sel_const, {}, "Operation"};
+
+// OSPF
+constexpr decode_table_t ospf_type_table = {0, sel_const, {}, "OSPF type"};
+
+// Line-card commands
+constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
+
+// Sarn
+constexpr decode_table_t sarn_type_table = {0, sel_const, {}, "Sarn type"};
+
+// Trask, session control and secure connections
+constexpr decode_table_t trask_type_table = {0, sel_const, {}, "Trask type"};
+constexpr decode_table_t secure_db_table = {0, sel_const, {}, "Secure Connection"};
+constexpr decode_table_t secure_ip_table = {0, sel_const, {}, "Secure Connection"};
+constexpr decode_table_t secure_osi_table = {0, sel_const, {}, "Secure Connection"};
+constexpr decode_table_t secure_phase4_table = {0, sel_const, {}, "Secure Connection"};
+
+// Pivel
+constexpr decode_table_t pivel_type_table = {0, sel_const, {}, "Pivel types"};
+constexpr decode_table_t pivel_context_table = {0, sel_const, {}, "Pivel Context"};
+
+// Phase-IV routing layer
+constexpr decode_table_t phase4_pad_table = {0, sel_const, {}, "PIV pad check"};
+
+// NetBIOS and SMB
+constexpr decode_table_t netbios_name_service_table = {0, sel_const, {}, "NetBIOS decode"};
+constexpr decode_table_t netbios_datagram_table = {0, sel_const, {}, "NetBIOS decode"};
+constexpr decode_table_t smb_command_table = {0, sel_const, {}, "SMB command"};
+
+// X.25, LAPB and LLC2
+constexpr decode_table_t x25_packet_table = {0, sel_const, {}, "X25L3 packet"};
+constexpr decode_table_t lapb_frame_table = {0, sel_const, {}, "LAPB frame"};
+constexpr decode_table_t lapbe_frame_table = {0, sel_const, {}, "LAPBE frame"};
+constexpr decode_table_t llc2_frame_table = {0, sel_const, {}, "LLC2 packet"};
+constexpr decode_table_t lapb_rx_context_table = {0, sel_const, {}, "Context(rx)"};
+constexpr decode_table_t lapb_tx_context_table = {0, sel_const, {}, "Context(tx)"};
+
+// Inter-card descriptor and ICC
+constexpr decode_table_t dme_kind_table = {0, sel_const, {}, "DME Packet kind"};
+constexpr decode_table_t icc_table = {0, sel_const, {}, "ICC"};
+
+// ATM
+constexpr decode_table_t atm_rx_function_table = {0, sel_const, {}, "Function"};
+constexpr decode_table_t atm_tx_function_table = {0, sel_const, {}, "Function"};
+
+// Frame relay
+constexpr decode_table_t fr_frame_table = {0, sel_const, {}, "Frame Relay frame"};
+constexpr decode_table_t fr_crc_table = {0, sel_const, {}, "Frame Relay frame"};
+constexpr decode_table_t fr_function_table = {0, sel_const, {}, "Function"};
+constexpr decode_table_t fr_call_control_table = {0, sel_const, {}, "Call Control"};
+
+// ASN.1, SNMP and CMIP
+constexpr decode_table_t asn1_table = {0, sel_const, {}, "ASN.1 encoding"};
+constexpr decode_table_t snmp_table = {0, sel_const, {}, "SNMP - ASN.1 encoding"};
+constexpr decode_table_t cmip_table = {0, sel_const, {}, "CMIP - ASN.1 encoding"};
+
+// Packet-memory descriptors
+constexpr decode_table_t pram_memory_table = {0, sel_const, {}, "memory"};
+constexpr decode_table_t pram_atm_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
+constexpr decode_table_t pram_llc_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
+
+namespace
+{
+
+const decode_table_t* const STAND_INS[] = {
+    &csma_cd_table,
+    &csma_crc_table,
+    &fddi_table,
+    &fddi_canonical_table,
+    &token_ring_table,
+    &bridge_type_table,
+    &ip_packet_table,
+    &icmp_type_table,
+    &arp_operation_table,
+    &ip_routing_context_table,
+    &bgp_table,
+    &ipv6_table,
+    &ppp_packet_table,
+    &ppp_function_table,
+    &ppp_event_table,
+    &osi_packet_type_table,
+    &tpdu_code_table,
+    &osi_routing_context_table,
+    &osi_event_table,
+    &osi_static_table,
+    &osi_sync_table,
+    &osi_adjacency_format_table,
+    &ipx_packet_types_table,
+    &hdlc_frame_table,
+    &dlink_table,
+    &hdlc_function_table,
+    &hdlc_protocol_event_table,
+    &hdlc_state_event_table,
+    &hdlc_internal_event_table,
+    &hdlc_negotiation_failure_table,
+    &chdlc_header_table,
+    &chdlc_function_table,
+    &chdlc_event_table,
+    &psl_packet_table,
+    &appletalk_table,
+    &aarp_table,
+    &tcp_header_table,
+    &udp_header_table,
+    &rip_command_table,
+    &tftp_operation_table,
+    &ospf_type_table,
+    &command_class_table,
+    &sarn_type_table,
+    &trask_type_table,
+    &secure_db_table,
+    &secure_ip_table,
+    &secure_osi_table,
+    &secure_phase4_table,
+    &pivel_type_table,
+    &pivel_context_table,
+    &phase4_pad_table,
+    &netbios_name_service_table,
+    &netbios_datagram_table,
+    &smb_command_table,
+    &x25_packet_table,
+    &lapb_frame_table,
+    &lapbe_frame_table,
+    &llc2_frame_table,
+    &lapb_rx_context_table,
+    &lapb_tx_context_table,
+    &dme_kind_table,
+    &icc_table,
+    &atm_rx_function_table,
+    &atm_tx_function_table,
+    &fr_frame_table,
+    &fr_crc_table,
+    &fr_function_table,
+    &fr_call_control_table,
+    &asn1_table,
+    &snmp_table,
+    &cmip_table,
+    &pram_memory_table,
+    &pram_atm_descriptor_table,
+    &pram_llc_descriptor_table,
+};
+
+} // namespace
+
+const decoder_catalogue_t stand_in_catalogue = {
+    "stand-ins of the decoders not yet written",
+    STAND_INS,
+    std::size(STAND_INS),
+    nullptr,
+    0,
+    nullptr,
+    0,
+    nullptr,
+    0,
+    true,
+};
