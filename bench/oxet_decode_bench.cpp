@@ -6,6 +6,7 @@
 // Then Google Benchmark measures decode_record itself, brief and verbose, over the same frames.
 #include "oxet/engine/decoders/decoder.h"
 #include "oxet/engine/oxet_internal.h"
+#include "oxet/engine/tests/frames_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,59 +26,11 @@ namespace
 
 constexpr int RECORDS = 100000;
 
-struct Frame
-{
-    std::string type;
-    std::uint32_t words[3] = {0, 0, 0};
-    int link = -1;
-    std::vector<std::uint8_t> data;
-};
+using oxet_frames::Frame;
 
 std::vector<Frame> LoadFrames()
 {
-    std::vector<Frame> frames;
-    for (const auto& entry : std::filesystem::directory_iterator(OXET_BENCH_FRAMES))
-    {
-        if (entry.path().extension() != ".frames")
-        {
-            continue;
-        }
-        std::ifstream file(entry.path());
-        std::string line;
-        while (std::getline(file, line))
-        {
-            std::istringstream words(line);
-            Frame frame;
-            if (!(words >> frame.type) || frame.type[0] == '#')
-            {
-                continue;
-            }
-            std::string word;
-            std::string hex;
-            while (words >> word)
-            {
-                std::size_t equals = word.find('=');
-                if (equals == std::string::npos)
-                {
-                    hex += word;
-                }
-                else if (word.compare(0, equals, "link") == 0)
-                {
-                    frame.link = std::stoi(word.substr(equals + 1));
-                }
-                else if (word.compare(0, 4, "word") == 0 && equals == 5)
-                {
-                    frame.words[(word[4] - '0') % 3] = static_cast<std::uint32_t>(std::stoul(word.substr(6), nullptr, 16));
-                }
-            }
-            for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
-            {
-                frame.data.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(at, 2), nullptr, 16)));
-            }
-            frames.push_back(frame);
-        }
-    }
-    return frames;
+    return oxet_frames::ReadFrames(OXET_BENCH_FRAMES);
 }
 
 void PutWord(std::string& out, std::size_t at, std::uint32_t value)
@@ -129,7 +82,8 @@ void CompareWithTheAnalyser()
         std::printf("no frames in %s\n", OXET_BENCH_FRAMES);
         return;
     }
-    std::string directory = std::filesystem::temp_directory_path() / ("oxet-bench-" + std::to_string(getpid()));
+    std::string directory =
+        std::filesystem::temp_directory_path() / ("oxet-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     std::string oxet = g_programDirectory + "/oxet";
 
@@ -164,7 +118,8 @@ void CompareWithTheAnalyser()
         }
         text += '\n';
     }
-    auto runOxet = [&](const std::map<std::string, std::string>& files, const char* mode) {
+    auto runOxet = [&](const std::map<std::string, std::string>& files, const char* mode)
+    {
         double total = 0;
         for (const auto& [type, content] : files)
         {
@@ -175,8 +130,8 @@ void CompareWithTheAnalyser()
         }
         return total;
     };
-    std::printf("oxet over %d records of all %zu test frames: verbose %.3f s, brief %.3f s\n", RECORDS, frames.size(),
-                runOxet(analysis, "-v"), runOxet(analysis, ""));
+    std::printf("oxet over %d records of all %zu test frames: verbose %.3f s, brief %.3f s\n", RECORDS,
+                frames.size(), runOxet(analysis, "-v"), runOxet(analysis, ""));
     if (linked.empty())
     {
         std::printf("no test frame has a pcap link type: no comparison with the packet analyser\n");
@@ -228,13 +183,15 @@ void DecodeFrames(benchmark::State& state, bool verbose)
         for (const Frame& frame : frames)
         {
             options.table = packet_type_lookup(frame.type.c_str(), nullptr);
-            decode_record({frame.data.data(), frame.data.size(), frame.words[0], frame.words[1], frame.words[2]},
-                          options);
+            decode_record(
+                {frame.data.data(), frame.data.size(), frame.words[0], frame.words[1], frame.words[2]},
+                options);
         }
         records += static_cast<std::int64_t>(frames.size());
     }
     benchmark::DoNotOptimize(written);
-    state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 
 void BM_DecodeBrief(benchmark::State& state)

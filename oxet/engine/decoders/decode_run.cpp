@@ -34,6 +34,14 @@ int VisibleStart(const decode_ctx_t* context)
                : 0;
 }
 
+// A selector or length function whose bytes are not there ends the chain with this line.
+void ReportShortRead(decode_ctx_t* context)
+{
+    context->appendf("*** Incomplete packet, %d bytes required only %d remaining, decoding aborted ***",
+                     context->short_needed, context->short_remaining);
+    context->emit_line();
+}
+
 } // namespace
 
 // ---- Cursor ------------------------------------------------------------------------------------
@@ -292,6 +300,16 @@ int check_remaining(decode_ctx_t* context, int needed, std::uint32_t, int offset
     return 0;
 }
 
+int lower_end(decode_ctx_t* context, long long length)
+{
+    long long stated = static_cast<long long>(context->base) + length;
+    if (stated < context->end)
+    {
+        context->end = static_cast<int>(std::max<long long>(stated, context->base));
+    }
+    return static_cast<int>(std::min<long long>(stated, 0x7FFFFFFF));
+}
+
 int value_search_step(int count)
 {
     if (count < 3)
@@ -538,7 +556,6 @@ void decode_run(decode_ctx_t* context, const decode_table_t* table)
     int level = 0;
     const char* description = "original description";
     int idleSteps = 0;
-    bool truncated = false;
 
     while (table != nullptr)
     {
@@ -549,12 +566,8 @@ void decode_run(decode_ctx_t* context, const decode_table_t* table)
             // The selector's bytes are not there: the chain ends here.
             if (context->verbose() && context->open_top())
             {
-                context->appendf(
-                    "*** Incomplete packet, %d bytes required only %d remaining, decoding aborted ***",
-                    context->short_needed, context->short_remaining);
-                context->emit_line();
+                ReportShortRead(context);
             }
-            truncated = true;
             break;
         }
         const decode_entry_t* entry = nullptr;
@@ -577,7 +590,6 @@ void decode_run(decode_ctx_t* context, const decode_table_t* table)
                                  description);
                 context->emit_line();
             }
-            truncated = true;
             break;
         }
         description = entry->description != nullptr ? entry->description : "";
@@ -635,12 +647,8 @@ void decode_run(decode_ctx_t* context, const decode_table_t* table)
         {
             if (inRange && context->verbose() && context->open_top())
             {
-                context->appendf(
-                    "*** Incomplete packet, %d bytes required only %d remaining, decoding aborted ***",
-                    context->short_needed, context->short_remaining);
-                context->emit_line();
+                ReportShortRead(context);
             }
-            truncated = true;
             break;
         }
         // base may pass end (a layer longer than the data) but never wraps.
@@ -669,7 +677,6 @@ void decode_run(decode_ctx_t* context, const decode_table_t* table)
         }
         break;
     }
-    (void)truncated;
     if (!context->open_top())
     {
         context->base = context->end;

@@ -351,6 +351,9 @@ void decode_dump(decode_ctx_t* context, int from, int to);
 int field_begin(decode_ctx_t* context, const char* label);
 void print_heading(decode_ctx_t* context, const char* table_name, const char* description);
 int check_remaining(decode_ctx_t* context, int needed, std::uint32_t ignored, int offset);
+// A length field: lowers end to base + length when that is smaller (never raises it);
+// gives that offset.
+int lower_end(decode_ctx_t* context, long long length);
 int value_search_step(int count);
 const char* value_lookup(std::uint32_t ignored, const name_table_t* table, std::uint32_t key);
 const char* mac_name_lookup(const mac_name_table_t* table, const std::uint8_t* address);

@@ -77,15 +77,9 @@ int ListBits(decode_ctx_t* context, std::uint32_t param, const decode_arg_t& arg
     return 0;
 }
 
-// Lowers end to base + value + param when that is smaller; gives that offset.
 int LowerEnd(decode_ctx_t* context, std::uint32_t value, std::uint32_t param)
 {
-    long long stated = static_cast<long long>(context->base) + value + param;
-    if (stated < context->end)
-    {
-        context->end = static_cast<int>(std::max<long long>(stated, context->base));
-    }
-    return static_cast<int>(std::min<long long>(stated, 0x7FFFFFFF));
+    return lower_end(context, static_cast<long long>(value) + param);
 }
 
 int Flags(decode_ctx_t* context, const decode_arg_t& arg, std::uint32_t value, bool word)
@@ -196,169 +190,131 @@ int Option(decode_ctx_t* context, std::uint32_t param, const decode_arg_t& arg, 
 
 } // namespace
 
+namespace
+{
+
+// A numeric field: the label, then the value in the format (a short read is
+// dropped by the interpreter).
+int Number(decode_ctx_t* context, const decode_arg_t& arg, const char* format, std::uint32_t value)
+{
+    field_begin(context, arg.label());
+    context->appendf(format, value);
+    return 0;
+}
+
+// The same, printing nothing when the value is 0.
+int NonzeroNumber(decode_ctx_t* context, const decode_arg_t& arg, const char* format, std::uint32_t value,
+                  bool shown)
+{
+    return shown ? Number(context, arg, format, value) : 0;
+}
+
+// A length field: the value in verbose output, and end lowered to what it states.
+int LengthField(decode_ctx_t* context, std::uint32_t param, const decode_arg_t& arg, std::uint32_t value)
+{
+    if (context->short_read)
+    {
+        return 0;
+    }
+    if (context->verbose())
+    {
+        Number(context, arg, "%u", value);
+    }
+    return LowerEnd(context, value, param);
+}
+
+std::uint32_t Divided(std::uint32_t value, std::uint32_t divisor)
+{
+    return divisor != 0 ? value / divisor : value; // a zero divisor in a table shows the value itself
+}
+
+} // namespace
+
 DECODE_FORMATTER(fmt_u8_decimal)
 {
-    std::uint8_t byte = context->u8(offset);
-    field_begin(context, arg.label());
-    context->appendf("%d", byte & ~param & 0xFF);
-    return 0;
+    return Number(context, arg, "%u", context->u8(offset) & ~param & 0xFF);
 }
 
 DECODE_FORMATTER(fmt_u8_hex)
 {
-    std::uint8_t byte = context->u8(offset);
-    field_begin(context, arg.label());
-    context->appendf("0x%02X", byte & ~param & 0xFF);
-    return 0;
+    return Number(context, arg, "0x%02X", context->u8(offset) & ~param & 0xFF);
 }
 
 DECODE_FORMATTER(fmt_u8_hex_nonzero)
 {
-    std::uint8_t byte = context->u8(offset);
-    if ((byte & ~param & 0xFF) == 0)
-    {
-        return 0;
-    }
-    field_begin(context, arg.label());
-    context->appendf("0x%02X", byte & ~param & 0xFF);
-    return 0;
+    std::uint32_t value = context->u8(offset) & ~param & 0xFF;
+    return NonzeroNumber(context, arg, "0x%02X", value, value != 0);
 }
 
 DECODE_FORMATTER(fmt_u8_div)
 {
-    std::uint8_t byte = context->u8(offset);
-    field_begin(context, arg.label());
-    context->appendf("%d", param != 0 ? static_cast<int>(byte / param) : byte);
-    return 0;
+    return Number(context, arg, "%u", Divided(context->u8(offset), param));
 }
 
 DECODE_FORMATTER(fmt_u8_shift7)
 {
-    std::uint8_t byte = context->u8(offset);
-    field_begin(context, arg.label());
-    context->appendf("%d", param < 8 ? (byte >> param) & 127 : 0);
-    return 0;
+    return Number(context, arg, "%u", param < 8 ? (context->u8(offset) >> param) & 127u : 0u);
 }
 
 DECODE_FORMATTER(fmt_u8_length)
 {
-    std::uint8_t byte = context->u8(offset);
-    if (context->short_read)
-    {
-        return 0;
-    }
-    if (context->verbose())
-    {
-        field_begin(context, arg.label());
-        context->appendf("%d", byte);
-    }
-    return LowerEnd(context, byte, param);
+    return LengthField(context, param, arg, context->u8(offset));
 }
 
 DECODE_FORMATTER(fmt_u16be_decimal)
 {
-    std::uint16_t value = context->u16be(offset);
-    field_begin(context, arg.label());
-    context->appendf("%d", value & ~param & 0xFFFF);
-    return 0;
+    return Number(context, arg, "%u", context->u16be(offset) & ~param & 0xFFFF);
 }
 
 DECODE_FORMATTER(fmt_u16be_hex)
 {
-    std::uint16_t value = context->u16be(offset);
-    field_begin(context, arg.label());
-    context->appendf("0x%04X", value & ~param & 0xFFFF);
-    return 0;
+    return Number(context, arg, "0x%04X", context->u16be(offset) & ~param & 0xFFFF);
 }
 
 DECODE_FORMATTER(fmt_u16be_hex_nonzero)
 {
-    std::uint16_t value = context->u16be(offset);
-    if (value == 0)
-    {
-        return 0;
-    }
-    field_begin(context, arg.label());
-    context->appendf("0x%04X", value & ~param & 0xFFFF);
-    return 0;
+    std::uint32_t value = context->u16be(offset);
+    return NonzeroNumber(context, arg, "0x%04X", value & ~param & 0xFFFF, value != 0);
 }
 
 DECODE_FORMATTER(fmt_u16be_div)
 {
-    std::uint16_t value = context->u16be(offset);
-    field_begin(context, arg.label());
-    context->appendf("%d", param != 0 ? static_cast<int>(value / param) : value);
-    return 0;
+    return Number(context, arg, "%u", Divided(context->u16be(offset), param));
 }
 
 DECODE_FORMATTER(fmt_u16be_length)
 {
-    std::uint16_t value = context->u16be(offset);
-    if (context->short_read)
-    {
-        return 0;
-    }
-    if (context->verbose())
-    {
-        field_begin(context, arg.label());
-        context->appendf("%d", value);
-    }
-    return LowerEnd(context, value, param);
+    return LengthField(context, param, arg, context->u16be(offset));
 }
 
 DECODE_FORMATTER(fmt_u16le_decimal)
 {
-    std::uint16_t value = context->u16le(offset);
-    field_begin(context, arg.label());
-    context->appendf("%d", value & ~param & 0xFFFF);
-    return 0;
+    return Number(context, arg, "%u", context->u16le(offset) & ~param & 0xFFFF);
 }
 
 DECODE_FORMATTER(fmt_u16le_hex)
 {
-    std::uint16_t value = context->u16le(offset);
-    field_begin(context, arg.label());
-    context->appendf("0x%04X", value & ~param & 0xFFFF);
-    return 0;
+    return Number(context, arg, "0x%04X", context->u16le(offset) & ~param & 0xFFFF);
 }
 
 DECODE_FORMATTER(fmt_u16le_length)
 {
-    std::uint16_t value = context->u16le(offset);
-    if (context->short_read)
-    {
-        return 0;
-    }
-    if (context->verbose())
-    {
-        field_begin(context, arg.label());
-        context->appendf("%d", value);
-    }
-    return LowerEnd(context, value, param);
+    return LengthField(context, param, arg, context->u16le(offset));
 }
 
 DECODE_FORMATTER(fmt_u32be_udec)
 {
-    std::uint32_t value = context->u32be(offset);
-    field_begin(context, arg.label());
-    context->appendf("%u", value & ~param);
-    return 0;
+    return Number(context, arg, "%u", context->u32be(offset) & ~param);
 }
 
 DECODE_FORMATTER(fmt_u32le_udec)
 {
-    std::uint32_t value = context->u32le(offset);
-    field_begin(context, arg.label());
-    context->appendf("%u", value & ~param);
-    return 0;
+    return Number(context, arg, "%u", context->u32le(offset) & ~param);
 }
 
 DECODE_FORMATTER(fmt_u32le_hex)
 {
-    std::uint32_t value = context->u32le(offset);
-    field_begin(context, arg.label());
-    context->appendf("0x%08X", value & ~param);
-    return 0;
+    return Number(context, arg, "0x%08X", context->u32le(offset) & ~param);
 }
 
 namespace

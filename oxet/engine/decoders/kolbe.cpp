@@ -205,12 +205,7 @@ DECODE_FORMATTER(fmt_kolbe_count)
     field_begin(context, arg.label());
     context->appendf("0x%02X%02X", count[1], count[0]);
     std::uint32_t value = static_cast<std::uint32_t>(count[1] << 8 | count[0]);
-    long long stated = static_cast<long long>(context->base) + (value & 0x3FFF) + 8;
-    if (stated < context->end)
-    {
-        context->end = static_cast<int>(stated);
-    }
-    return static_cast<int>(stated);
+    return lower_end(context, (value & 0x3FFF) + 8);
 }
 
 DECODE_FORMATTER(fmt_kolbe_event)

@@ -90,61 +90,11 @@ Decoded DecodeLines(const decode_table_t* table, const Bytes& data, const Decode
 
 std::vector<Frame> LoadFrames()
 {
-    std::vector<Frame> frames;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(OXET_TEST_FRAMES))
+    std::vector<Frame> frames = oxet_frames::ReadFrames(OXET_TEST_FRAMES);
+    for (const Frame& frame : frames)
     {
-        if (entry.path().extension() == ".frames")
-        {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files)
-    {
-        std::ifstream file(path);
-        std::string text;
-        int number = 0;
-        while (std::getline(file, text))
-        {
-            ++number;
-            std::istringstream words(text);
-            Frame frame;
-            if (!(words >> frame.type) || frame.type[0] == '#')
-            {
-                continue;
-            }
-            frame.source = path.filename().string() + ":" + std::to_string(number);
-            std::string word;
-            std::string hex;
-            while (words >> word)
-            {
-                std::size_t equals = word.find('=');
-                if (equals == std::string::npos)
-                {
-                    hex += word;
-                    continue;
-                }
-                std::string key = word.substr(0, equals);
-                std::string value = word.substr(equals + 1);
-                if (key == "link")
-                {
-                    frame.link = std::stoi(value);
-                }
-                else if (key.size() == 5 && key.compare(0, 4, "word") == 0 && key[4] >= '0' && key[4] <= '2')
-                {
-                    frame.words[key[4] - '0'] = static_cast<std::uint32_t>(std::stoul(value, nullptr, 16));
-                }
-                else
-                {
-                    ADD_FAILURE() << frame.source << ": unknown key " << key;
-                }
-            }
-            frame.data = Hex(hex);
-            EXPECT_GE(packet_type_index(frame.type.c_str(), nullptr), 0)
-                << frame.source << ": " << frame.type;
-            frames.push_back(frame);
-        }
+        EXPECT_EQ("", frame.error) << frame.source;
+        EXPECT_GE(packet_type_index(frame.type.c_str(), nullptr), 0) << frame.source << ": " << frame.type;
     }
     return frames;
 }

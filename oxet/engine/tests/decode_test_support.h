@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine_test_support.h"
+#include "frames_file.h"
 #include "oxet/engine/decoders/decoder.h"
 
 #include <string>
@@ -50,16 +51,8 @@ Decoded DecodeLines(const decode_table_t* table, const Bytes& data, const Decode
 // A line as shown: the 4-character label marker or the 2-character marker removed.
 std::string VisibleLine(const std::string& line);
 
-// One line of a .frames file:
-//   <packet type> [word0=<hex>] [word1=<hex>] [word2=<hex>] [link=<pcap link type>] <hex bytes>
-struct Frame
-{
-    std::string source; // file:line
-    std::string type;
-    std::uint32_t words[3] = {0, 0, 0};
-    int link = -1; // the pcap link type when the packet analyser knows the frame
-    Bytes data;
-};
+using Frame = oxet_frames::Frame;
+// Every frame of tests/frames (a line with an unknown key fails the test).
 std::vector<Frame> LoadFrames();
 
 // The fuzz harness's input: a 16-byte header, then the record's data.
