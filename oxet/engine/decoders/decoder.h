@@ -18,6 +18,21 @@
 //   stand_in_tables.cpp empty tables of the decoders not yet written
 //   <decoder>.cpp       one file per decoder (kolbe.cpp: the serial-line
 //                       tables of the decode driver, COMMENT and UNKNOWN)
+//
+// A new decoder file includes this header only (never oxet_internal.h) and:
+// - defines the tables declared for it below, deleting their stand-ins (and
+//   their STAND_INS lines) from stand_in_tables.cpp; tables that other
+//   decoders enter are declared below under its group, the rest stay in the
+//   file's anonymous namespace;
+// - lists its tables, name lists, flag tables and value tables in a
+//   decoder_catalogue_t that registry.cpp names;
+// - names run-time tables by runtime_table (TCP ports, OUIs...) as a field's
+//   arg, decodes inner packets with decode_nested or fmt_nested, and reads
+//   bytes only through the cursor (u8, u16be, bytes...);
+// - joins OXET_ENGINE_SOURCES in oxet/engine/CMakeLists.txt;
+// - adds its frames to oxet/engine/tests/frames/<decoder>.frames (link= for
+//   frames the packet analyser decodes too) and its hand-reviewed goldens
+//   (tests/decode_test_support.h).
 #pragma once
 
 #include <cstddef>
