@@ -52,6 +52,18 @@ bool ScriptedPrompter::ShowFileDialog(const win::FileDialogRequest& request, std
     return true;
 }
 
+void ScriptedPrompter::Beep(UINT)
+{
+    std::lock_guard guard(m_mutex);
+    ++m_beeps;
+}
+
+int ScriptedPrompter::Beeps() const
+{
+    std::lock_guard guard(m_mutex);
+    return m_beeps;
+}
+
 std::vector<win::MessageBoxRequest> ScriptedPrompter::Messages() const
 {
     std::lock_guard guard(m_mutex);
@@ -92,5 +104,6 @@ void ScriptedPrompter::Clear()
     m_fileChoices.clear();
     m_messages.clear();
     m_fileDialogs.clear();
+    m_beeps = 0;
 }
 } // namespace testkit

@@ -30,11 +30,14 @@ public:
 
     int ShowMessageBox(const win::MessageBoxRequest& request) override;
     bool ShowFileDialog(const win::FileDialogRequest& request, std::string& path) override;
+    void Beep(UINT uType) override;
 
     std::vector<win::MessageBoxRequest> Messages() const;
     // The texts of the messages shown, in order.
     std::vector<std::string> Texts() const;
     std::vector<win::FileDialogRequest> FileDialogs() const;
+    // The number of beeps sounded (MessageBeep).
+    int Beeps() const;
     // Scripted answers not yet used.
     size_t PendingAnswers() const;
     size_t PendingFileChoices() const;
@@ -47,5 +50,6 @@ private:
     std::deque<std::optional<std::string>> m_fileChoices;
     std::vector<win::MessageBoxRequest> m_messages;
     std::vector<win::FileDialogRequest> m_fileDialogs;
+    int m_beeps = 0;
 };
 } // namespace testkit

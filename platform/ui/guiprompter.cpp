@@ -139,6 +139,12 @@ std::vector<std::string> FileDialogNameFilters(const std::string& filter)
     return filters;
 }
 
+void GuiPrompter::Beep(UINT)
+{
+    ui_detail::EnsureApplication();
+    QApplication::beep();
+}
+
 bool GuiPrompter::ShowFileDialog(const win::FileDialogRequest& request, std::string& path)
 {
     ui_detail::EnsureApplication();

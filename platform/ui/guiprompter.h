@@ -11,6 +11,7 @@ class AFX_EXT_CLASS GuiPrompter : public win::Prompter
 public:
     int ShowMessageBox(const win::MessageBoxRequest& request) override;
     bool ShowFileDialog(const win::FileDialogRequest& request, std::string& path) override;
+    void Beep(UINT uType) override;
 };
 
 // Makes the GUI prompter the system's (once; the application calls it).

@@ -44,6 +44,8 @@ struct InstallAfxHook
 
 Prompter::~Prompter() = default;
 
+void Prompter::Beep(UINT) {}
+
 int ConsolePrompter::ShowMessageBox(const MessageBoxRequest& request)
 {
     int answer = DefaultMessageBoxAnswer(request.type);
@@ -181,7 +183,8 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
     return win::CurrentPrompter().ShowMessageBox(request);
 }
 
-BOOL MessageBeep(UINT /*uType*/)
+BOOL MessageBeep(UINT uType)
 {
+    win::CurrentPrompter().Beep(uType);
     return TRUE;
 }

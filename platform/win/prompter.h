@@ -63,6 +63,8 @@ public:
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
     // Returns true with the chosen path, or false when the user cancelled.
     virtual bool ShowFileDialog(const FileDialogRequest& request, std::string& path) = 0;
+    // The standard beep of a refused input (MessageBeep); silent by default.
+    virtual void Beep(UINT uType);
 };
 
 // Writes each message to stderr ("caption: text", and the answer when there
@@ -98,5 +100,6 @@ AFX_EXT_API int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp
 // The text is the string resource nIDPrompt; the help id defaults to it.
 AFX_EXT_API int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 AFX_EXT_API int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
-// Sounds nothing here; kept for the calls that accompany messages.
+// Sounds the beep through the prompter (the GUI rings the display's bell,
+// the scripted prompter of tests counts it).
 AFX_EXT_API BOOL MessageBeep(UINT uType);
