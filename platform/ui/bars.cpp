@@ -1,6 +1,7 @@
 #include "platform/ui/bars.h"
 
 #include "platform/ui/frameimpl.h"
+#include "platform/ui/toolbarimpl.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -140,22 +141,6 @@ BOOL CControlBar::PreTranslateMessage(MSG*)
 // CToolBar
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
-
-struct CToolBar::Button
-{
-    UINT nID = 0;
-    UINT nStyle = TBBS_BUTTON;
-    int nImage = -1;
-    QPointer<QAction> action;
-};
-
-struct CToolBar::Data
-{
-    std::vector<Button> buttons;
-    QPixmap images;
-    CSize sizeButton{23, 22};
-    CSize sizeImage{16, 15};
-};
 
 namespace
 {

@@ -54,6 +54,30 @@
 #define TBBS_DISABLED 0x0400
 #define TBBS_PRESSED 0x0800
 
+// A button as the tool-bar control describes it (GetButton, InsertButton).
+#define TBSTATE_CHECKED 0x01
+#define TBSTATE_PRESSED 0x02
+#define TBSTATE_ENABLED 0x04
+#define TBSTATE_INDETERMINATE 0x10
+#define TBSTYLE_BUTTON 0x00
+#define TBSTYLE_SEP 0x01
+#define TBSTYLE_CHECK 0x02
+#define TBSTYLE_GROUP 0x04
+
+struct TBBUTTON
+{
+    int iBitmap; // index of the button's image in the bar's strip
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    DWORD_PTR dwData;
+    INT_PTR iString;
+};
+using LPTBBUTTON = TBBUTTON*;
+using LPCTBBUTTON = const TBBUTTON*;
+
+class CBitmap;
+
 class AFX_EXT_CLASS CControlBar : public CWnd
 {
     DECLARE_DYNAMIC(CControlBar)
@@ -102,6 +126,22 @@ public:
     BOOL LoadBitmap(LPCTSTR lpszResourceName);
     // The buttons' command ids (ID_SEPARATOR: a separator).
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
+    // The buttons, image size and image strip of a tool-bar resource
+    // (ToolBarResource); FALSE when the resource or its bitmap is missing.
+    BOOL LoadToolBar(UINT nIDResource);
+    BOOL LoadToolBar(LPCTSTR lpszResourceName);
+
+    // ---- Button descriptions and images, as the tool-bar control has them
+    BOOL GetButton(int nIndex, LPTBBUTTON lpButton) const;
+    // Appends nNumButtons images (the bitmap's first ones, blank where it is
+    // narrower) to the strip; the index of the first, -1 when the bitmap
+    // cannot be loaded.
+    int AddBitmap(int nNumButtons, UINT nBitmapID);
+    int AddBitmap(int nNumButtons, CBitmap* pBitmap);
+    int GetImageCount() const;
+    // Inserts before nIndex (at the end when nIndex is the count or more).
+    BOOL InsertButton(int nIndex, LPCTBBUTTON lpButton);
+    BOOL DeleteButton(int nIndex);
 
     int GetCount() const;
     UINT GetItemID(int nIndex) const;

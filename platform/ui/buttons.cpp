@@ -45,6 +45,8 @@ QWidget* ButtonImpl::CreateWidget(WindowRecord& record, QWidget* parent)
         radio->setAutoExclusive(false);
         widget = radio;
     }
+    else if (Type(record) == BS_OWNERDRAW)
+        widget = CreateOwnerDrawButton(record, parent);
     else
     {
         auto* push = new QPushButton(parent);

@@ -242,6 +242,12 @@ public:
     HBITMAP GetBitmap() const;
     // Clicks the button as the user would (BN_CLICKED to the parent).
     void Click();
+
+    // An owner-drawn button (BS_OWNERDRAW) draws itself here whenever it
+    // must be painted: the parent's drawing request (WM_DRAWITEM) is
+    // reflected to the button when the parent does not handle it.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class AFX_EXT_CLASS CEdit : public CWnd

@@ -48,6 +48,10 @@ private:
     void Apply(WindowRecord& record);
 };
 
+// The widget of an owner-drawn button: a push button whose painting is a
+// drawing request (WM_DRAWITEM) to its parent (ownerdraw.cpp).
+QWidget* CreateOwnerDrawButton(WindowRecord& record, QWidget* parent);
+
 class ButtonImpl : public ControlImpl
 {
 public:

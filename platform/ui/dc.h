@@ -79,6 +79,19 @@ public:
     QPainter* GetPainter() const;
     QPaintDevice* GetDevice() const;
 
+    // The DC behind a drawing request's handle (DRAWITEMSTRUCT::hDC), for
+    // the time of the request.
+    BOOL Attach(HDC hDC);
+    HDC Detach();
+    // A memory DC: it draws nothing itself, but the bitmap selected into
+    // it is what BitBlt copies from it.
+    BOOL CreateCompatibleDC(CDC* pDC);
+    CBitmap* SelectObject(CBitmap* pBitmap);
+    // Copies the part (xSrc, ySrc, nWidth, nHeight) of the bitmap selected
+    // into the memory DC pSrcDC unscaled to (x, y); SRCCOPY is the only
+    // raster operation.
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+
     BOOL IsPrinting() const { return m_bPrinting; }
     int GetDeviceCaps(int nIndex) const;
 
@@ -128,6 +141,8 @@ private:
     CPoint m_viewportOrg;
     CPoint m_current;
     CFont* m_pFont = nullptr;
+    CBitmap* m_pBitmap = nullptr; // selected into a memory DC
+    BOOL m_bMemory = FALSE;
     COLORREF m_crText = 0;
     COLORREF m_crBack = 0xFFFFFF;
     int m_nBkMode = OPAQUE;
@@ -135,6 +150,21 @@ private:
     // Logical units to device pixels along one axis.
     double Scale(bool vertical) const;
     QPointF ToDevice(int x, int y) const;
+};
+
+// Raster operations of BitBlt
+#define SRCCOPY 0x00CC0020UL
+
+// A DC for measuring text in a window outside of painting (the window's
+// device, no drawing).
+class AFX_EXT_CLASS CClientDC : public CDC
+{
+    DECLARE_DYNAMIC(CClientDC)
+public:
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC() override;
+
+    CWnd* m_pWnd;
 };
 
 // The DC of a window while it handles WM_PAINT (OnPaint).

@@ -13,6 +13,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dataexchange.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/bitmapbutton.h"
+#include "platform/ui/tooltip.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/treectrl.h"
 #include "platform/ui/richedit.h"

@@ -314,6 +314,56 @@ void PressKey(CWnd& control, UINT nVirtKey, bool shift, bool ctrl, bool alt)
     PumpPosted();
 }
 
+void TypeKeys(CWnd& control, LPCTSTR lpszText)
+{
+    if (lpszText == nullptr || RecordOf(control) == nullptr)
+        return;
+    if (::GetFocus() != control.m_hWnd)
+        Focus(control);
+    HWND hWnd = control.m_hWnd;
+    for (LPCTSTR at = lpszText; *at != '\0' && IsWindow(hWnd); ++at)
+    {
+        char ansi[2] = {*at, '\0'};
+        QString text = ToQt(ansi);
+        QPointer<QWidget> receiver = QApplication::focusWidget();
+        if (receiver.isNull() || text.isEmpty())
+            return;
+        int key = static_cast<int>(text.at(0).toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(receiver.data(), &press);
+        if (!receiver.isNull())
+        {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(receiver.data(), &release);
+        }
+        PumpPosted();
+    }
+}
+
+void ClickAt(CWnd& window, CPoint ptDown, CPoint ptUp)
+{
+    WindowRecord* record = RecordOf(window);
+    if (record == nullptr || !record->widget)
+        return;
+    QPointer<QWidget> client = ClientWidgetOf(*record);
+    if (client.isNull())
+        return;
+    auto send = [&](QEvent::Type type, CPoint point, Qt::MouseButtons buttons)
+    {
+        if (client.isNull())
+            return;
+        QPointF local(point.x, point.y);
+        QPointF global = client->mapToGlobal(local);
+        QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(client.data(), &event);
+    };
+    send(QEvent::MouseButtonPress, ptDown, Qt::LeftButton);
+    if (ptUp.x != ptDown.x || ptUp.y != ptDown.y)
+        send(QEvent::MouseMove, ptUp, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, ptUp, Qt::NoButton);
+    PumpPosted();
+}
+
 void MoveSlider(CWnd& slider, int nPosition)
 {
     if (WindowRecord* record = RecordOf(slider))

@@ -52,6 +52,12 @@ AFX_EXT_API void SelectTreeItem(CWnd& tree, HTREEITEM hItem);
 // control given): nVirtKey with Shift, Ctrl and Alt as asked.
 AFX_EXT_API void PressKey(CWnd& control, UINT nVirtKey, bool shift = false, bool ctrl = false,
                           bool alt = false);
+// Types the characters one at a time as key presses on the control (it
+// takes the focus first), so that WM_CHAR handlers see each of them.
+AFX_EXT_API void TypeKeys(CWnd& control, LPCTSTR lpszText);
+// Presses the left mouse button at ptDown of the window's client area and
+// releases it at ptUp (which may lie outside the window).
+AFX_EXT_API void ClickAt(CWnd& window, CPoint ptDown, CPoint ptUp);
 // Moves a slider's thumb; presses an up-down control's arrow (+1 up or right).
 AFX_EXT_API void MoveSlider(CWnd& slider, int nPosition);
 AFX_EXT_API void ClickSpin(CWnd& spin, int nDirection);

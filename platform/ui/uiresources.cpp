@@ -232,6 +232,11 @@ const BitmapResource* CResourceModule::FindBitmap(LPCTSTR lpszName) const
     return FindIn(m_tables.bitmaps, lpszName);
 }
 
+const ToolBarResource* CResourceModule::FindToolBar(LPCTSTR lpszName) const
+{
+    return FindIn(m_tables.toolbars, lpszName);
+}
+
 HINSTANCE AfxGetResourceHandle()
 {
     std::lock_guard lock(ChainMutex());
@@ -275,6 +280,11 @@ const AcceleratorResource* AfxFindAcceleratorResource(LPCTSTR lpszName)
 const BitmapResource* AfxFindBitmapResource(LPCTSTR lpszName)
 {
     return SearchChain([&](CResourceModule* module) { return module->FindBitmap(lpszName); });
+}
+
+const ToolBarResource* AfxFindToolBarResource(LPCTSTR lpszName)
+{
+    return SearchChain([&](CResourceModule* module) { return module->FindToolBar(lpszName); });
 }
 
 LPCTSTR AfxFindStringResource(UINT nID)

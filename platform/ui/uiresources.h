@@ -142,6 +142,19 @@ struct BitmapResource
     const char* const* xpm;
 };
 
+// A tool bar: the command ids of its buttons (ID_SEPARATOR, 0, for a
+// separator) and the size of one image. Its images are the bitmap resource of
+// the same id or name: one image per button that is not a separator, in
+// button order, side by side.
+struct ToolBarResource
+{
+    UINT id;
+    const char* name;
+    int width;  // of one image, pixels
+    int height; // pixels
+    std::vector<UINT> items;
+};
+
 struct AFX_RESOURCE_TABLES
 {
     std::span<const AFX_STRING_RESOURCE> strings = {};
@@ -149,6 +162,7 @@ struct AFX_RESOURCE_TABLES
     std::span<const MenuResource> menus = {};
     std::span<const AcceleratorResource> accelerators = {};
     std::span<const BitmapResource> bitmaps = {};
+    std::span<const ToolBarResource> toolbars = {};
 };
 
 class AFX_EXT_CLASS CResourceModule
@@ -169,6 +183,7 @@ public:
     const MenuResource* FindMenu(LPCTSTR lpszName) const;
     const AcceleratorResource* FindAccelerators(LPCTSTR lpszName) const;
     const BitmapResource* FindBitmap(LPCTSTR lpszName) const;
+    const ToolBarResource* FindToolBar(LPCTSTR lpszName) const;
 
 private:
     std::string m_name;
@@ -186,6 +201,7 @@ AFX_EXT_API const DialogResource* AfxFindDialogResource(LPCTSTR lpszName);
 AFX_EXT_API const MenuResource* AfxFindMenuResource(LPCTSTR lpszName);
 AFX_EXT_API const AcceleratorResource* AfxFindAcceleratorResource(LPCTSTR lpszName);
 AFX_EXT_API const BitmapResource* AfxFindBitmapResource(LPCTSTR lpszName);
+AFX_EXT_API const ToolBarResource* AfxFindToolBarResource(LPCTSTR lpszName);
 AFX_EXT_API LPCTSTR AfxFindStringResource(UINT nID);
 
 // The string nID of hInstance (NULL: the chain) into the buffer; its length,
