@@ -80,22 +80,8 @@ CBitmap* CPushButton::ChooseBitmap(UINT nItemState)
 
 void CPushButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    if (lpDrawItemStruct == NULL)
-        return;
-    CBitmap* pBitmap = ChooseBitmap(lpDrawItemStruct->itemState);
-    if (pBitmap == NULL || pBitmap->GetSafeHandle() == NULL)
-        return;
-    CDC dc;
-    if (!dc.Attach(lpDrawItemStruct->hDC))
-        return;
-    CDC memoryDC;
-    memoryDC.CreateCompatibleDC(&dc);
-    CBitmap* pOld = memoryDC.SelectObject(pBitmap);
-    CSize size = pBitmap->GetSize();
-    const RECT& rect = lpDrawItemStruct->rcItem;
-    dc.BitBlt(rect.left, rect.top, size.cx, size.cy, &memoryDC, 0, 0, SRCCOPY);
-    memoryDC.SelectObject(pOld);
-    dc.Detach();
+    if (lpDrawItemStruct != NULL)
+        DrawBitmap(lpDrawItemStruct, ChooseBitmap(lpDrawItemStruct->itemState));
 }
 
 // ---------------------------------------------------------------------------

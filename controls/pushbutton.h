@@ -30,7 +30,7 @@ protected:
 
 private:
     void Toggle();
-    // The bitmap for the drawing state, NULL when none applies.
+    // The bitmap of the drawing state (possibly one that was not loaded).
     CBitmap* ChooseBitmap(UINT nItemState);
 
     BOOL m_bPressedInside = FALSE;

@@ -31,4 +31,9 @@ public:
     CBitmap m_bitmapSel;
     CBitmap m_bitmapFocus;
     CBitmap m_bitmapDisabled;
+
+protected:
+    // Copies the bitmap unscaled to the top left corner of the request's
+    // rectangle; nothing when the bitmap is not loaded.
+    static void DrawBitmap(LPDRAWITEMSTRUCT lpDrawItemStruct, CBitmap* pBitmap);
 };

@@ -150,7 +150,12 @@ void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pBitmap = &m_bitmapFocus;
     else if ((state & ODS_DISABLED) && m_bitmapDisabled.GetSafeHandle() != NULL)
         pBitmap = &m_bitmapDisabled;
-    if (pBitmap->GetSafeHandle() == NULL)
+    DrawBitmap(lpDrawItemStruct, pBitmap);
+}
+
+void CBitmapButton::DrawBitmap(LPDRAWITEMSTRUCT lpDrawItemStruct, CBitmap* pBitmap)
+{
+    if (lpDrawItemStruct == NULL || pBitmap == NULL || pBitmap->GetSafeHandle() == NULL)
         return;
     CDC dc;
     if (!dc.Attach(lpDrawItemStruct->hDC))
