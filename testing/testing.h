@@ -6,3 +6,4 @@
 #include "testing/temporary_install.h"
 #include "testing/scripted_prompter.h"
 #include "testing/exit_trap.h"
+#include "testing/run_program.h"
