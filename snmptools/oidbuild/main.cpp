@@ -1,17 +1,27 @@
-#include "snmptools/oidbuild/oidbuild.h"
+#include "platform/win/files.h"
+#include "snmptools/oidbuild/commandline.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
+
+// The module with the dialog and the application object (see oidbuild.h).
+constexpr const char* WINDOWS_MODULE = "liboidbuild_windows.so";
+constexpr const char* WINDOWS_ENTRY = "oidbuild_run_with_windows";
+
 bool IsSet(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
 
-// Whether message boxes can be shown: a display, and no platform without windows asked for.
+// Whether windows can be shown: a display, and no platform without windows asked for.
 bool HasDisplay()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -20,15 +30,34 @@ bool HasDisplay()
         return false;
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
+
+int RunWithWindows(int argc, char** argv)
+{
+    std::string path = win::ProgramDirectory() + "/../lib/" + WINDOWS_MODULE;
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr)
+    {
+        std::fprintf(stderr, "oidbuild: cannot load %s: %s\n", path.c_str(), ::dlerror());
+        return 1;
+    }
+    auto entry = reinterpret_cast<int (*)(int, char**)>(::dlsym(module, WINDOWS_ENTRY));
+    if (entry == nullptr)
+    {
+        std::fprintf(stderr, "oidbuild: %s has no %s\n", path.c_str(), WINDOWS_ENTRY);
+        return 1;
+    }
+    return entry(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // A command line runs without windows where there is no display; with one, its failures are also shown
-    // in a message box.
+    // A command line runs without windows where there is none to show; with a display, its failures are also
+    // shown in a message box, and without arguments the dialog opens.
     std::vector<CString> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     OidbuildCommandLine command = ParseOidbuildCommandLine(arguments);
     if (command.action != OidbuildCommandLine::ShowDialog && !HasDisplay())
-        return RunOidbuildCommandLine(command, FALSE);
-    return AfxWinMain(argc, argv);
+        return RunOidbuildCommandLine(command, false);
+    return RunWithWindows(argc, argv);
 }

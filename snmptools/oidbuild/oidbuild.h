@@ -1,32 +1,9 @@
-// oidbuild, the MIB compiler: compiles a MIB text named on the command line, or opens its dialog.
+// oidbuild's windows: the application object that opens the MIB Compiler dialog, or carries out a command
+// line with its failures also shown in a message box. They live in a module of their own that the program
+// loads only when it needs windows, so that compiling from the command line loads no GUI libraries.
 #pragma once
 
 #include "platform/ui/ui.h"
-
-#include <vector>
-
-// What the command line asks for.
-struct OidbuildCommandLine
-{
-    enum Action
-    {
-        ShowDialog, // no arguments
-        Compile,    // source and output
-        Help,
-        Version,
-        Wrong, // "Incorrect number of arguments"
-    } action = ShowDialog;
-    CString strSource;
-    CString strOutput;
-};
-
-// Two arguments are source and output as given, blanks and all; a single argument is split at its first
-// blank, as a Windows command line is.
-OidbuildCommandLine ParseOidbuildCommandLine(const std::vector<CString>& arguments);
-
-// Carries out a command line other than ShowDialog: usage and version on stdout; a failure on stderr and,
-// with `showMessageBoxes`, in a message box. Silent on success. Returns the exit status.
-int RunOidbuildCommandLine(const OidbuildCommandLine& command, bool showMessageBoxes);
 
 class COidbuildApp : public CWinApp
 {
@@ -39,3 +16,6 @@ public:
 private:
     int m_nExitCode = 0;
 };
+
+// The module's entry: runs the application (AfxWinMain) and returns its exit status.
+extern "C" AFX_EXT_API int oidbuild_run_with_windows(int argc, char** argv);

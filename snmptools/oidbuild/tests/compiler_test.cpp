@@ -2,7 +2,7 @@
 // compiled call-cost MIB that the SNMP programs load.
 #include "netmgmt/netmgmt.h"
 #include "snmptools/oidbuild/compiler.h"
-#include "snmptools/oidbuild/oidbuild.h"
+#include "snmptools/oidbuild/commandline.h"
 #include "testing/testing.h"
 
 #include <gtest/gtest.h>
