@@ -285,7 +285,7 @@ tree* CMIB::Initialize()
             fileName = search.szPathName;
     }
 
-    // A second call replaces the tree that the first one loaded.
+    // A second call replaces what the first one loaded.
     DeleteTrees();
     mib_release_tree(m_pTree);
     DeleteTree(m_pTree);
@@ -370,6 +370,10 @@ void CMIB::BuildFromMIB(tree* root)
 
 tree* CMIB::BuildToMIB()
 {
+    // A tree built before from this list is replaced.
+    mib_release_tree(m_pTree);
+    DeleteTree(m_pTree);
+    m_pTree = NULL;
     tree* last = NULL;
     for (POSITION position = m_listTrees.GetHeadPosition(); position != NULL;)
     {

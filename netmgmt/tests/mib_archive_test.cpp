@@ -110,6 +110,11 @@ TEST(MibArchive, LoadingRebuildsTheParsedTree)
     EXPECT_EQ(root->first_child->parent, root);
     EXPECT_EQ(root->first_child->printer, print_integer);
     EXPECT_EQ(root->printer, print_by_type);
+
+    // Building again replaces the tree.
+    tree* again = mib.BuildToMIB();
+    EXPECT_EQ(again, CMIB::GetTree());
+    EXPECT_EQ(Describe(again), "iso(1,0){x(5,3)up(1) down(2) ;};ccitt(0,0);joint-iso-ccitt(2,0);");
 }
 
 TEST(MibArchive, CountsAndClassIndexesBeyondTheirShortForms)
