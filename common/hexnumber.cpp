@@ -1,6 +1,7 @@
 #include "common/hexnumber.h"
 
 #include "common/appexception.h"
+#include "platform/afx/afxtext.h"
 
 IMPLEMENT_SERIAL(CHexNumber, CObject, 1)
 IMPLEMENT_SERIAL(CHex4Number, CHexNumber, 1)
@@ -9,16 +10,6 @@ IMPLEMENT_SERIAL(CHex12Number, CHexNumber, 1)
 
 namespace
 {
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The digits as a number for comparison: trimmed, leading zeros dropped,
 // upper case.
@@ -174,7 +165,7 @@ BYTE CHexNumber::ValidateHexNumber(const CString& text) const
         return 0;
     for (int i = 0; i < length; ++i)
     {
-        if (HexDigitValue(trimmed[i]) < 0)
+        if (AfxHexDigitValue(trimmed[i]) < 0)
             return 0;
     }
     return 1;
@@ -203,8 +194,8 @@ void CHexNumber::GetHexNumberIntArray(BYTE out[]) const
     int skip = padded.GetLength() - m_maxLength;
     for (int i = 0; i < m_maxLength / 2; ++i)
     {
-        int high = HexDigitValue(padded[skip + 2 * i]);
-        int low = HexDigitValue(padded[skip + 2 * i + 1]);
+        int high = AfxHexDigitValue(padded[skip + 2 * i]);
+        int low = AfxHexDigitValue(padded[skip + 2 * i + 1]);
         out[i] = static_cast<BYTE>(((high < 0 ? 0 : high) << 4) | (low < 0 ? 0 : low));
     }
 }

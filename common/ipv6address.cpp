@@ -1,6 +1,7 @@
 #include "common/ipv6address.h"
 
 #include "common/appexception.h"
+#include "platform/afx/afxtext.h"
 
 #include <cstring>
 #include <string_view>
@@ -14,17 +15,6 @@ namespace
 constexpr int GroupCount = 8;
 // The longest address text: six groups, "::" and a dotted IPv4 tail.
 constexpr std::size_t LongestAddressText = 6 * 5 + 1 + 15;
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsDecimalDigit(char c)
 {
@@ -64,7 +54,7 @@ public:
         }
         std::size_t digits = 0;
         while (digits < 4 && m_position + digits < m_text.size() &&
-               HexDigitValue(m_text[m_position + digits]) >= 0)
+               AfxHexDigitValue(m_text[m_position + digits]) >= 0)
             ++digits;
         if (digits == 0)
             return Token::Error;
@@ -73,7 +63,7 @@ public:
             return ReadIPv4Tail(values);
         WORD value = 0;
         for (std::size_t i = 0; i < digits; ++i)
-            value = static_cast<WORD>((value << 4) | HexDigitValue(m_text[m_position + i]));
+            value = static_cast<WORD>((value << 4) | AfxHexDigitValue(m_text[m_position + i]));
         m_position += digits;
         values[0] = value;
         return Token::Group;

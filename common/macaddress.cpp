@@ -1,19 +1,11 @@
 #include "common/macaddress.h"
 
+#include "platform/afx/afxtext.h"
+
 IMPLEMENT_SERIAL(CMACAddress, CObject, 1)
 
 namespace
 {
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsBlank(char c)
 {
@@ -90,11 +82,11 @@ void CMACAddress::GetMACAddress(BYTE bytes[6]) const
     {
         while (p != end && IsBlank(*p))
             ++p;
-        if (p == end || HexDigitValue(*p) < 0)
+        if (p == end || AfxHexDigitValue(*p) < 0)
             break;
-        int value = HexDigitValue(*p++);
-        if (p != end && HexDigitValue(*p) >= 0)
-            value = value * 16 + HexDigitValue(*p++);
+        int value = AfxHexDigitValue(*p++);
+        if (p != end && AfxHexDigitValue(*p) >= 0)
+            value = value * 16 + AfxHexDigitValue(*p++);
         bytes[filled] = static_cast<BYTE>(value);
     }
     for (; filled < 6; ++filled)
@@ -111,7 +103,7 @@ BYTE CMACAddress::ValidateMACAddress(const CString& text)
         return 0;
     for (int i = 0; i < length; ++i)
     {
-        if (HexDigitValue(trimmed[i]) < 0)
+        if (AfxHexDigitValue(trimmed[i]) < 0)
             return 0;
     }
     return 1;

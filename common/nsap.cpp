@@ -1,6 +1,7 @@
 #include "common/nsap.h"
 
 #include "common/appexception.h"
+#include "platform/afx/afxtext.h"
 
 #include <cstring>
 #include <string_view>
@@ -120,13 +121,7 @@ bool CNSAP::IsDecimalDigit(char c)
 
 int CNSAP::HextoBinary(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return AfxHexDigitValue(c);
 }
 
 int CNSAP::Nsap_idi_bcd(const BYTE* octets, int nibbles)

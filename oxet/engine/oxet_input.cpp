@@ -2,6 +2,7 @@
 // hexadecimal text ("pipe mode") turned into trace records; and the names of
 // the engine's data files with their environment overrides.
 #include "oxet/engine/oxet_internal.h"
+#include "platform/afx/afxtext.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -413,19 +414,7 @@ int oxet_pipe_getc(oxet_context_t* context, int* position)
 
 int oxet_hex_value(int character)
 {
-    if (character >= '0' && character <= '9')
-    {
-        return character - '0';
-    }
-    if (character >= 'A' && character <= 'F')
-    {
-        return character - 'A' + 10;
-    }
-    if (character >= 'a' && character <= 'f')
-    {
-        return character - 'a' + 10;
-    }
-    return -1;
+    return character >= 0 && character <= 0xFF ? AfxHexDigitValue(static_cast<char>(character)) : -1;
 }
 
 // ---- Data-file names -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/afx/afxstr.h"
 #include "platform/afx/afxexcept.h"
+#include "platform/afx/afxtext.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,16 +26,6 @@ int ClampLength(std::size_t length)
 bool IsWhiteSpace(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-}
-
-char ToLowerAscii(char ch)
-{
-    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-char ToUpperAscii(char ch)
-{
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
 // The C locale for printf formatting, whatever the process locale is.
@@ -326,8 +317,8 @@ int AfxCompareNoCase(LPCTSTR s1, LPCTSTR s2)
         s2 = "";
     for (;; ++s1, ++s2)
     {
-        const auto c1 = static_cast<unsigned char>(ToLowerAscii(*s1));
-        const auto c2 = static_cast<unsigned char>(ToLowerAscii(*s2));
+        const auto c1 = static_cast<unsigned char>(AfxToLowerAscii(*s1));
+        const auto c2 = static_cast<unsigned char>(AfxToLowerAscii(*s2));
         if (c1 != c2)
             return c1 < c2 ? -1 : 1;
         if (c1 == 0)
@@ -497,14 +488,14 @@ CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
 CString& CString::MakeUpper()
 {
     for (char* p = m_pchData; p != nullptr && *p != '\0'; ++p)
-        *p = ToUpperAscii(*p);
+        *p = AfxToUpperAscii(*p);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
     for (char* p = m_pchData; p != nullptr && *p != '\0'; ++p)
-        *p = ToLowerAscii(*p);
+        *p = AfxToLowerAscii(*p);
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win/profile.h"
 
+#include "platform/afx/afxtext.h"
 #include "platform/win/atomicfile.h"
 #include "platform/win/files.h"
 
@@ -16,21 +17,6 @@
 
 namespace
 {
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 std::string_view Trim(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -67,7 +53,7 @@ struct Profile
     const Section* FindSection(std::string_view name) const
     {
         for (const Section& section : sections)
-            if (EqualNoCase(section.name, name))
+            if (AfxEqualNoCase(section.name, name))
                 return &section;
         return nullptr;
     }
@@ -75,7 +61,7 @@ struct Profile
     static const Entry* FindEntry(const Section& section, std::string_view key)
     {
         for (const Entry& entry : section.entries)
-            if (EqualNoCase(entry.key, key))
+            if (AfxEqualNoCase(entry.key, key))
                 return &entry;
         return nullptr;
     }
@@ -297,7 +283,7 @@ void AddUnique(std::vector<std::string>& names, const std::string& name)
     if (name.empty())
         return;
     for (const std::string& known : names)
-        if (EqualNoCase(known, name))
+        if (AfxEqualNoCase(known, name))
             return;
     names.push_back(name);
 }
@@ -427,7 +413,7 @@ std::vector<size_t> SectionsNamed(const Profile& profile, std::string_view name)
 {
     std::vector<size_t> found;
     for (size_t i = 0; i < profile.sections.size(); ++i)
-        if (EqualNoCase(profile.sections[i].name, name))
+        if (AfxEqualNoCase(profile.sections[i].name, name))
             found.push_back(i);
     return found;
 }
@@ -458,7 +444,7 @@ bool DeleteKey(Profile& profile, std::string_view section, std::string_view key)
         return false;
     std::vector<size_t> lines;
     for (const Entry& entry : found->entries)
-        if (EqualNoCase(entry.key, key))
+        if (AfxEqualNoCase(entry.key, key))
             lines.push_back(entry.line);
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         EraseLines(profile, *it, *it + 1);

@@ -1,5 +1,6 @@
 #include "platform/win/registry.h"
 
+#include "platform/afx/afxtext.h"
 #include "platform/win/atomicfile.h"
 
 #include <algorithm>
@@ -43,29 +44,6 @@ struct HKEY__
 
 namespace
 {
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = LowerAscii(c);
-    return lower;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 struct Value
 {
     std::string name;
@@ -81,13 +59,13 @@ struct Key
 
     Key* FindSubkey(std::string_view subkeyName)
     {
-        auto found = subkeys.find(Lower(subkeyName));
+        auto found = subkeys.find(AfxLowerAscii(subkeyName));
         return found == subkeys.end() ? nullptr : found->second.get();
     }
 
     Key& AddSubkey(std::string_view subkeyName)
     {
-        auto& slot = subkeys[Lower(subkeyName)];
+        auto& slot = subkeys[AfxLowerAscii(subkeyName)];
         if (!slot)
         {
             slot = std::make_unique<Key>();
@@ -99,7 +77,7 @@ struct Key
     Value* FindValue(std::string_view valueName)
     {
         for (Value& value : values)
-            if (EqualNoCase(value.name, valueName))
+            if (AfxEqualNoCase(value.name, valueName))
                 return &value;
         return nullptr;
     }
@@ -141,8 +119,6 @@ bool IsPlainByte(unsigned char c)
     return c >= 0x20 && c < 0x7f;
 }
 
-const char kHexDigits[] = "0123456789abcdef";
-
 void AppendQuoted(std::string& out, std::string_view text)
 {
     out += '"';
@@ -158,8 +134,8 @@ void AppendQuoted(std::string& out, std::string_view text)
         else
         {
             out += "\\x";
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 15];
+            out += AfxHexDigit(c >> 4);
+            out += AfxHexDigit(c);
         }
     }
     out += '"';
@@ -174,8 +150,8 @@ void AppendKeyName(std::string& out, std::string_view name)
         else
         {
             out += '%';
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 15];
+            out += AfxHexDigit(c >> 4);
+            out += AfxHexDigit(c);
         }
     }
 }
@@ -187,8 +163,8 @@ void AppendHexBytes(std::string& out, std::string_view bytes)
         if (i != 0)
             out += ',';
         unsigned char c = static_cast<unsigned char>(bytes[i]);
-        out += kHexDigits[c >> 4];
-        out += kHexDigits[c & 15];
+        out += AfxHexDigit(c >> 4);
+        out += AfxHexDigit(c);
     }
 }
 
@@ -282,16 +258,6 @@ std::string FormatTree(const Tree& tree)
     return out;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = LowerAscii(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool ParseQuoted(std::string_view& in, std::string& out)
 {
     out.clear();
@@ -320,9 +286,10 @@ bool ParseQuoted(std::string_view& in, std::string& out)
             out += escaped;
             i += 2;
         }
-        else if (escaped == 'x' && i + 3 < in.size() && HexValue(in[i + 2]) >= 0 && HexValue(in[i + 3]) >= 0)
+        else if (escaped == 'x' && i + 3 < in.size() && AfxHexDigitValue(in[i + 2]) >= 0 &&
+                 AfxHexDigitValue(in[i + 3]) >= 0)
         {
-            out += static_cast<char>(HexValue(in[i + 2]) * 16 + HexValue(in[i + 3]));
+            out += static_cast<char>(AfxHexDigitValue(in[i + 2]) * 16 + AfxHexDigitValue(in[i + 3]));
             i += 4;
         }
         else
@@ -346,9 +313,9 @@ bool ParseHexBytes(std::string_view in, std::string& out)
     in = TrimBlanks(in);
     while (!in.empty())
     {
-        if (in.size() < 2 || HexValue(in[0]) < 0 || HexValue(in[1]) < 0)
+        if (in.size() < 2 || AfxHexDigitValue(in[0]) < 0 || AfxHexDigitValue(in[1]) < 0)
             return false;
-        out += static_cast<char>(HexValue(in[0]) * 16 + HexValue(in[1]));
+        out += static_cast<char>(AfxHexDigitValue(in[0]) * 16 + AfxHexDigitValue(in[1]));
         in = TrimBlanks(in.substr(2));
         if (in.empty())
             break;
@@ -371,9 +338,9 @@ bool ParseKeyName(std::string_view in, std::string& out)
             out += in[i];
             continue;
         }
-        if (i + 2 >= in.size() || HexValue(in[i + 1]) < 0 || HexValue(in[i + 2]) < 0)
+        if (i + 2 >= in.size() || AfxHexDigitValue(in[i + 1]) < 0 || AfxHexDigitValue(in[i + 2]) < 0)
             return false;
-        out += static_cast<char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2]));
+        out += static_cast<char>(AfxHexDigitValue(in[i + 1]) * 16 + AfxHexDigitValue(in[i + 2]));
         i += 2;
     }
     return !out.empty();
@@ -393,11 +360,11 @@ Key* ParseKeyLine(std::string_view inner, Tree& tree)
     }
     Key* key = nullptr;
     size_t first = 1;
-    if (EqualNoCase(parts[0], "HKEY_LOCAL_MACHINE"))
+    if (AfxEqualNoCase(parts[0], "HKEY_LOCAL_MACHINE"))
         key = &tree.roots[LocalMachine];
-    else if (EqualNoCase(parts[0], "HKEY_CURRENT_USER"))
+    else if (AfxEqualNoCase(parts[0], "HKEY_CURRENT_USER"))
         key = &tree.roots[CurrentUser];
-    else if (EqualNoCase(parts[0], "HKEY_CLASSES_ROOT"))
+    else if (AfxEqualNoCase(parts[0], "HKEY_CLASSES_ROOT"))
     {
         key = &tree.roots[LocalMachine];
         for (const std::string& name : kClassesPath)
@@ -465,9 +432,9 @@ bool ParseValueLine(std::string_view line, Value& value)
         DWORD number = 0;
         for (char c : data)
         {
-            if (HexValue(c) < 0)
+            if (AfxHexDigitValue(c) < 0)
                 return false;
-            number = number * 16 + static_cast<DWORD>(HexValue(c));
+            number = number * 16 + static_cast<DWORD>(AfxHexDigitValue(c));
         }
         value.type = REG_DWORD;
         value.data.assign(reinterpret_cast<const char*>(&number), 4);
@@ -1040,7 +1007,7 @@ LONG RegDeleteValue(HKEY hKey, LPCTSTR lpValueName)
     std::vector<Value>& values = view.key->values;
     for (auto it = values.begin(); it != values.end(); ++it)
     {
-        if (EqualNoCase(it->name, name))
+        if (AfxEqualNoCase(it->name, name))
         {
             values.erase(it);
             return view.registry.Save();
@@ -1070,13 +1037,14 @@ LONG RegDeleteKey(HKEY hKey, LPCTSTR lpSubKey)
     if (!key->subkeys.empty())
         return ERROR_ACCESS_DENIED;
     if (location.root == LocalMachine && location.path.size() == kClassesPath.size() &&
-        EqualNoCase(location.path[0], kClassesPath[0]) && EqualNoCase(location.path[1], kClassesPath[1]))
+        AfxEqualNoCase(location.path[0], kClassesPath[0]) &&
+        AfxEqualNoCase(location.path[1], kClassesPath[1]))
         return ERROR_ACCESS_DENIED; // HKEY_CLASSES_ROOT itself
     Location above = location;
     std::string name = above.path.back();
     above.path.pop_back();
     Key* container = registry.Find(above);
-    container->subkeys.erase(Lower(name));
+    container->subkeys.erase(AfxLowerAscii(name));
     return registry.Save();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win/system.h"
 
 #include "platform/afx/afxclock.h"
+#include "platform/afx/afxstr.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +22,6 @@ win::ExitHook& TheExitHook()
 {
     static win::ExitHook* hook = new win::ExitHook;
     return *hook;
-}
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 } // namespace
 
@@ -165,17 +161,7 @@ int lstrcmp(LPCTSTR lpString1, LPCTSTR lpString2)
 
 int lstrcmpi(LPCTSTR lpString1, LPCTSTR lpString2)
 {
-    const char* a = lpString1 != nullptr ? lpString1 : "";
-    const char* b = lpString2 != nullptr ? lpString2 : "";
-    for (;; ++a, ++b)
-    {
-        unsigned char ca = static_cast<unsigned char>(LowerAscii(*a));
-        unsigned char cb = static_cast<unsigned char>(LowerAscii(*b));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        if (ca == 0)
-            return 0;
-    }
+    return AfxCompareNoCase(lpString1, lpString2);
 }
 
 int wvsprintf(LPTSTR lpOut, LPCTSTR lpFmt, va_list arglist)
