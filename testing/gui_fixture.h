@@ -78,10 +78,32 @@ protected:
         return Control(window, nID).SendMessage(BM_GETCHECK) == BST_CHECKED;
     }
 
-    // Runs a modal dialog or sheet; script drives it and should close it.
+    // Runs a modal dialog or sheet; script drives it and should close it. An
+    // exception from the script (a missing control, a thrown CException)
+    // closes the dialog and fails the test with its message; the result is
+    // then IDABORT.
     static INT_PTR RunModal(const std::function<INT_PTR()>& doModal, const std::function<void(CWnd&)>& script)
     {
-        return ui::driver::RunModal(doModal, script);
+        try
+        {
+            return ui::driver::RunModal(doModal, script);
+        }
+        catch (const std::exception& e)
+        {
+            ADD_FAILURE() << "the dialog script failed: " << e.what();
+        }
+        catch (CException* e)
+        {
+            char message[512] = "";
+            e->GetErrorMessage(message, sizeof message);
+            e->Delete();
+            ADD_FAILURE() << "the dialog script failed: " << message;
+        }
+        catch (...)
+        {
+            ADD_FAILURE() << "the dialog script failed with an unknown exception";
+        }
+        return IDABORT;
     }
 
     // The texts of the message boxes shown so far.

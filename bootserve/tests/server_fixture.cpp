@@ -3,9 +3,6 @@
 
 #include "platform/win/profile.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,27 +19,6 @@ int RecordEvent(int code, int value, const char* text)
     if (onEvent)
         onEvent(events.back());
     return 0;
-}
-
-bool PumpUntil(const std::function<bool()>& done, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-void PumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 unsigned short FreeUdpPort()

@@ -6,6 +6,7 @@
 #include "bootserve/bootserve.h"
 #include "bootserve/serverlib.h"
 #include "platform/net/net.h"
+#include "testing/event_pump.h"
 #include "testing/files.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ extern std::vector<Event> events;
 extern std::function<void(const Event&)> onEvent;
 int RecordEvent(int code, int value, const char* text);
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
-void PumpFor(int milliseconds);
+using testkit::PumpFor;
+using testkit::PumpUntil;
 
 unsigned short FreeUdpPort();
 sockaddr_in Endpoint(unsigned short port, const char* address = "127.0.0.1");

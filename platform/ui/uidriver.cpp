@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <exception>
 
 namespace ui_detail
 {
@@ -132,6 +133,7 @@ INT_PTR RunModal(const std::function<INT_PTR()>& doModal, const std::function<vo
     EnsureApplication();
     size_t depth = ModalStack().size();
     int attempts = 0;
+    std::exception_ptr failure;
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout,
@@ -146,12 +148,24 @@ INT_PTR RunModal(const std::function<INT_PTR()>& doModal, const std::function<vo
                          }
                          timer.stop();
                          CWnd* window = ModalStack()[depth];
-                         script(*window);
+                         try
+                         {
+                             script(*window);
+                         }
+                         catch (...)
+                         {
+                             // Not through the event loop: the window is
+                             // closed and the failure goes to RunModal's caller.
+                             failure = std::current_exception();
+                         }
                          if (window->ContinueModal())
                              window->EndModalLoop(IDABORT); // the script left it open
                      });
     timer.start();
-    return doModal();
+    INT_PTR result = doModal();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
 }
 
 CWnd* FindControl(const CWnd& window, int nID)

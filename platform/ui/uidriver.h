@@ -30,7 +30,9 @@ AFX_EXT_API void ProcessEvents(int milliseconds = 0);
 AFX_EXT_API CWnd* ActiveModalWindow();
 // Runs doModal (a DoModal call); once the modal loop runs, script gets the
 // modal window. A script that leaves the window open has it ended with
-// IDABORT. Returns doModal's result.
+// IDABORT. Returns doModal's result. An exception that leaves the script
+// ends the window with IDABORT and is thrown again from here once doModal
+// has returned.
 AFX_EXT_API INT_PTR RunModal(const std::function<INT_PTR()>& doModal,
                              const std::function<void(CWnd&)>& script);
 

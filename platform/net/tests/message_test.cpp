@@ -1,10 +1,10 @@
 // Window messages, timers and registered messages on the Qt event loop.
 #include "platform/net/net.h"
+#include "testing/event_pump.h"
 
 #include "platform/afx/afxclock.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 
 namespace
 {
+using testkit::PumpFor;
+using testkit::PumpUntil;
 
 struct Received
 {
@@ -35,27 +37,6 @@ LRESULT CALLBACK_TestProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (reaction)
         return reaction(hWnd, message, wParam, lParam);
     return DefWindowProc(hWnd, message, wParam, lParam);
-}
-
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void PumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 class MessageTest : public ::testing::Test

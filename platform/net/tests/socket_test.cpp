@@ -1,8 +1,6 @@
 // Socket notification, error codes, local addresses and IP_PKTINFO on loopback.
 #include "platform/net/net.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "testing/event_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +11,8 @@
 
 namespace
 {
-
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done())
-    {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void PumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using testkit::PumpFor;
+using testkit::PumpUntil;
 
 DWORD Address(const char* text)
 {

@@ -3,6 +3,8 @@
 #include "platform/ui/tests/test_resources.h"
 #include "testing/gui_fixture.h"
 
+#include <gtest/gtest-spi.h>
+
 namespace
 {
 class CFormDialog : public CDialog
@@ -166,6 +168,44 @@ TEST_F(DialogTest, InitialisationFillsTheControlsAndFocusesTheFirstTabStop)
                            static_cast<DWORD>(MAKELONG(IDOK, DC_HASDEFID)));
                  Click(window, IDCANCEL);
              });
+}
+
+// A script that throws fails its own test once and leaves no dialog open;
+// the statement of EXPECT_NONFATAL_FAILURE may not use locals, hence statics.
+class ScriptFailureTest : public DialogTest
+{
+protected:
+    static INT_PTR RunThrowingScript(bool throwCException)
+    {
+        static CFormDialog* dialog = nullptr;
+        static bool pointerException = false;
+        static INT_PTR result = 0;
+        CFormDialog form;
+        dialog = &form;
+        pointerException = throwCException;
+        EXPECT_NONFATAL_FAILURE(
+            result = RunModal([] { return dialog->DoModal(); },
+                              [](CWnd& window)
+                              {
+                                  if (pointerException)
+                                      AfxThrowMemoryException();
+                                  ui::driver::TypeText(*ui::driver::FindControl(window, IDC_NAME), "typed");
+                                  throw std::runtime_error("no control 4711");
+                              }),
+            throwCException ? "the dialog script failed: " : "no control 4711");
+        EXPECT_EQ(ui::driver::ActiveModalWindow(), nullptr);
+        EXPECT_EQ(form.GetSafeHwnd(), nullptr);
+        return result;
+    }
+};
+
+TEST_F(ScriptFailureTest, AScriptThatThrowsFailsTheTestAndClosesTheDialog)
+{
+    EXPECT_EQ(RunThrowingScript(false), IDABORT);
+    EXPECT_EQ(RunThrowingScript(true), IDABORT);
+    // The next dialog runs as usual.
+    CFormDialog dialog;
+    EXPECT_EQ(RunModal([&] { return dialog.DoModal(); }, [&](CWnd& window) { Click(window, IDOK); }), IDOK);
 }
 
 TEST_F(DialogTest, EndDialogDuringInitialisationEndsWithoutALoop)
