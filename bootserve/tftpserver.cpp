@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,32 +64,22 @@ bool CTftpFile::OpenForRead(const std::string& path)
 bool CTftpFile::CreateForWrite(const std::string& path)
 {
     Close();
-    size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string pattern = directory + "/." + base + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
-    {
-        m_openError = errno;
-        return false;
-    }
     // A replaced file keeps its permissions; a new one is the owner's only.
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0)
-        fchmod(descriptor, status.st_mode & 07777);
-    m_file = fdopen(descriptor, "wb");
+    auto save = std::make_unique<CAfxSaveFile>();
+    m_openError = save->Open(path.c_str(), TRUE, TRUE);
+    if (m_openError != 0)
+        return false;
+    int descriptor = fcntl(save->GetDescriptor(), F_DUPFD_CLOEXEC, 0);
+    m_file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
     if (!m_file)
     {
         m_openError = errno;
-        ::close(descriptor);
-        ::unlink(temporary.data());
+        if (descriptor >= 0)
+            ::close(descriptor);
         return false;
     }
     m_path = path;
-    m_temporaryPath = temporary.data();
+    m_save = std::move(save);
     return true;
 }
 
@@ -109,19 +100,14 @@ bool CTftpFile::Write(const BYTE* data, int count)
 
 bool CTftpFile::Commit()
 {
-    if (!m_file || m_temporaryPath.empty())
+    if (!m_file || !m_save)
         return false;
     bool written = std::fflush(m_file) == 0;
     written = std::fclose(m_file) == 0 && written;
     m_file = nullptr;
-    if (!written || std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0)
-    {
-        ::unlink(m_temporaryPath.c_str());
-        m_temporaryPath.clear();
-        return false;
-    }
-    m_temporaryPath.clear();
-    return true;
+    written = written && m_save->Commit() == 0;
+    m_save.reset(); // an uncommitted file is thrown away
+    return written;
 }
 
 void CTftpFile::Close()
@@ -131,11 +117,7 @@ void CTftpFile::Close()
         std::fclose(m_file);
         m_file = nullptr;
     }
-    if (!m_temporaryPath.empty())
-    {
-        ::unlink(m_temporaryPath.c_str());
-        m_temporaryPath.clear();
-    }
+    m_save.reset();
 }
 
 // ---------------------------------------------------------------------------

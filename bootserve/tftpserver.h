@@ -3,14 +3,15 @@
 #pragma once
 
 #include "bootserve/udpserver.h"
+#include "platform/afx/afxsave.h"
 
 #include <cstdio>
 #include <list>
 #include <memory>
 #include <string>
 
-// The file of a transfer. A written file goes to a temporary file beside the
-// target, which replaces the target only when the transfer is complete.
+// The file of a transfer. A written file is saved through CAfxSaveFile: it
+// replaces the target only when the transfer is complete.
 class CTftpFile
 {
 public:
@@ -33,7 +34,7 @@ public:
 private:
     std::FILE* m_file = nullptr;
     std::string m_path;
-    std::string m_temporaryPath;
+    std::unique_ptr<CAfxSaveFile> m_save; // the save of a written file
     int m_openError = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/afx/afxclock.h"
 #include "platform/afx/afxtime.h"
 #include "platform/afx/afxpath.h"
+#include "platform/afx/afxsave.h"
 #include "platform/afx/afxfile.h"
 #include "platform/afx/afxarchive.h"
 #include "platform/afx/afxdump.h"

@@ -1,5 +1,4 @@
 #include "platform/afx/afxfile.h"
-#include "platform/afx/afxinternal.h"
 #include "platform/afx/afxpath.h"
 
 #include <algorithm>
@@ -183,7 +182,7 @@ CFile::~CFile()
 {
     if (m_hFile != hFileNull && m_bCloseOnDelete)
     {
-        if (!m_strTempName.IsEmpty())
+        if (m_pSaveFile != nullptr)
         {
             Abort(); // an atomic file is kept only by an explicit Close
             return;
@@ -202,7 +201,6 @@ CFile::~CFile()
 int CFile::OpenDescriptor(LPCTSTR lpszFileName, UINT nOpenFlags)
 {
     m_nOpenFlags = nOpenFlags;
-    m_strTempName.Empty();
     if (lpszFileName == NULL || *lpszFileName == '\0')
         return ENOENT;
     const UINT access = nOpenFlags & 3;
@@ -210,7 +208,6 @@ int CFile::OpenDescriptor(LPCTSTR lpszFileName, UINT nOpenFlags)
         return EINVAL;
     const CString resolved = AfxResolvePath(lpszFileName);
     m_strFileName = AfxFullPath(resolved);
-    m_strTargetName = resolved;
 
     int flags = O_CLOEXEC;
     flags |= access == modeRead ? O_RDONLY : (access == modeWrite ? O_WRONLY : O_RDWR);
@@ -221,33 +218,34 @@ int CFile::OpenDescriptor(LPCTSTR lpszFileName, UINT nOpenFlags)
 
     if ((nOpenFlags & modeAtomicReplace) != 0 && access != modeRead)
     {
-        // The temporary file takes the writes; the target stays until Close.
-        const int existing = open(resolved, O_RDONLY | O_CLOEXEC);
-        if (existing < 0 && (errno != ENOENT || (nOpenFlags & modeCreate) == 0))
-            return errno;
-        CString tempName;
-        const int fd =
-            afx_internal::CreateTemporaryBeside(resolved, (nOpenFlags & modeOwnerOnly) != 0, tempName);
-        if (fd < 0)
+        // The save takes the writes; the target stays until Close.
+        struct stat existing
         {
-            if (existing >= 0)
-                close(existing);
-            return -fd;
+        };
+        const bool exists = stat(resolved, &existing) == 0;
+        if (!exists && (errno != ENOENT || (nOpenFlags & modeCreate) == 0))
+            return errno;
+        auto* save = new CAfxSaveFile;
+        int error = save->Open(resolved, (nOpenFlags & modeOwnerOnly) != 0);
+        if (error == 0 && !save->IsDirect() && exists && !truncate)
+        {
+            const int from = open(resolved, O_RDONLY | O_CLOEXEC);
+            error = from < 0 ? errno : CopyContent(from, save->GetDescriptor());
+            if (from >= 0)
+                close(from);
+            if (error == 0 && lseek(save->GetDescriptor(), 0, SEEK_SET) < 0)
+                error = errno;
         }
-        int error = 0;
-        if (existing >= 0 && !truncate)
-            error = CopyContent(existing, fd);
-        if (existing >= 0)
-            close(existing);
-        if (error == 0 && lseek(fd, 0, SEEK_SET) < 0)
+        // The file object keeps a descriptor of its own for its reads and writes.
+        const int fd = error == 0 ? fcntl(save->GetDescriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+        if (error == 0 && fd < 0)
             error = errno;
         if (error != 0)
         {
-            close(fd);
-            unlink(tempName);
+            delete save; // removes the temporary file
             return error;
         }
-        m_strTempName = tempName;
+        m_pSaveFile = save;
         m_hFile = fd;
         return 0;
     }
@@ -300,14 +298,11 @@ void CFile::ReleaseShareLocks()
 
 int CFile::FinishAtomicReplace(BOOL bCommit)
 {
-    if (m_strTempName.IsEmpty())
+    if (m_pSaveFile == nullptr)
         return 0;
-    int error = 0;
-    if (bCommit)
-        error = afx_internal::CommitTemporary(m_hFile, m_strTempName, m_strTargetName);
-    if (!bCommit || error != 0)
-        unlink(m_strTempName);
-    m_strTempName.Empty();
+    const int error = bCommit ? m_pSaveFile->Commit() : 0;
+    delete m_pSaveFile; // discards what was not committed
+    m_pSaveFile = nullptr;
     return error;
 }
 
@@ -478,7 +473,7 @@ void CFile::Abort()
 
 CFile* CFile::Duplicate() const
 {
-    if (!m_strTempName.IsEmpty())
+    if (m_pSaveFile != nullptr)
         AfxThrowNotSupportedException();
     const int fd = fcntl(m_hFile, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
@@ -589,7 +584,7 @@ CStdioFile::~CStdioFile()
 {
     if (m_pStream != NULL && m_bCloseOnDelete)
     {
-        if (!m_strTempName.IsEmpty())
+        if (m_pSaveFile != nullptr)
         {
             Abort();
             return;

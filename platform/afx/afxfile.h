@@ -4,14 +4,16 @@
 // fall-back). Share modes are kept between all openers on this machine with
 // open-file-description locks on four bytes far beyond any file's data
 // (shareCompat counts as shareExclusive, as on Windows).
-// CFile::modeAtomicReplace writes to a temporary file in the same directory
-// that Close() renames over the target; an atomic file destroyed or aborted
-// without Close() is discarded. CFile::modeOwnerOnly creates files 0600.
+// CFile::modeAtomicReplace saves through CAfxSaveFile (afxsave.h): a regular
+// file is written as a temporary file that Close() renames over the target,
+// a device or FIFO directly; an atomic file destroyed or aborted without
+// Close() is discarded. CFile::modeOwnerOnly creates files 0600.
 #pragma once
 
 #include "platform/afx/afxtypes.h"
 #include "platform/afx/afxstr.h"
 #include "platform/afx/afxobject.h"
+#include "platform/afx/afxsave.h"
 #include "platform/afx/afxexcept.h"
 #include "platform/afx/afxtime.h"
 
@@ -127,9 +129,8 @@ protected:
     void ReleaseShareLocks();
 
     UINT m_nOpenFlags;
-    int m_hShareLocks = -1; // a readable descriptor of the file that holds the locks
-    CString m_strTempName;  // temporary file of an atomic replace
-    CString m_strTargetName;
+    int m_hShareLocks = -1;              // a readable descriptor of the file that holds the locks
+    CAfxSaveFile* m_pSaveFile = nullptr; // the save of modeAtomicReplace, until Close or Abort
 };
 
 // A file read and written as text lines or bytes. In text mode (the default,

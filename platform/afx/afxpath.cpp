@@ -1,5 +1,4 @@
 #include "platform/afx/afxpath.h"
-#include "platform/afx/afxinternal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -55,26 +54,6 @@ std::string FindNoCase(const std::string& directory, const std::string& name)
     }
     closedir(dir);
     return best;
-}
-
-mode_t CurrentUmask()
-{
-    // Read without changing it (umask() itself would race with other threads).
-    if (FILE* status = std::fopen("/proc/self/status", "r"))
-    {
-        char line[256];
-        while (std::fgets(line, sizeof line, status) != nullptr)
-        {
-            unsigned value = 0;
-            if (std::sscanf(line, "Umask: %o", &value) == 1)
-            {
-                std::fclose(status);
-                return static_cast<mode_t>(value);
-            }
-        }
-        std::fclose(status);
-    }
-    return 022;
 }
 
 } // namespace
@@ -194,79 +173,4 @@ CString AfxGetDirectory(LPCTSTR lpszPath)
     if (slash == 0)
         return CString("/");
     return path.Left(slash);
-}
-
-namespace afx_internal
-{
-
-int CreateTemporaryBeside(LPCTSTR lpszTarget, BOOL bOwnerOnly, CString& strTempName)
-{
-    const CString directory = AfxGetDirectory(lpszTarget);
-    CString pattern = directory.IsEmpty() ? CString() : directory + (directory == "/" ? "" : "/");
-    pattern += "." + AfxGetFileName(lpszTarget) + ".XXXXXX";
-    std::string buffer(static_cast<LPCTSTR>(pattern));
-    const int fd = mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0)
-        return -errno;
-    mode_t mode = 0600;
-    if (!bOwnerOnly)
-    {
-        struct stat status
-        {
-        };
-        if (stat(lpszTarget, &status) == 0)
-            mode = status.st_mode & 07777;
-        else
-            mode = 0666 & ~CurrentUmask();
-    }
-    if (fchmod(fd, mode) != 0)
-    {
-        const int error = errno;
-        close(fd);
-        unlink(buffer.c_str());
-        return -error;
-    }
-    strTempName = CString(buffer);
-    return fd;
-}
-
-int CommitTemporary(int fd, LPCTSTR lpszTempName, LPCTSTR lpszTarget)
-{
-    if (fd >= 0 && fsync(fd) != 0 && errno != EINVAL)
-        return errno;
-    if (rename(lpszTempName, lpszTarget) != 0)
-        return errno;
-    return 0;
-}
-
-} // namespace afx_internal
-
-int AfxWriteFileAtomically(LPCTSTR lpszPath, const void* pData, SIZE_T nBytes, BOOL bOwnerOnly)
-{
-    const CString target = AfxResolvePath(lpszPath);
-    CString tempName;
-    const int fd = afx_internal::CreateTemporaryBeside(target, bOwnerOnly, tempName);
-    if (fd < 0)
-        return -fd;
-    const char* data = static_cast<const char*>(pData);
-    SIZE_T written = 0;
-    int error = 0;
-    while (written < nBytes)
-    {
-        const ssize_t result = write(fd, data + written, nBytes - written);
-        if (result < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        written += static_cast<SIZE_T>(result);
-    }
-    if (error == 0)
-        error = afx_internal::CommitTemporary(fd, tempName, target);
-    close(fd);
-    if (error != 0)
-        unlink(tempName);
-    return error;
 }

@@ -29,10 +29,3 @@ AFX_EXT_API CString AfxGetFileName(LPCTSTR lpszPath);
 AFX_EXT_API CString AfxGetFileTitle(LPCTSTR lpszPath);
 // The directory part without its trailing '/' ("" for a bare name, "/" for root).
 AFX_EXT_API CString AfxGetDirectory(LPCTSTR lpszPath);
-
-// Replaces a file atomically with the given bytes: writes a temporary file in
-// the same directory and renames it over the target, so a failed save leaves
-// the previous file. bOwnerOnly creates the file with mode 0600; otherwise a
-// replaced file keeps its mode. Returns 0 on success, else the errno value.
-AFX_EXT_API int AfxWriteFileAtomically(LPCTSTR lpszPath, const void* pData, SIZE_T nBytes,
-                                       BOOL bOwnerOnly = FALSE);

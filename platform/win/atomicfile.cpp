@@ -1,5 +1,7 @@
 #include "platform/win/atomicfile.h"
 
+#include "platform/afx/afxsave.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -120,53 +122,18 @@ int ReadWholeFile(const std::string& path, std::string& contents, FileStamp* sta
     return 0;
 }
 
-int ReplaceFileAtomically(const std::string& requestedPath, std::string_view contents, mode_t newFileMode,
+int ReplaceFileAtomically(const std::string& path, std::string_view contents, bool ownerOnly,
                           FileStamp* stamp)
 {
-    std::string path = FinalTarget(requestedPath);
-    // A file the caller may not write is not replaced behind its back.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
-        return errno;
-    std::string directory = DirectoryOf(path);
-    std::string base =
-        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    std::string pattern = directory + "/." + base + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-
-    struct stat existing;
-    if (::stat(path.c_str(), &existing) == 0)
-    {
-        // Keep owner and permissions of the file being replaced.
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-        {
-            // Only a privileged process may give the file away; the mode is kept regardless.
-        }
-        ::fchmod(fd, existing.st_mode & 07777);
-    }
-    else
-    {
-        ::fchmod(fd, newFileMode);
-    }
-
-    int error = WriteAll(fd, contents);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
+    CAfxSaveFile save;
+    int error = save.Open(path.c_str(), ownerOnly, TRUE);
+    if (error == 0)
+        error = WriteAll(save.GetDescriptor(), contents);
     struct stat written;
-    if (error == 0 && ::fstat(fd, &written) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(name.data(), path.c_str()) != 0)
-        error = errno;
+    if (error == 0)
+        error = save.Commit(&written);
     if (error != 0)
-    {
-        ::unlink(name.data());
-        return error;
-    }
+        return error; // the save is discarded
     if (stamp != nullptr)
         *stamp = StampFromStat(written);
     return 0;

@@ -1,6 +1,5 @@
-// Whole-file reads and atomic replacement, shared by the registry and the
-// private-profile functions: a file is rewritten as a temporary file in its
-// directory and renamed over the old one, so a failed save never loses it.
+// Whole-file reads, atomic replacement and file locks, shared by the registry
+// and the private-profile functions.
 #pragma once
 
 #include "platform/afx/afxtypes.h"
@@ -31,12 +30,12 @@ AFX_EXT_API FileStamp StampOfFile(const std::string& path);
 // is absent); the stamp is taken from the descriptor that was read.
 AFX_EXT_API int ReadWholeFile(const std::string& path, std::string& contents, FileStamp* stamp = nullptr);
 
-// Replaces the file with the bytes (temporary file, fsync, rename). An existing
-// file keeps its permissions (and owner where allowed); a new one gets
-// newFileMode. A symbolic link is followed: the file it names is replaced.
-// A file without write permission is not replaced (EACCES). Returns 0 or an
-// errno.
-AFX_EXT_API int ReplaceFileAtomically(const std::string& path, std::string_view contents, mode_t newFileMode,
+// Replaces the file with the bytes through CAfxSaveFile (afxsave.h): a
+// temporary file flushed and renamed over it, links followed, devices and
+// FIFOs written directly. An existing file keeps its permissions; a new one
+// is 0600 when ownerOnly. A file without write permission is not replaced
+// (EACCES). Returns 0 or an errno; stamp receives the written file's stamp.
+AFX_EXT_API int ReplaceFileAtomically(const std::string& path, std::string_view contents, bool ownerOnly,
                                       FileStamp* stamp = nullptr);
 
 // Creates the missing directories of a path's parent (mode 0700 for new ones).

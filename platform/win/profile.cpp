@@ -396,7 +396,7 @@ template <typename Change> BOOL ModifyProfile(LPCTSTR lpFileName, Change change)
     }
     Index(*profile);
     win::FileStamp stamp;
-    error = win::ReplaceFileAtomically(path, Format(*profile), 0600, &stamp);
+    error = win::ReplaceFileAtomically(path, Format(*profile), true, &stamp);
     if (error != 0)
     {
         if (created)

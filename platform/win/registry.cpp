@@ -567,7 +567,7 @@ public:
     LONG Save()
     {
         std::string text = FormatTree(m_tree);
-        int error = win::ReplaceFileAtomically(m_path, text, 0600, &m_stamp);
+        int error = win::ReplaceFileAtomically(m_path, text, true, &m_stamp);
         if (error != 0)
         {
             m_loaded = false; // memory no longer matches the file: read it again next time

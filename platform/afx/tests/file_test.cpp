@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <thread>
+#include <vector>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -38,6 +43,25 @@ protected:
     {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
+    }
+    static mode_t ModeOf(const std::string& path)
+    {
+        struct stat info
+        {
+        };
+        return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+    }
+    // The names in the directory, so that no temporary file is left behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        DIR* dir = opendir(m_directory.c_str());
+        while (dirent* entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
     }
     int EntryCount() const
     {
@@ -478,4 +502,214 @@ TEST(MemFileTest, AttachedBuffers)
     }
     // The caller's buffer took the writes while they fitted.
     EXPECT_EQ(0, std::memcmp(fixed, "01yz", 4));
+}
+
+// ---- Saving over every kind of target: what each leaves on disk
+
+TEST_F(FileTest, EachKindOfTargetIsWrittenAndKeepsWhatItIs)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare; // makes the target "out"
+        int error;                     // of the save
+        std::function<void()> check;   // what is left on disk
+    };
+    const Case cases[] = {
+        {"new file", [] {}, 0,
+         [this]
+         {
+             EXPECT_EQ("saved", Contents(Path("out")));
+             EXPECT_TRUE(S_ISREG(ModeOf(Path("out"))));
+             EXPECT_EQ(std::vector<std::string>{"out"}, Entries());
+         }},
+        {"regular file", [this] { WriteFile(Path("out"), "old and longer"); }, 0,
+         [this]
+         {
+             EXPECT_EQ("saved", Contents(Path("out")));
+             EXPECT_EQ(std::vector<std::string>{"out"}, Entries());
+         }},
+        {"symlink to a file",
+         [this]
+         {
+             mkdir(Path("elsewhere").c_str(), 0700);
+             WriteFile(Path("elsewhere/real"), "old");
+             ASSERT_EQ(0, symlink("elsewhere/real", Path("out").c_str()));
+         },
+         0,
+         [this]
+         {
+             EXPECT_TRUE(S_ISLNK(ModeOf(Path("out"))));
+             EXPECT_EQ("saved", Contents(Path("elsewhere/real")));
+             EXPECT_EQ((std::vector<std::string>{"elsewhere", "out"}), Entries());
+         }},
+        {"link to a link to a name not yet there",
+         [this]
+         {
+             ASSERT_EQ(0, symlink("middle", Path("out").c_str()));
+             ASSERT_EQ(0, symlink(Path("final").c_str(), Path("middle").c_str()));
+         },
+         0,
+         [this]
+         {
+             EXPECT_TRUE(S_ISLNK(ModeOf(Path("out"))));
+             EXPECT_TRUE(S_ISLNK(ModeOf(Path("middle"))));
+             EXPECT_EQ("saved", Contents(Path("final")));
+         }},
+        {"/dev/null", [this] { ASSERT_EQ(0, symlink("/dev/null", Path("out").c_str())); }, 0,
+         [this]
+         {
+             EXPECT_TRUE(S_ISLNK(ModeOf(Path("out"))));
+             EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
+             EXPECT_EQ(std::vector<std::string>{"out"}, Entries());
+         }},
+        {"directory", [this] { mkdir(Path("out").c_str(), 0700); }, EISDIR,
+         [this]
+         {
+             EXPECT_TRUE(S_ISDIR(ModeOf(Path("out"))));
+             EXPECT_EQ(std::vector<std::string>{"out"}, Entries());
+         }},
+        {"file without write permission",
+         [this]
+         {
+             WriteFile(Path("out"), "kept");
+             chmod(Path("out").c_str(), 0444);
+         },
+         geteuid() == 0 ? 0 : EACCES,
+         [this]
+         {
+             if (geteuid() != 0) // root may write anything
+             {
+                 EXPECT_EQ("kept", Contents(Path("out")));
+             }
+             EXPECT_EQ(std::vector<std::string>{"out"}, Entries());
+         }},
+        {"missing directory", [] {}, ENOENT, [this] { EXPECT_TRUE(Entries().empty()); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + m_directory + "'/* '" + m_directory + "'/.??*").c_str());
+        c.prepare();
+        const std::string target =
+            std::string(c.name) == "missing directory" ? Path("no/such/out") : Path("out");
+        EXPECT_EQ(c.error, AfxWriteFileAtomically(target.c_str(), "saved", 5));
+        c.check();
+    }
+}
+
+TEST_F(FileTest, FifoWithAReaderIsWrittenDirectly)
+{
+    const std::string fifo = Path("pipe");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::string received;
+    std::thread reader([&] { received = Contents(fifo); });
+    EXPECT_EQ(0, AfxWriteFileAtomically(fifo.c_str(), "through the pipe", 16));
+    reader.join();
+    EXPECT_EQ("through the pipe", received);
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    EXPECT_EQ(std::vector<std::string>{"pipe"}, Entries());
+}
+
+TEST_F(FileTest, DescriptorNamesWriteToTheOpenFile)
+{
+    // As "program /dev/stdout >> file" does: the file the descriptor has open
+    // gets the bytes after what it holds, and stays the same file.
+    const std::string file = Path("redirected");
+    WriteFile(file, "before;");
+    struct stat before
+    {
+    };
+    ASSERT_EQ(0, stat(file.c_str(), &before));
+    const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string name = "/dev/fd/" + std::to_string(fd);
+    EXPECT_EQ(0, AfxWriteFileAtomically(name.c_str(), "saved", 5));
+    close(fd);
+    EXPECT_EQ("before;saved", Contents(file));
+    struct stat after
+    {
+    };
+    ASSERT_EQ(0, stat(file.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(std::vector<std::string>{"redirected"}, Entries());
+
+    // A pipe behind the descriptor.
+    int pipeEnds[2];
+    ASSERT_EQ(0, pipe2(pipeEnds, O_CLOEXEC));
+    EXPECT_EQ(0,
+              AfxWriteFileAtomically(("/proc/self/fd/" + std::to_string(pipeEnds[1])).c_str(), "piped", 5));
+    close(pipeEnds[1]);
+    char buffer[16] = {};
+    EXPECT_EQ(5, read(pipeEnds[0], buffer, sizeof buffer));
+    close(pipeEnds[0]);
+    EXPECT_STREQ("piped", buffer);
+}
+
+TEST_F(FileTest, PermissionsOfNewAndReplacedFiles)
+{
+    struct Case
+    {
+        bool exists;
+        BOOL ownerOnly;
+        BOOL keepReplacedMode;
+        mode_t expected;
+    };
+    const mode_t umaskNow = umask(022);
+    const Case cases[] = {
+        {false, FALSE, FALSE, 0644}, {false, TRUE, FALSE, 0600}, {false, TRUE, TRUE, 0600},
+        {true, FALSE, FALSE, 0640},  {true, TRUE, FALSE, 0600},  {true, TRUE, TRUE, 0640},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = Path("mode");
+        unlink(path.c_str());
+        if (c.exists)
+        {
+            WriteFile(path, "old");
+            chmod(path.c_str(), 0640);
+        }
+        CAfxSaveFile save;
+        ASSERT_EQ(0, save.Open(path.c_str(), c.ownerOnly, c.keepReplacedMode));
+        EXPECT_FALSE(save.IsDirect());
+        EXPECT_EQ(1, write(save.GetDescriptor(), "x", 1));
+        EXPECT_EQ(0, save.Commit());
+        EXPECT_EQ(c.expected, ModeOf(path) & 07777) << c.exists << c.ownerOnly << c.keepReplacedMode;
+    }
+    umask(umaskNow);
+}
+
+TEST_F(FileTest, DiscardedSaveLeavesThePreviousFile)
+{
+    const std::string path = Path("doc");
+    WriteFile(path, "previous");
+    {
+        CAfxSaveFile save;
+        ASSERT_EQ(0, save.Open(path.c_str(), FALSE));
+        EXPECT_EQ(path, std::string(save.GetTargetName()));
+        EXPECT_EQ(3, write(save.GetDescriptor(), "new", 3));
+        EXPECT_EQ("previous", Contents(path)); // untouched until Commit
+    }
+    EXPECT_EQ("previous", Contents(path));
+    EXPECT_EQ(std::vector<std::string>{"doc"}, Entries());
+
+    CAfxSaveFile unopened;
+    EXPECT_EQ(EBADF, unopened.Commit());
+    EXPECT_EQ(ENOENT, unopened.Open("", FALSE));
+}
+
+TEST_F(FileTest, CFileOverAFifoNeitherHangsNorReplacesIt)
+{
+    const std::string fifo = Path("pipe");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::string received;
+    std::thread reader([&] { received = Contents(fifo); });
+    {
+        CFile file(fifo.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::modeAtomicReplace);
+        file.Write("image", 5);
+        file.Close();
+    }
+    reader.join();
+    EXPECT_EQ("image", received);
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
 }

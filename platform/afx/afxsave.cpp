@@ -1,0 +1,271 @@
+#include "platform/afx/afxsave.h"
+#include "platform/afx/afxpath.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// How many links a name may pass through, as the kernel allows.
+constexpr int kMaxLinks = 40;
+
+mode_t CurrentUmask()
+{
+    // Read without changing it (umask() itself would race with other threads).
+    if (FILE* status = std::fopen("/proc/self/status", "r"))
+    {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr)
+        {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1)
+            {
+                std::fclose(status);
+                return static_cast<mode_t>(value);
+            }
+        }
+        std::fclose(status);
+    }
+    return 022;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool AllDigits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char ch : text)
+        if (ch < '0' || ch > '9')
+            return false;
+    return true;
+}
+
+// A name that stands for an open descriptor of this process: /dev/stdout,
+// /dev/fd/N, /proc/self/fd/N, /proc/<pid>/fd/N.
+bool IsDescriptorName(std::string_view path)
+{
+    if (path == "/dev/stdin" || path == "/dev/stdout" || path == "/dev/stderr")
+        return true;
+    if (path.starts_with("/dev/fd/"))
+        return AllDigits(path.substr(8));
+    if (path.starts_with("/proc/"))
+    {
+        std::string_view rest = path.substr(6);
+        const size_t slash = rest.find('/');
+        if (slash == std::string_view::npos || slash == 0)
+            return false;
+        rest = rest.substr(slash);
+        return rest.starts_with("/fd/") && AllDigits(rest.substr(4));
+    }
+    return false;
+}
+
+// Follows the symbolic links of a name to the name they finally reach (which
+// may not exist yet). Returns 0 or errno; *passesDescriptor tells whether the
+// chain went through a descriptor name.
+int FollowLinks(const std::string& path, std::string& final, bool* passesDescriptor)
+{
+    final = path;
+    *passesDescriptor = IsDescriptorName(path);
+    for (int links = 0;; ++links)
+    {
+        struct stat info
+        {
+        };
+        if (lstat(final.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        if (links == kMaxLinks)
+            return ELOOP;
+        std::vector<char> buffer(PATH_MAX + 1);
+        const ssize_t length = readlink(final.c_str(), buffer.data(), buffer.size() - 1);
+        if (length < 0)
+            return errno;
+        std::string target(buffer.data(), static_cast<size_t>(length));
+        if (target.empty())
+            return ENOENT;
+        if (target[0] != '/')
+        {
+            const std::string directory = DirectoryOf(final);
+            target = (directory == "/" ? "/" : directory + "/") + target;
+        }
+        final = target;
+        if (IsDescriptorName(final))
+            *passesDescriptor = true;
+    }
+}
+
+int SyncDirectory(const std::string& directory)
+{
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    close(fd);
+    return error;
+}
+} // namespace
+
+CAfxSaveFile::~CAfxSaveFile()
+{
+    Discard();
+}
+
+int CAfxSaveFile::Open(LPCTSTR lpszPath, BOOL bOwnerOnly, BOOL bKeepReplacedMode)
+{
+    Discard();
+    if (lpszPath == nullptr || *lpszPath == '\0')
+        return ENOENT;
+    const std::string path(lpszPath);
+
+    struct stat info
+    {
+    };
+    const bool exists = stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        return errno;
+    if (exists && S_ISDIR(info.st_mode))
+        return EISDIR;
+
+    std::string final;
+    bool passesDescriptor = false;
+    if (const int error = FollowLinks(path, final, &passesDescriptor))
+        return error;
+
+    if (exists && (!S_ISREG(info.st_mode) || passesDescriptor))
+    {
+        // Devices, FIFOs and the process's own descriptors are written as
+        // they are: replacing them would put a regular file in their place.
+        int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+        if (S_ISREG(info.st_mode))
+            flags |= O_APPEND;
+        const int fd = open(path.c_str(), flags);
+        if (fd < 0)
+            return errno;
+        m_fd = fd;
+        m_bDirect = TRUE;
+        m_strTarget = CString(final.c_str());
+        return 0;
+    }
+
+    // A file the user may not write is not replaced behind its back.
+    if (exists && access(final.c_str(), W_OK) != 0)
+        return errno;
+    std::string pattern = DirectoryOf(final);
+    pattern += (pattern == "/" ? "." : "/.") + BaseNameOf(final) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    mode_t mode = bOwnerOnly ? 0600 : (0666 & ~CurrentUmask());
+    if (exists)
+    {
+        if (!bOwnerOnly || bKeepReplacedMode)
+            mode = info.st_mode & 07777;
+        // Only a privileged process may give the file away; the mode is kept regardless.
+        if (fchown(fd, info.st_uid, info.st_gid) != 0)
+        {
+        }
+    }
+    if (fchmod(fd, mode) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        unlink(name.data());
+        return error;
+    }
+    m_fd = fd;
+    m_bDirect = FALSE;
+    m_strTarget = CString(final.c_str());
+    m_strTemporary = CString(name.data());
+    return 0;
+}
+
+int CAfxSaveFile::Commit(struct stat* pWritten)
+{
+    if (m_fd < 0)
+        return EBADF;
+    int error = 0;
+    // Pipes and terminals cannot be synced (EINVAL): nothing is lost there.
+    if (fsync(m_fd) != 0 && (m_bDirect == FALSE || (errno != EINVAL && errno != EROFS)))
+        error = errno;
+    struct stat written
+    {
+    };
+    if (error == 0 && fstat(m_fd, &written) != 0)
+        error = errno;
+    if (close(m_fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    m_fd = -1;
+    if (!m_bDirect)
+    {
+        if (error == 0 && rename(m_strTemporary, m_strTarget) != 0)
+            error = errno;
+        if (error != 0)
+            unlink(m_strTemporary);
+        else
+            error = SyncDirectory(DirectoryOf(std::string(m_strTarget)));
+        m_strTemporary.Empty();
+    }
+    if (error == 0 && pWritten != nullptr)
+        *pWritten = written;
+    return error;
+}
+
+void CAfxSaveFile::Discard()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    if (!m_strTemporary.IsEmpty())
+        unlink(m_strTemporary);
+    m_strTemporary.Empty();
+    m_bDirect = FALSE;
+}
+
+int AfxWriteFileAtomically(LPCTSTR lpszPath, const void* pData, SIZE_T nBytes, BOOL bOwnerOnly)
+{
+    CAfxSaveFile save;
+    if (const int error = save.Open(AfxResolvePath(lpszPath), bOwnerOnly))
+        return error;
+    const char* data = static_cast<const char*>(pData);
+    SIZE_T written = 0;
+    while (written < nBytes)
+    {
+        const ssize_t result = write(save.GetDescriptor(), data + written, nBytes - written);
+        if (result < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return errno; // the save is discarded
+        }
+        written += static_cast<SIZE_T>(result);
+    }
+    return save.Commit();
+}
