@@ -1,5 +1,6 @@
 #include "common/ambrelpaths.h"
 
+#include "platform/win/files.h"
 #include "platform/win/registry.h"
 
 #include <vector>
@@ -50,7 +51,11 @@ bool IsSeparator(char c)
 
 CString GetAmbrelInstallPath()
 {
-    return ReadRegistryText(AMBREL_CONFIGURATOR_KEY, AMBREL_INSTALL_PATH_VALUE);
+    CString installPath = ReadRegistryText(AMBREL_CONFIGURATOR_KEY, AMBREL_INSTALL_PATH_VALUE);
+    // An installation that nothing has registered still finds its data.
+    if (installPath.IsEmpty())
+        installPath = CString(win::InstalledDataDirectory().c_str());
+    return installPath;
 }
 
 CString GetAmbrelFilePath(const char* name)

@@ -1,5 +1,5 @@
 // Where the configurator's files are: the install directory and the web page
-// directory recorded in the registry, and file names resolved against them.
+// directory, and file names resolved against them.
 #pragma once
 
 #include "platform/afx/afx.h"
@@ -10,7 +10,9 @@
 #define AMBREL_SNMP_KEY "Software\\Quellmark\\Orrindel Router Configurator\\CurrentVersion\\SNMP"
 #define AMBREL_WEB_DIRECTORY_VALUE "Web Directory"
 
-// The install directory, "" when the registry does not hold it.
+// The install directory: the registry's, else the installed data directory
+// ($ROUTERCONFIG_DATA_DIR, else <prefix>/share/routerconfig beside the
+// running program); "" when there is none.
 AFX_EXT_API CString GetAmbrelInstallPath();
 // A name holding '/' or '\' is a path and comes back unchanged; a bare name is
 // joined to the install directory with '/', or comes back unchanged when

@@ -1,4 +1,5 @@
 #include "common/common.h"
+#include "platform/win/files.h"
 #include "platform/win/registry.h"
 #include "testing/temporary_install.h"
 
@@ -34,10 +35,24 @@ TEST(AmbrelPaths, WithInstallPath)
 TEST(AmbrelPaths, WithoutInstallPath)
 {
     testkit::TemporaryInstall install(false);
-    EXPECT_TRUE(GetAmbrelInstallPath().IsEmpty());
+    // The data directory setting stands in for the registry.
+    EXPECT_EQ(std::string(GetAmbrelInstallPath()), install.DataDirectory());
     EXPECT_TRUE(GetAmbrelWebPath().IsEmpty());
-    EXPECT_STREQ(GetAmbrelFilePath("routers.ini"), "routers.ini");
+    EXPECT_EQ(std::string(GetAmbrelFilePath("routers.ini")), install.DataPath("routers.ini"));
     EXPECT_STREQ(GetAmbrelFilePath("a\\routers.ini"), "a\\routers.ini");
+    {
+        // Without the setting: <prefix>/share/routerconfig beside the program
+        // when it runs from <prefix>/bin, else nothing.
+        testkit::ScopedEnvironment unset("ROUTERCONFIG_DATA_DIR", nullptr);
+        EXPECT_EQ(std::string(GetAmbrelInstallPath()), win::InstalledDataDirectory());
+        if (win::InstalledDataDirectory().empty())
+        {
+            EXPECT_STREQ(GetAmbrelFilePath("routers.ini"), "routers.ini");
+        }
+    }
+    // The registry's value comes first.
+    testkit::TemporaryInstall::SetMachineString(AMBREL_CONFIGURATOR_KEY, "InstallPath", "/opt/cfg");
+    EXPECT_STREQ(GetAmbrelInstallPath(), "/opt/cfg");
 }
 
 TEST(AmbrelPaths, InstallPathWithSeparatorAtTheEnd)
@@ -60,8 +75,9 @@ TEST(AmbrelPaths, ValueOfAnotherTypeCountsAsMissing)
 {
     testkit::TemporaryInstall install(false);
     testkit::TemporaryInstall::SetMachineDword(AMBREL_CONFIGURATOR_KEY, "InstallPath", 7);
-    EXPECT_TRUE(GetAmbrelInstallPath().IsEmpty());
-    EXPECT_STREQ(GetAmbrelFilePath("routers.ini"), "routers.ini");
+    // As without the value: the data directory setting is used.
+    EXPECT_EQ(std::string(GetAmbrelInstallPath()), install.DataDirectory());
+    EXPECT_EQ(std::string(GetAmbrelFilePath("routers.ini")), install.DataPath("routers.ini"));
 }
 
 TEST(AmbrelPaths, WebPath)
