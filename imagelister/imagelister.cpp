@@ -1,5 +1,6 @@
 #include "imagelister/imagelister.h"
 
+#include "common/ambrelpaths.h"
 #include "imagelister/imagelisterdoc.h"
 #include "imagelister/imagelisterview.h"
 #include "imagelister/mainfrm.h"
@@ -7,7 +8,10 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/mdi.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -82,7 +86,13 @@ CImagelisterApp::CImagelisterApp() = default;
 BOOL CImagelisterApp::InitInstance()
 {
     Enable3dControls();
-    LoadStdProfileSettings(4);
+    std::vector<CString> arguments;
+    for (int i = 1; i < __argc; ++i)
+        arguments.emplace_back(__argv[i]);
+    ImagelisterCommandLine command = ParseImagelisterCommandLine(arguments);
+    // A conversion from the command line leaves the recent files alone.
+    if (!command.IsConversion())
+        LoadStdProfileSettings(4);
 
     CMultiDocTemplate* pDocTemplate =
         new CMultiDocTemplate(IDR_IMAGELTYPE, RUNTIME_CLASS(CImagelisterDoc), RUNTIME_CLASS(CMDIChildWnd),
@@ -94,13 +104,15 @@ BOOL CImagelisterApp::InitInstance()
         return FALSE;
     m_pMainWnd = pMainFrame;
 
-    // Reads routers.ini; ends the program when the file cannot be read.
+    // Reads routers.ini; ends the program when the file cannot be read. Where
+    // it was looked for, and what changes that, goes to stderr first.
+    const CString catalogue = GetAmbrelFilePath("routers.ini");
+    if (access(catalogue, R_OK) != 0)
+        std::fprintf(stderr,
+                     "imagelister: cannot read the router catalogue %s: %s (the registry's InstallPath, else "
+                     "ROUTERCONFIG_DATA_DIR, names the directory that holds routers.ini)\n",
+                     static_cast<LPCTSTR>(catalogue), std::strerror(errno));
     m_pModelList = new CModelList;
-
-    std::vector<CString> arguments;
-    for (int i = 1; i < __argc; ++i)
-        arguments.emplace_back(__argv[i]);
-    ImagelisterCommandLine command = ParseImagelisterCommandLine(arguments);
 
     if (command.IsConversion())
     {

@@ -131,6 +131,12 @@ BOOL CImagelisterDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
+void CImagelisterDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
+{
+    const bool opened = m_nOpenStatus != SRAM_FILE_NOT_OPENED && m_nOpenStatus != SRAM_FILE_UNKNOWN_MAGIC;
+    CDocument::SetPathName(lpszPathName, bAddToMRU && opened);
+}
+
 CImagelisterView* CImagelisterDoc::GetFirstView() const
 {
     POSITION pos = GetFirstViewPosition();

@@ -28,6 +28,8 @@ public:
     // Lists the image into a private temporary file, reads the listing into
     // m_pszText, then reads the image again keeping its records.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // An image that could not be opened is not added to the recent files.
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
 
     // Writes the text of the first view to the file; FALSE when it could not
     // be written (the file is then left as it was), with the cause in pError.

@@ -1,19 +1,69 @@
 #include "imagelister/imagelister.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace
+{
+const char kUsage[] = "Usage: imagelister [IMAGE [LISTING]]\n"
+                      "Shows a router configuration image as its record listing.\n"
+                      "\n"
+                      "  imagelister                 opens the window without a document\n"
+                      "  imagelister IMAGE           opens the image in the window\n"
+                      "  imagelister IMAGE LISTING   writes the listing of IMAGE to LISTING without a\n"
+                      "                              window (LISTING may be /dev/stdout); exit status 1\n"
+                      "                              when the image cannot be read completely\n"
+                      "\n"
+                      "  --help      shows this text\n"
+                      "  --version   shows the program's version\n"
+                      "\n"
+                      "The router catalogue routers.ini is read from the install directory of the\n"
+                      "registry, else from $ROUTERCONFIG_DATA_DIR, else from share/routerconfig\n"
+                      "beside the program's bin directory.\n";
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Options are answered before any window system starts.
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], "--", 2) != 0)
+            continue;
+        if (std::strcmp(argv[i], "--help") == 0)
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            std::puts("imagelister 1.0");
+            return 0;
+        }
+        std::fprintf(stderr, "imagelister: unknown option '%s' (try 'imagelister --help')\n", argv[i]);
+        return 2;
+    }
+
     // A conversion shows no window, so it also runs where there is no
     // display: Qt then draws offscreen and messages go to stderr.
     std::vector<CString> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    auto isSet = [](const char* name)
+    const bool hasDisplay = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+    if (!hasDisplay)
     {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    if (ParseImagelisterCommandLine(arguments).IsConversion() && !isSet("DISPLAY") &&
-        !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM"))
+        if (!ParseImagelisterCommandLine(arguments).IsConversion())
+        {
+            std::fputs("imagelister: no display to show the window on (DISPLAY is not set); "
+                       "to write a listing without a window give two names: imagelister IMAGE LISTING\n",
+                       stderr);
+            return 1;
+        }
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     return AfxWinMain(argc, argv);
 }

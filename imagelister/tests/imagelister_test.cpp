@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <vector>
 
@@ -373,6 +374,94 @@ TEST_F(ImagelisterProgramTest, AListingThatCannotBeWrittenFailsOnStderr)
     RunResult result = RunProgram({kSample, listing}, directory);
     EXPECT_EQ(1, result.exitCode);
     EXPECT_NE(std::string::npos, result.errors.find("imagelister: cannot write the listing to " + listing));
+}
+
+// ---- The command line as a Linux user meets it
+
+struct ShellResult
+{
+    int exitCode;
+    std::string out;
+    std::string errors;
+};
+
+// Runs a shell command line with no display (DISPLAY, WAYLAND_DISPLAY and
+// QT_QPA_PLATFORM unset); its stdout and stderr are kept.
+ShellResult RunWithoutDisplay(const std::string& commandLine, const testkit::TemporaryDirectory& directory)
+{
+    std::string out = directory / "stdout.txt";
+    std::string errors = directory / "stderr.txt";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM sh -c " +
+                          Quoted(commandLine) + " >" + Quoted(out) + " 2>" + Quoted(errors);
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testkit::ReadFileBytes(out),
+            testkit::ReadFileBytes(errors)};
+}
+
+TEST_F(ImagelisterProgramTest, OptionsAreAnsweredWithoutADisplay)
+{
+    const std::string program = "\"" + kProgram + "\"";
+    struct Case
+    {
+        std::string arguments;
+        int exitCode;
+        std::string out;    // the start of stdout
+        std::string errors; // stderr exactly
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: imagelister [IMAGE [LISTING]]\n", ""},
+        {"--version", 0, "imagelister 1.0\n", ""},
+        {"--frobnicate", 2, "", "imagelister: unknown option '--frobnicate' (try 'imagelister --help')\n"},
+        {"\"" + kSample + "\"", 1, "",
+         "imagelister: no display to show the window on (DISPLAY is not set); to write a listing without a "
+         "window give two names: imagelister IMAGE LISTING\n"},
+    };
+    for (const Case& c : cases)
+    {
+        ShellResult result = RunWithoutDisplay(program + " " + c.arguments, directory);
+        EXPECT_EQ(c.exitCode, result.exitCode) << c.arguments;
+        EXPECT_EQ(0u, result.out.rfind(c.out, 0)) << c.arguments << ": " << result.out;
+        if (c.out.empty())
+        {
+            EXPECT_EQ("", result.out) << c.arguments;
+        }
+        EXPECT_EQ(c.errors, result.errors) << c.arguments;
+    }
+}
+
+TEST_F(ImagelisterProgramTest, ListsToStandardOutputThroughItsLink)
+{
+    // /dev/stdout stays a link and the listing arrives through the pipe.
+    ShellResult result =
+        RunWithoutDisplay("\"" + kProgram + "\" \"" + kSample + "\" /dev/stdout | cat", directory);
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    EXPECT_EQ(ExpectedListing(kSample), result.out);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(0, lstat("/dev/stdout", &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST_F(ImagelisterProgramTest, FindsTheCatalogueWithAnEmptyRegistry)
+{
+    // Nothing registered: the data directory setting leads to routers.ini.
+    testkit::TemporaryInstall bare(false);
+    bare.WriteDataFile("routers.ini", testkit::ReadFileBytes(SourcePath("data/routers.ini")));
+    std::string listing = directory / "listing.txt";
+    ShellResult result =
+        RunWithoutDisplay("\"" + kProgram + "\" \"" + kSample + "\" \"" + listing + "\"", directory);
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    EXPECT_EQ(ExpectedListing(kSample), testkit::ReadFileBytes(listing));
+
+    // Without it the message says where the catalogue was looked for.
+    testkit::ScopedEnvironment elsewhere("ROUTERCONFIG_DATA_DIR", (directory / "empty").c_str());
+    result = RunWithoutDisplay("\"" + kProgram + "\" \"" + kSample + "\" \"" + listing + "\"", directory);
+    EXPECT_NE(0, result.exitCode);
+    EXPECT_NE(std::string::npos,
+              result.errors.find("imagelister: cannot read the router catalogue " + (directory / "empty") +
+                                 "/routers.ini: No such file or directory"))
+        << result.errors;
 }
 
 // ---- The program's windows, in this process

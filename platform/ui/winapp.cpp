@@ -238,12 +238,22 @@ void CRecentFileList::ReadList()
     CWinApp* pApp = AfxGetApp();
     if (pApp == NULL)
         return;
+    // Empty entries and second mentions of a file (written by hand or by an
+    // older version) are dropped; the list is kept newest first.
+    int kept = 0;
     for (int i = 0; i < m_nSize; ++i)
     {
         CString entry;
         entry.Format(m_strEntryFormat, i + 1);
-        m_arrNames[i] = pApp->GetProfileString(m_strSectionName, entry, "");
+        CString name = pApp->GetProfileString(m_strSectionName, entry, "");
+        bool known = name.IsEmpty();
+        for (int j = 0; j < kept && !known; ++j)
+            known = AfxComparePath(m_arrNames[j], name) == 0;
+        if (!known)
+            m_arrNames[kept++] = name;
     }
+    for (int i = kept; i < m_nSize; ++i)
+        m_arrNames[i].Empty();
 }
 
 void CRecentFileList::WriteList()

@@ -514,6 +514,26 @@ TEST_F(FrameworkTest, RecentFilesAreKeptNewestFirstInTheProfileAndMenu)
     EXPECT_NE(0u, pFile->GetMenuState(1, MF_BYPOSITION) & MF_GRAYED);
 }
 
+TEST_F(FrameworkTest, RecentFilesReadFromTheProfileHoldNoDuplicates)
+{
+    const char* names[] = {"a.note", "", "a.note", "b.note"};
+    for (int i = 0; i < 4; ++i)
+    {
+        CString entry;
+        entry.Format("File%d", i + 1);
+        theTestApp.WriteProfileString("Recent File List", entry,
+                                      *names[i] != '\0' ? install.Path(names[i]).c_str() : "");
+    }
+    CRecentFileList& list = *theTestApp.m_pRecentFileList;
+    list.ReadList();
+    EXPECT_STREQ(install.Path("a.note").c_str(), list[0]);
+    EXPECT_STREQ(install.Path("b.note").c_str(), list[1]);
+    EXPECT_STREQ("", list[2]);
+    EXPECT_STREQ("", list[3]);
+    for (int i = 0; i < 4; ++i)
+        list.Remove(0);
+}
+
 TEST_F(FrameworkTest, ProfileValuesLiveUnderTheProgramsKey)
 {
     EXPECT_TRUE(theTestApp.WriteProfileInt("Settings", "Width", 640));
