@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -116,7 +117,8 @@ void oxet_cleanup(oxet_context_t* context)
         std::fclose(context->output);
         context->output = nullptr;
     }
-    if (!hadOutput && (context->flags & OXET_FLAG_SEARCH_MARKS) != 0)
+    // The colour reset only goes to a terminal, never into a pipe or a file.
+    if (!hadOutput && (context->flags & OXET_FLAG_SEARCH_MARKS) != 0 && isatty(fileno(stdout)))
     {
         std::fputs("\x1b[m", stdout);
     }

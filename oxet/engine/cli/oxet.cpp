@@ -28,6 +28,7 @@ const char* const USAGE =
     "       oxet -a [options] [recorded-file]\n"
     "       oxet -P -T type [options] [hex-text]      (hex text from the parameter or stdin)\n"
     "       oxet -I file -T type [options]            (hex text from a file)\n"
+    "       oxet --help | --version\n"
     "\n"
     "  -l            display the records of a live trace (default: record only)\n"
     "  -a            replay a recorded analysis data file (default oxet.dat)\n"
@@ -51,6 +52,11 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
     {
         std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    {
+        std::puts("oxet 1.0");
         return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,7 +2,11 @@
 // brief-line description, node strings, and the lookups options rely on.
 #include "engine_test_support.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace oxet_test
@@ -440,13 +444,39 @@ TEST_F(OptionsTest, CleanUpOfARunThatOpenedNothing)
     oxet_alloc(&context, 32);
     ::testing::internal::CaptureStdout();
     oxet_cleanup(&context);
-    EXPECT_EQ("\x1b[m", ::testing::internal::GetCapturedStdout());
+    // Standard output is a file here: the terminal's colour reset stays out.
+    EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
     EXPECT_EQ(nullptr, context.alloc_list);
 
     context.flags = 0; // -D: no reset
     ::testing::internal::CaptureStdout();
     oxet_cleanup(&context);
     EXPECT_EQ("", ::testing::internal::GetCapturedStdout());
+}
+
+TEST_F(OptionsTest, CleanUpResetsTheColoursOfATerminal)
+{
+    // Standard output on a pseudo-terminal for the clean-up.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(0, grantpt(master));
+    ASSERT_EQ(0, unlockpt(master));
+    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    std::fflush(stdout);
+    int savedStdout = dup(STDOUT_FILENO);
+    ASSERT_GE(dup2(terminal, STDOUT_FILENO), 0);
+    std::memset(&context, 0, sizeof context);
+    context.flags = OXET_FLAG_SEARCH_MARKS;
+    oxet_cleanup(&context);
+    std::fflush(stdout);
+    dup2(savedStdout, STDOUT_FILENO);
+    close(savedStdout);
+    close(terminal);
+    char buffer[16] = {};
+    ssize_t got = read(master, buffer, sizeof buffer - 1);
+    close(master);
+    EXPECT_EQ(std::string("\x1b[m"), std::string(buffer, got > 0 ? static_cast<size_t>(got) : 0));
 }
 
 TEST(Split, AtMostFourParts)
