@@ -1,4 +1,5 @@
-# Entry points: make run, make test, make bench. Each runs scripts/setup first.
+# Entry points: make run, make test, make bench. Each runs scripts/setup first
+# (make test with --tests, for the packages only the tests use).
 PREFIX      ?= $(CURDIR)/install
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
@@ -7,16 +8,20 @@ TEST_TIMEOUT ?= 600
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build test test-release test-asan run bench clean
+.PHONY: setup setup-tests build test test-release test-asan run bench clean
 
 setup:
 	@bash scripts/setup
+
+# The tests' own peers and tools, installed without starting any service.
+setup-tests:
+	@bash scripts/setup --tests
 
 build: setup
 	$(CONFIGURE) -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: setup
+test: setup-tests
 	$(MAKE) --no-print-directory test-release
 	$(MAKE) --no-print-directory test-asan
 
