@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 using namespace hwcatalog_test;
 
@@ -271,23 +275,42 @@ TEST_F(ShippedCatalogue, SlotsNameEveryInterfaceClassOfAPhysicalSlot)
     EXPECT_EQ(used, physicalClasses);
 }
 
-TEST_F(ShippedCatalogue, ImagesOfAModelShareItsIdentifier)
+// The version as numbers, for the order a router's releases came in.
+std::pair<int, int> NumericVersion(const CString& version)
 {
+    const int dot = version.Find('.');
+    return {std::atoi(version.Left(dot)), std::atoi(version.Mid(dot + 1))};
+}
+
+TEST_F(ShippedCatalogue, IdentifierLookUpsAreUnambiguous)
+{
+    // A look-up by identifier takes the greatest version text among the
+    // images that report it: each identifier belongs to one model, and the
+    // image found is the latest of them by number too.
     std::set<std::string> licences;
-    std::set<std::string> identifiers;
+    std::map<std::string, const CRouterModel*> owners;
     for (const CRouterModel* router : routers)
     {
         ASSERT_GE(router->GetTotalNumImages(), 2) << router->GetName();
-        const std::string identifier = static_cast<LPCTSTR>(router->GetImage(WORD(0))->m_OID);
-        EXPECT_TRUE(identifiers.insert(identifier).second) << router->GetName();
+        std::map<std::string, std::vector<const CImageModel*>> byIdentifier;
         for (WORD index = 0; index < router->GetTotalNumImages(); ++index)
         {
             const CImageModel* image = router->GetImage(index);
             licences.insert(static_cast<LPCTSTR>(image->m_Type));
-            EXPECT_STREQ(image->m_OID, identifier.c_str()) << router->GetName();
             EXPECT_EQ(image->m_IP, 1);
+            byIdentifier[static_cast<LPCTSTR>(image->m_OID)].push_back(image);
         }
-        EXPECT_EQ(catalogue->GetRouterModelFromOID(identifier.c_str()), router);
+        for (const auto& [identifier, images] : byIdentifier)
+        {
+            EXPECT_TRUE(owners.emplace(identifier, router).second)
+                << identifier << " of " << router->GetName();
+            EXPECT_EQ(catalogue->GetRouterModelFromOID(identifier.c_str()), router) << identifier;
+            const CImageModel* found = router->GetImageModelFromOID(identifier.c_str());
+            ASSERT_NE(found, nullptr) << identifier;
+            for (const CImageModel* image : images)
+                EXPECT_LE(NumericVersion(image->m_Version), NumericVersion(found->m_Version))
+                    << identifier << ": " << image->m_Version << " is found as " << found->m_Version;
+        }
     }
     EXPECT_EQ(licences.count("IP_ONLY"), 1u);
     EXPECT_EQ(licences.count("FULL"), 1u);
@@ -304,6 +327,9 @@ TEST_F(ShippedCatalogue, NewerSoftwareTrainComparesAsText)
             continue;
         found = true;
         EXPECT_EQ(router->GetImageModelFromOID(static_cast<LPCTSTR>(nine->m_OID)), nine);
+        EXPECT_STREQ(router->GetLatestOID(), nine->m_OID);
+        const CImageModel* ten = router->GetImage("10.1", "FULL");
+        EXPECT_EQ(router->GetImageModelFromOID(static_cast<LPCTSTR>(ten->m_OID)), ten);
         CStringArray versions;
         router->GetVersions(versions);
         EXPECT_EQ(versions.GetSize(), 2);
