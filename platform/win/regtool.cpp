@@ -25,15 +25,18 @@
 
 namespace
 {
+const char kUsage[] =
+    "usage: regtool [--file PATH] set [-t sz|expand_sz|multi_sz|dword|binary] KEY NAME DATA...\n"
+    "       regtool [--file PATH] get KEY NAME\n"
+    "       regtool [--file PATH] delete KEY NAME\n"
+    "       regtool [--file PATH] delete-key KEY\n"
+    "       regtool [--file PATH] list KEY\n"
+    "       regtool [--file PATH] path\n"
+    "       regtool --help | --version\n";
+
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: regtool [--file PATH] set [-t sz|expand_sz|multi_sz|dword|binary] KEY NAME DATA...\n"
-                 "       regtool [--file PATH] get KEY NAME\n"
-                 "       regtool [--file PATH] delete KEY NAME\n"
-                 "       regtool [--file PATH] delete-key KEY\n"
-                 "       regtool [--file PATH] list KEY\n"
-                 "       regtool [--file PATH] path\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -307,6 +310,16 @@ int List(const std::string& keyText)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+    {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    {
+        std::puts("regtool 1.0");
+        return 0;
+    }
     int at = 1;
     if (at + 1 < argc && std::strcmp(argv[at], "--file") == 0)
     {
