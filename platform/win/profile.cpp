@@ -323,13 +323,8 @@ UINT ParseProfileNumber(std::string_view text)
     UINT number = 0;
     for (char c : text)
     {
-        UINT digit = base;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<UINT>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<UINT>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<UINT>(c - 'A' + 10);
+        const int value = AfxHexDigitValue(c);
+        const UINT digit = value >= 0 ? static_cast<UINT>(value) : base;
         if (digit >= base)
             break;
         number = number * base + digit;
