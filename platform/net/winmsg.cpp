@@ -12,6 +12,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <future>
@@ -117,6 +118,21 @@ public:
 std::mutex windowMutex;
 std::unordered_map<HWND, WindowObject*> windows;
 ULONG_PTR nextWindowHandle = 0x10000;
+
+// Windows of other processes (see SetForeignWindowHandler).
+std::atomic<net::ForeignWindowHandler*> foreignHandler{nullptr};
+constexpr DWORD childStyle = 0x40000000L; // WS_CHILD
+
+bool IsTopLevel(const WindowObject* window)
+{
+    return (window->style & childStyle) == 0;
+}
+
+void NotifyTitle(WindowObject* window)
+{
+    if (net::ForeignWindowHandler* handler = foreignHandler.load(); handler && IsTopLevel(window))
+        handler->TopLevelTitleChanged(window->handle, window->title);
+}
 
 // A window of the calling thread: only this thread can destroy it.
 WindowObject* FindOwnWindowObject(HWND hWnd)
@@ -504,6 +520,8 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
         DestroyWindow(handle);
         return nullptr;
     }
+    if (WindowObject* created = FindOwnWindowObject(handle); created && !created->title.empty())
+        NotifyTitle(created);
     return handle;
 }
 
@@ -516,6 +534,8 @@ BOOL DestroyWindow(HWND hWnd)
         return FALSE;
     }
     window->destroying = true;
+    if (net::ForeignWindowHandler* handler = foreignHandler.load(); handler && IsTopLevel(window))
+        handler->TopLevelDestroyed(hWnd);
     ThreadHost::Current()->KillWindowTimers(hWnd);
     ++window->dispatchDepth;
     Dispatch(window, WM_DESTROY, 0, 0, false);
@@ -533,9 +553,14 @@ BOOL DestroyWindow(HWND hWnd)
 
 BOOL IsWindow(HWND hWnd)
 {
-    std::lock_guard lock(windowMutex);
-    auto found = windows.find(hWnd);
-    return found != windows.end() && !found->second->destroyed;
+    {
+        std::lock_guard lock(windowMutex);
+        auto found = windows.find(hWnd);
+        if (found != windows.end())
+            return !found->second->destroyed;
+    }
+    net::ForeignWindowHandler* handler = foreignHandler.load();
+    return hWnd && handler ? handler->IsWindow(hWnd) : FALSE;
 }
 
 LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM, LPARAM)
@@ -643,7 +668,11 @@ BOOL SetWindowText(HWND hWnd, LPCTSTR lpString)
     WindowObject* window = FindOwnWindowObject(hWnd);
     if (!window)
         return FALSE;
-    window->title = lpString ? lpString : "";
+    {
+        std::lock_guard lock(windowMutex); // other threads read titles in FindLocalTopLevelWindow
+        window->title = lpString ? lpString : "";
+    }
+    NotifyTitle(window);
     return TRUE;
 }
 
@@ -663,9 +692,17 @@ int GetWindowText(HWND hWnd, LPTSTR lpString, int nMaxCount)
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::lock_guard lock(windowMutex);
+    std::unique_lock lock(windowMutex);
     auto found = windows.find(hWnd);
-    if (found == windows.end() || found->second->destroyed)
+    if (found == windows.end())
+    {
+        lock.unlock();
+        if (net::ForeignWindowHandler* handler = foreignHandler.load(); handler && hWnd)
+            return handler->PostMessage(hWnd, message, wParam, lParam);
+        SetLastError(1400);
+        return FALSE;
+    }
+    if (found->second->destroyed)
     {
         SetLastError(1400);
         return FALSE;
@@ -678,7 +715,15 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::unique_lock lock(windowMutex);
     auto found = windows.find(hWnd);
-    if (found == windows.end() || found->second->destroyed)
+    if (found == windows.end())
+    {
+        lock.unlock();
+        if (net::ForeignWindowHandler* handler = foreignHandler.load(); handler && hWnd)
+            return handler->SendMessage(hWnd, message, wParam, lParam);
+        SetLastError(1400);
+        return 0;
+    }
+    if (found->second->destroyed)
     {
         lock.unlock();
         SetLastError(1400);
@@ -763,4 +808,49 @@ UINT RegisterWindowMessage(LPCTSTR lpString)
     registeredByName[name] = number;
     registeredByNumber[number] = name;
     return number;
+}
+
+// ---------------------------------------------------------------------------
+// Windows of other processes
+
+net::ForeignWindowHandler::~ForeignWindowHandler() = default;
+
+net::ForeignWindowHandler* net::SetForeignWindowHandler(ForeignWindowHandler* handler)
+{
+    return foreignHandler.exchange(handler);
+}
+
+BOOL net::GetRegisteredMessageName(UINT message, std::string& name)
+{
+    std::lock_guard lock(registeredMutex);
+    auto found = registeredByNumber.find(message);
+    if (found == registeredByNumber.end())
+        return FALSE;
+    name = found->second;
+    return TRUE;
+}
+
+HWND net::FindLocalTopLevelWindow(LPCTSTR lpszTitle)
+{
+    if (!lpszTitle)
+        return nullptr;
+    std::lock_guard lock(windowMutex);
+    HWND first = nullptr;
+    for (const auto& [handle, window] : windows)
+        if (!window->destroyed && !window->destroying && IsTopLevel(window) && window->title == lpszTitle &&
+            (!first || handle < first))
+            first = handle;
+    return first;
+}
+
+BOOL net::GetWindowTitle(HWND hWnd, std::string& title, BOOL* pTopLevel)
+{
+    std::lock_guard lock(windowMutex);
+    auto found = windows.find(hWnd);
+    if (found == windows.end() || found->second->destroyed)
+        return FALSE;
+    title = found->second->title;
+    if (pTopLevel)
+        *pTopLevel = IsTopLevel(found->second) ? TRUE : FALSE;
+    return TRUE;
 }

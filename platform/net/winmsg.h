@@ -140,3 +140,44 @@ AFX_EXT_API BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 // A message number from 0xC000 to 0xFFFF, the same for the same name (ASCII
 // case-insensitive) on every call. 0 for an empty name.
 AFX_EXT_API UINT RegisterWindowMessage(LPCTSTR lpString);
+
+// ---------------------------------------------------------------------------
+// Windows of other processes
+//
+// The window functions above know the windows of this process. A handler
+// installed here (platform/ipc installs one) is asked about every other
+// handle: PostMessage, SendMessage and IsWindow of a handle that is no window
+// of this process go to it. It also hears when a top-level window (no
+// WS_CHILD style) gets a title, changes it or ends, so that it can make the
+// window findable by other processes.
+#include <string>
+
+namespace net
+{
+class AFX_EXT_CLASS ForeignWindowHandler
+{
+public:
+    virtual ~ForeignWindowHandler();
+    virtual BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    virtual BOOL IsWindow(HWND hWnd) = 0;
+    // Called on the window's thread after creation and after SetWindowText.
+    virtual void TopLevelTitleChanged(HWND hWnd, const std::string& title) = 0;
+    // Called on the window's thread before WM_DESTROY.
+    virtual void TopLevelDestroyed(HWND hWnd) = 0;
+};
+
+// Installs the handler (NULL removes it); returns the previous one.
+AFX_EXT_API ForeignWindowHandler* SetForeignWindowHandler(ForeignWindowHandler* handler);
+
+// The name a registered message number was registered under (upper case, as
+// the look-up keeps it); FALSE for a number no name was registered for.
+AFX_EXT_API BOOL GetRegisteredMessageName(UINT message, std::string& name);
+
+// The first top-level window of this process whose title equals lpszTitle
+// exactly; NULL when there is none.
+AFX_EXT_API HWND FindLocalTopLevelWindow(LPCTSTR lpszTitle);
+
+// The window's title and whether it is top-level, for any thread.
+AFX_EXT_API BOOL GetWindowTitle(HWND hWnd, std::string& title, BOOL* pTopLevel = nullptr);
+} // namespace net
