@@ -16,6 +16,7 @@ class CCmdUI;
 class CWnd;
 class CMenu;
 class CScrollBar;
+struct AFX_DISPMAP;
 using HDROP = HANDLE;
 
 // What a handler thunk receives: the window message, or the command id, code
@@ -81,6 +82,18 @@ public:
     void BeginWaitCursor();
     void EndWaitCursor();
     void RestoreWaitCursor();
+
+    // ---- Automation (dispatch maps: platform/ui/oledisp.h)
+    void EnableAutomation() {}
+    // Called when the last client released an object made for automation;
+    // deletes the object.
+    virtual void OnFinalRelease();
+    // The put (get) accessor of a property that cannot be set (read):
+    // throws COleDispatchException "not supported".
+    void SetNotSupported();
+    void GetNotSupported();
+    static const AFX_DISPMAP* GetThisDispatchMap();
+    virtual const AFX_DISPMAP* GetDispatchMap() const;
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();

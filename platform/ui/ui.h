@@ -34,3 +34,4 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/winapp.h"
 #include "platform/ui/uidriver.h"
+#include "platform/ui/oledisp.h"

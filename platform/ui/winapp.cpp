@@ -7,6 +7,7 @@
 #include "platform/ui/view.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/uiinternal.h"
+#include "platform/ipc/remotewnd.h"
 #include "platform/win/registry.h"
 
 #include <QApplication>
@@ -714,6 +715,8 @@ BOOL AfxWinInit(int argc, char** argv)
     if (pApp == NULL)
         return FALSE;
     ui_detail::EnsureApplication();
+    // Titled top-level windows of a program can be found by other programs.
+    ipc::EnableWindowSharing();
 
     pApp->m_strCmdLine.Empty();
     for (int i = 1; i < argc; ++i)
