@@ -1,0 +1,17 @@
+// Resource identifiers of the server panel.
+#pragma once
+
+#define IDM_ABOUTBOX 0x0010
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDS_TFTP_FAILED 102
+#define IDS_BOOTP_FAILED 103
+#define IDD_LOADERPANEL_DIALOG 102
+#define IDR_MAINFRAME 128
+#define IDS_LOAD_CLIENT_FAILED 104
+
+#define IDC_BOOTP_ENABLED 1000
+#define IDC_TFTP_ENABLED 1001
+#define IDC_LOG 1002
+#define IDC_LOG_DISCARDED 1007
+#define IDC_VERSION 1010

@@ -1,0 +1,103 @@
+// The panel as a program: found by its title once its servers run, users
+// attaching from another process, one copy only, and the switches that show
+// nothing.
+#include "loaderpanel/loaderpanel.h"
+#include "loaderpanel/tests/panel_fixture.h"
+
+#include "platform/ipc/ipc.h"
+
+#include <cstdlib>
+
+using paneltest::PanelFixture;
+
+namespace
+{
+// Every process of these tests shares one private socket directory.
+struct RuntimeDirectory
+{
+    RuntimeDirectory() { ::setenv("XDG_RUNTIME_DIR", directory.Path().c_str(), 1); }
+    testkit::TemporaryDirectory directory{"loaderpanel-runtime"};
+} runtimeDirectory;
+
+class Panel
+{
+public:
+    explicit Panel(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), LOADERPANEL_PROGRAM);
+        m_process = win::StartProcess(arguments);
+    }
+    ~Panel()
+    {
+        if (m_process)
+        {
+            TerminateProcess(m_process, 1);
+            WaitForSingleObject(m_process, 5000);
+            CloseHandle(m_process);
+        }
+    }
+    // The exit code once the program ended within the time, else STILL_ACTIVE.
+    DWORD WaitForExit(DWORD milliseconds)
+    {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(m_process, milliseconds) == WAIT_OBJECT_0)
+            GetExitCodeProcess(m_process, &code);
+        return code;
+    }
+
+private:
+    HANDLE m_process = nullptr;
+};
+
+class PanelProcessTest : public PanelFixture
+{
+protected:
+    HWND WaitForPanel()
+    {
+        HWND panel = nullptr;
+        PumpUntil([&] { return (panel = FindWindow(nullptr, LOADERPANEL_TITLE)) != nullptr; });
+        return panel;
+    }
+};
+} // namespace
+
+TEST_F(PanelProcessTest, UsersAttachAndASubprocessPanelEndsAtTheThirdRemove)
+{
+    Panel panel({"/subprocess"});
+    HWND window = WaitForPanel();
+    ASSERT_NE(window, nullptr);
+    UINT add = RegisterWindowMessage("WM_BOOTP_ADD_INSTANCE");
+    UINT remove = RegisterWindowMessage("WM_BOOTP_REMOVE_INSTANCE");
+    for (int user = 0; user < 3; ++user)
+    {
+        SetLastError(0);
+        EXPECT_EQ(SendMessage(window, add, 0, 0), 0);
+        EXPECT_EQ(GetLastError(), 0u);
+    }
+    SendMessage(window, remove, 0, 0);
+    SendMessage(window, remove, 0, 0);
+    EXPECT_EQ(panel.WaitForExit(300), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(IsWindow(window));
+    SendMessage(window, remove, 0, 0);
+    EXPECT_NE(panel.WaitForExit(10000), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(FindWindow(nullptr, LOADERPANEL_TITLE), nullptr);
+}
+
+TEST_F(PanelProcessTest, ASecondPanelEndsAtOnce)
+{
+    Panel first({});
+    HWND window = WaitForPanel();
+    ASSERT_NE(window, nullptr);
+    Panel second({"/notftp"});
+    EXPECT_EQ(second.WaitForExit(10000), 0u);
+    EXPECT_EQ(FindWindow(nullptr, LOADERPANEL_TITLE), window);
+    SendMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_NE(first.WaitForExit(10000), static_cast<DWORD>(STILL_ACTIVE));
+}
+
+TEST_F(PanelProcessTest, BothNoSwitchesShowNothing)
+{
+    Panel panel({"/nobootp", "/notftp"});
+    EXPECT_EQ(panel.WaitForExit(10000), 0u);
+    EXPECT_EQ(FindWindow(nullptr, LOADERPANEL_TITLE), nullptr);
+}
