@@ -7,3 +7,4 @@
 #include "testing/scripted_prompter.h"
 #include "testing/exit_trap.h"
 #include "testing/run_program.h"
+#include "testing/child_process.h"

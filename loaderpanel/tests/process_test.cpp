@@ -5,6 +5,7 @@
 #include "loaderpanel/tests/panel_fixture.h"
 
 #include "platform/ipc/ipc.h"
+#include "testing/child_process.h"
 
 #include <cstdlib>
 
@@ -19,34 +20,17 @@ struct RuntimeDirectory
     testkit::TemporaryDirectory directory{"loaderpanel-runtime"};
 } runtimeDirectory;
 
-class Panel
+class Panel : public testkit::ChildProcess
 {
 public:
-    explicit Panel(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), LOADERPANEL_PROGRAM);
-        m_process = win::StartProcess(arguments);
-    }
-    ~Panel()
-    {
-        if (m_process)
-        {
-            TerminateProcess(m_process, 1);
-            WaitForSingleObject(m_process, 5000);
-            CloseHandle(m_process);
-        }
-    }
-    // The exit code once the program ended within the time, else STILL_ACTIVE.
-    DWORD WaitForExit(DWORD milliseconds)
-    {
-        DWORD code = STILL_ACTIVE;
-        if (WaitForSingleObject(m_process, milliseconds) == WAIT_OBJECT_0)
-            GetExitCodeProcess(m_process, &code);
-        return code;
-    }
+    explicit Panel(std::vector<std::string> arguments) : ChildProcess(WithProgram(std::move(arguments))) {}
 
 private:
-    HANDLE m_process = nullptr;
+    static std::vector<std::string> WithProgram(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), LOADERPANEL_PROGRAM);
+        return arguments;
+    }
 };
 
 class PanelProcessTest : public PanelFixture

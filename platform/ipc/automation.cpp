@@ -132,9 +132,7 @@ public:
             Invoke(object.get(), payload, reply);
             return TRUE;
         default:
-            replyKind = ipc::kFrameError;
-            reply.PutDword(ERROR_INVALID_FUNCTION);
-            reply.PutText("Unknown request");
+            ipc::PutError(replyKind, reply, ERROR_INVALID_FUNCTION, "Unknown request");
             return TRUE;
         }
     }

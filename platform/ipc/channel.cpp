@@ -239,6 +239,14 @@ BOOL ipc::FrameReader::GetText(std::string& text, DWORD maxLength)
     return TRUE;
 }
 
+void ipc::PutError(BYTE& replyKind, FrameWriter& reply, DWORD code, const std::string& text)
+{
+    replyKind = kFrameError;
+    reply.Clear();
+    reply.PutDword(code);
+    reply.PutText(text);
+}
+
 // ---------------------------------------------------------------------------
 // Directory and settings
 
@@ -509,9 +517,9 @@ BOOL Hub::HandleFrames(const std::shared_ptr<Connection>& connection)
         if (length == 0 || length > kMaxFrameLength)
         {
             FrameWriter error;
-            error.PutDword(ERROR_INVALID_DATA);
-            error.PutText(length == 0 ? "Empty frame" : "Frame too long");
-            Reply(connection, kFrameError, error.Bytes());
+            BYTE errorKind = 0;
+            PutError(errorKind, error, ERROR_INVALID_DATA, length == 0 ? "Empty frame" : "Frame too long");
+            Reply(connection, errorKind, error.Bytes());
             Close(connection);
             return FALSE;
         }

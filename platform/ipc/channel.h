@@ -101,6 +101,9 @@ private:
     BOOL m_failed = FALSE;
 };
 
+// Makes reply an error answer: kFrameError with the code and a text.
+AFX_EXT_API void PutError(BYTE& replyKind, FrameWriter& reply, DWORD code, const std::string& text);
+
 // The private directory (created when missing); FALSE with GetLastError when
 // it cannot be made or is refused.
 AFX_EXT_API BOOL GetRuntimeDirectory(std::string& path);

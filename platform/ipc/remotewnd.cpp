@@ -76,9 +76,7 @@ public:
         case ipc::kFramePost:
             return Deliver(kind == ipc::kFrameSend, payload, replyKind, reply);
         default:
-            replyKind = ipc::kFrameError;
-            reply.PutDword(ERROR_INVALID_FUNCTION);
-            reply.PutText("Unknown request");
+            ipc::PutError(replyKind, reply, ERROR_INVALID_FUNCTION, "Unknown request");
             return TRUE;
         }
     }
@@ -98,9 +96,7 @@ private:
         {
             if (!sent)
                 return FALSE; // a post has no answer: drop the connection
-            replyKind = ipc::kFrameError;
-            reply.PutDword(ERROR_INVALID_DATA);
-            reply.PutText("Malformed message");
+            ipc::PutError(replyKind, reply, ERROR_INVALID_DATA, "Malformed message");
             return TRUE;
         }
         UINT number = name.empty() ? static_cast<UINT>(message) : ::RegisterWindowMessage(name.c_str());

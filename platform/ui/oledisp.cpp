@@ -590,10 +590,9 @@ DISPID COleDispatchDriver::GetIDOfName(LPCTSTR lpszName)
 
 namespace
 {
-// Reads the arguments that follow pbParamInfo.
-std::vector<ipc::Variant> ReadArguments(const BYTE* pbParamInfo, va_list arguments)
+// Reads the arguments that follow pbParamInfo; FALSE at a type it cannot read.
+BOOL ReadArguments(const BYTE* pbParamInfo, va_list arguments, std::vector<ipc::Variant>& values)
 {
-    std::vector<ipc::Variant> values;
     for (const BYTE* type = pbParamInfo; type && *type; ++type)
         switch (*type)
         {
@@ -613,9 +612,9 @@ std::vector<ipc::Variant> ReadArguments(const BYTE* pbParamInfo, va_list argumen
             values.push_back(ipc::Variant::Bool(va_arg(arguments, int) != 0));
             break;
         default:
-            AfxThrowOleException(DISP_E_BADVARTYPE);
+            return FALSE;
         }
-    return values;
+    return TRUE;
 }
 } // namespace
 
@@ -670,16 +669,10 @@ void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRe
     va_list arguments;
     va_start(arguments, pbParamInfo);
     std::vector<ipc::Variant> values;
-    try
-    {
-        values = ReadArguments(pbParamInfo, arguments);
-    }
-    catch (...)
-    {
-        va_end(arguments);
-        throw;
-    }
+    BOOL read = ReadArguments(pbParamInfo, arguments, values);
     va_end(arguments);
+    if (!read)
+        AfxThrowOleException(DISP_E_BADVARTYPE);
     InvokeWith(dwDispID, wFlags, vtRet, pvRet, values);
 }
 
@@ -694,15 +687,9 @@ void COleDispatchDriver::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
     va_list arguments;
     va_start(arguments, vtProp);
     std::vector<ipc::Variant> values;
-    try
-    {
-        values = ReadArguments(params, arguments);
-    }
-    catch (...)
-    {
-        va_end(arguments);
-        throw;
-    }
+    BOOL read = ReadArguments(params, arguments, values);
     va_end(arguments);
+    if (!read)
+        AfxThrowOleException(DISP_E_BADVARTYPE);
     InvokeWith(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, values);
 }

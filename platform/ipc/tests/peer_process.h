@@ -3,6 +3,7 @@
 
 #include "platform/ipc/ipc.h"
 #include "platform/win/win.h"
+#include "testing/child_process.h"
 
 #include <QCoreApplication>
 
@@ -24,37 +25,17 @@ inline std::string PeerPath()
 }
 
 // A peer process, killed when the object goes.
-class Peer
+class Peer : public testkit::ChildProcess
 {
 public:
-    explicit Peer(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), PeerPath());
-        m_process = win::StartProcess(arguments, &m_processId);
-    }
-    ~Peer()
-    {
-        if (m_process)
-        {
-            TerminateProcess(m_process, 1);
-            WaitForSingleObject(m_process, 5000);
-            CloseHandle(m_process);
-        }
-    }
-    HANDLE Handle() const { return m_process; }
-    DWORD ProcessId() const { return m_processId; }
-    // The exit code once the process ended within the time, else STILL_ACTIVE.
-    DWORD WaitForExit(DWORD milliseconds)
-    {
-        DWORD code = STILL_ACTIVE;
-        if (WaitForSingleObject(m_process, milliseconds) == WAIT_OBJECT_0)
-            GetExitCodeProcess(m_process, &code);
-        return code;
-    }
+    explicit Peer(std::vector<std::string> arguments) : ChildProcess(WithPeerPath(std::move(arguments))) {}
 
 private:
-    HANDLE m_process = nullptr;
-    DWORD m_processId = 0;
+    static std::vector<std::string> WithPeerPath(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), PeerPath());
+        return arguments;
+    }
 };
 
 // Runs this thread's event loop until the condition holds or the time is up.

@@ -39,6 +39,22 @@ std::string Frame(BYTE kind, const std::string& payload)
     return writer.Bytes() + payload;
 }
 
+// A top-level window of this process that other processes can find.
+HWND CreateSharedWindow(const char* title)
+{
+    ipc::EnableWindowSharing();
+    static const ATOM registered = []
+    {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = DefWindowProc;
+        windowClass.lpszClassName = "IpcLocalTestWindow";
+        return RegisterClass(&windowClass);
+    }();
+    (void)registered;
+    return CreateWindow("IpcLocalTestWindow", title, WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                        nullptr, nullptr);
+}
+
 // A window's identity over a fresh connection; empty when it does not answer.
 std::string IdentityOf(const std::string& socketName)
 {
@@ -141,13 +157,7 @@ TEST(RemoteWindowTest, AKilledPeersEndpointIsCleanedUp)
 
 TEST(RemoteWindowTest, ThisProcessesWindowsAreFoundOnceItsLoopRuns)
 {
-    ipc::EnableWindowSharing();
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = DefWindowProc;
-    windowClass.lpszClassName = "IpcLocalTestWindow";
-    RegisterClass(&windowClass);
-    HWND window = CreateWindow("IpcLocalTestWindow", "Local Window", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateSharedWindow("Local Window");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(FindWindow(nullptr, "Local Window"), window);
     EXPECT_TRUE(ipctest::WindowSocketOf(::getpid()).empty()); // not before the event loop ran
@@ -165,20 +175,13 @@ TEST(RemoteWindowTest, ThisProcessesWindowsAreFoundOnceItsLoopRuns)
     EXPECT_EQ(IdentityOf(ipctest::WindowSocketOf(::getpid())), "Renamed Window");
     DestroyWindow(window);
     EXPECT_TRUE(ipctest::WindowSocketOf(::getpid()).empty());
-    UnregisterClass("IpcLocalTestWindow", nullptr);
 }
 
 TEST(RemoteWindowTest, AnotherUserIsClosedUnanswered)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to start a process as another user";
-    ipc::EnableWindowSharing();
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = DefWindowProc;
-    windowClass.lpszClassName = "IpcStrangerTestWindow";
-    RegisterClass(&windowClass);
-    HWND window = CreateWindow("IpcStrangerTestWindow", "Guarded Window", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateSharedWindow("Guarded Window");
     ASSERT_TRUE(WaitUntil([] { return !ipctest::WindowSocketOf(::getpid()).empty(); }));
     std::string socket = ipctest::WindowSocketOf(::getpid());
 
@@ -195,7 +198,6 @@ TEST(RemoteWindowTest, AnotherUserIsClosedUnanswered)
     EXPECT_EQ(exitCode, 0u) << "1: answered, 3: could not change user, 4: could not connect, 5: left open";
     EXPECT_EQ(IdentityOf(socket), "Guarded Window");
     DestroyWindow(window);
-    UnregisterClass("IpcStrangerTestWindow", nullptr);
 }
 
 TEST(RemoteWindowTest, MalformedFramesGetAnErrorOrTheDoorAndTheServerAnswersOn)
