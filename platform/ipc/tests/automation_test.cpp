@@ -1,5 +1,6 @@
 // Automation between processes against ipc_peer's "Test.Application.1".
 #include "platform/ipc/tests/peer_process.h"
+#include "testing/files.h"
 
 #include <gtest/gtest.h>
 
@@ -186,8 +187,14 @@ TEST_F(AutomationTest, MalformedCallsAreAnsweredAndTheServerServesOn)
 
 TEST_F(AutomationTest, KillingTheClientReleasesItsObjectAndTheServerEnds)
 {
+    // Killed only once its object exists: a server whose client died before
+    // asking for one has nothing to release.
+    testkit::TemporaryDirectory directory("ipc-client");
+    std::string created = directory / "created";
+    ::setenv("IPC_PEER_CREATED", created.c_str(), 1);
     Peer client({"client", kProgId});
-    ASSERT_TRUE(WaitUntil([this] { return ipc::IsClassObjectRunning(clsid); }));
+    ::unsetenv("IPC_PEER_CREATED");
+    ASSERT_TRUE(WaitUntil([&] { return testkit::FileExists(created); }));
     ::kill(static_cast<pid_t>(client.ProcessId()), SIGKILL);
     // TearDown waits for the server to end.
 }

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <grp.h>
 #include <iostream>
@@ -174,6 +175,8 @@ int RunClient(const char* progId)
         return 2;
     }
     std::cout << "created " << client.GetServerProcessId() << std::endl;
+    if (const char* marker = std::getenv("IPC_PEER_CREATED"))
+        std::fclose(std::fopen(marker, "w")); // tells the test the object exists
     for (;;)
         std::this_thread::sleep_for(std::chrono::seconds(1));
 }
