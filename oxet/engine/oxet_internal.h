@@ -185,10 +185,82 @@ int protocol_level_lookup(const char* text, std::uint16_t* low, std::uint16_t* h
 
 // ---- Tracepoints, events and names (filled by the definition files) --------
 
+// A data file named without a directory and not found in the current
+// directory is taken from the installed data directory. NULL: not opened.
+std::FILE* oxet_open_data_file(const std::string& path);
+// Text lines of the data files are read in pieces of at most this many characters.
+constexpr int NAMES_LINE_PIECE = 131;
+
+// Section kinds of the names file.
+enum
+{
+    NAMES_KIND_NUMBER = 0,
+    NAMES_KIND_MAC = 1,
+    NAMES_KIND_UNDECIDED = 99,
+};
+
+struct value_entry_t;
+struct mac_name_t;
+
+// One section of the names file (tracked), newest first in the context.
+// Number sections are sorted by the unsigned key, MAC sections by the six
+// address bytes; each key once, so that the arrays install as they are.
+struct names_section_t
+{
+    names_section_t* next;
+    int kind;
+    char* name;
+    std::int32_t count;
+    value_entry_t* numbers; // kind 0
+    mac_name_t* macs;       // kind 1
+};
+
+names_section_t* names_find_section(oxet_context_t* context, const char* name);
+std::uint32_t names_load(oxet_context_t* context);
+std::uint32_t names_read_file(oxet_context_t* context, const char* path);
+names_section_t* names_section_get(oxet_context_t* context, const char* name);
+// One entry line (changed in place): 1 for a MAC-address key (address filled,
+// key its bytes 2 to 5), else 0; a key that cannot be read is -1.
+int names_parse_entry(char* line, std::uint32_t* key, char** name, std::uint8_t* address);
+// Installs the ten sections of the names file as the run's name tables.
 void oxet_load_name_tables(oxet_context_t* context);
+
+// One definition of the tracepoint definitions file.
+struct tp_definition_t
+{
+    int level;
+    char name[NAMES_LINE_PIECE + 1];
+    int identifier;
+    char class_name[NAMES_LINE_PIECE + 1]; // empty when the line gives none
+    int class_value;
+};
+
 std::uint32_t tp_setup_slot(oxet_context_t* context, int slot, std::uint32_t word);
+std::uint32_t tp_open(oxet_context_t* context, const char* name, std::FILE** file);
+std::uint32_t tp_read_record(std::FILE* file, tp_definition_t* definition);
+std::uint32_t tp_find(const char* name, int level, std::FILE* file, int* identifier, char* class_name,
+                      int* class_value, char* full_name);
+std::uint32_t tp_name_to_items(oxet_context_t* context, int slot);
+std::uint32_t tp_convert_name(std::FILE* file, const char* name, std::uint8_t* items, int capacity, int* length,
+                              char* class_name, std::string& full_name, std::uint32_t* identifier);
+std::uint32_t tp_name_from_word(oxet_context_t* context, std::uint32_t word, std::string& name,
+                                char* class_name);
 void tp_load_events(oxet_context_t* context, int slot);
+std::uint32_t events_open(oxet_context_t* context, std::FILE** file);
 void events_clear(oxet_context_t* context, int slot);
+std::uint32_t events_find_section(oxet_context_t* context, std::FILE* file, const char* section);
+std::uint32_t events_read_section(oxet_context_t* context, int slot, std::FILE* file);
+std::uint32_t source_filters_apply(oxet_context_t* context, int slot);
+std::uint32_t source_filter_match(oxet_context_t* context, int slot, const char* word, int include,
+                                  std::string& matched);
+
+// ---- Lists for the trace program --------------------------------------------
+
+int oxet_list_insert(char* list, int capacity, const char* name);
+int oxet_tracepoint_list(char* list, int capacity, int router_type);
+int oxet_event_list(const char* tracepoint, int router_type, char* list, int capacity, char* router_type_name);
+int oxet_add_event_names(const oxet_event_t (*events)[OXET_EVENTS_PER_TABLE], char* list, int capacity);
+int oxet_packet_type_list(char* list, int capacity);
 
 // ---- Display of records -----------------------------------------------------
 

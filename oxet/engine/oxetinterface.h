@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/afx/afx.h"
+#include "platform/afx/afxcoll.h"
 #include "oxet/engine/oxet_context.h"
 
 // Name of the registered window message by which a window program receives the
@@ -21,6 +22,30 @@ class AFX_EXT_CLASS COxetDisplay
 public:
     virtual ~COxetDisplay() = default;
     virtual void DisplayString(const CString& text) = 0;
+};
+
+// One tracepoint a router type offers: its name, the instance text the trace
+// program fills in, and the names of the events it can report (the candidates
+// for its source filters), in alphabetical order.
+class AFX_EXT_CLASS CTracePoint : public CObject
+{
+    DECLARE_DYNAMIC(CTracePoint)
+
+public:
+    CTracePoint() = default;
+    ~CTracePoint() override;
+
+    // The name, and each element of the comma list (empty ones too) as a filter.
+    void SetFromList(const CString& name, const CString& list);
+
+    CStringArray m_astrFilters;
+    CString m_strName;
+    CString m_strInstance;
+};
+
+// The trace program's tracepoints; the engine appends, the program owns them.
+class AFX_EXT_CLASS CTracePointsArray : public CObArray
+{
 };
 
 class AFX_EXT_CLASS COxetInterface : public CObject
@@ -47,6 +72,13 @@ public:
     // Status of the last run that ended by itself (1 until a run has ended);
     // for programs that turn it into an exit code.
     DWORD GetRunStatus();
+
+    // The tracepoints of the definitions file for a router type (all of them
+    // for a type below 0), each with its event names, appended to the array;
+    // and the packet types pipe mode decodes. Neither touches a run: they may
+    // be called while one is underway.
+    void GetTracePoints(CTracePointsArray& array, DWORD routerType);
+    void GetPipePacketTypes(CStringArray& array);
 
     void Serialize(CArchive& ar) override;
     void AssertValid() const override;

@@ -316,6 +316,9 @@ void EngineTest::SetUp()
         env.push_back(std::make_unique<ScopedEnv>(name, nullptr));
     }
     env.push_back(std::make_unique<ScopedEnv>("USER", "tester"));
+    // A site whose names file holds no sections.
+    WriteFile(dir.Path("names.dat"), std::string());
+    env.push_back(std::make_unique<ScopedEnv>("OXET_NAMES", dir.Path("names.dat").c_str()));
     oxet_set_display(&display);
     oxet_force_stop(false);
 }

@@ -283,6 +283,10 @@ TEST_F(AnalysisTest, SettingsReportTexts)
     std::string output = dir.Path("out.lis");
     std::string path = dir.Path("recorded.dat");
     WriteFile(path, Record(0x0100, 1, {0x45}));
+    // Router type 0 names an event ARP for every tracepoint.
+    WriteFile(dir.Path("events.dat"), "0 Router\n");
+    WriteFile(dir.Path("events.000"), "[ common ]\n3 ARP 0=ARP\n");
+    env.push_back(std::make_unique<ScopedEnv>("OXET_EVENTS", dir.Path("events.dat").c_str()));
     Args args{"-a", "-t", "-v", "-N", "-s", "45", "-f", "ARP", "-o", output, path};
     EXPECT_EQ(OXET_OK, Run(args));
     const std::vector<std::string> expected = {
@@ -300,7 +304,7 @@ TEST_F(AnalysisTest, SettingsReportTexts)
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(expected, std::vector<std::string>(lines.begin(), lines.begin() + expected.size()));
     std::string text = display.Text();
-    std::size_t type = text.find("\n-OXET- router type is Unknown (0)");
+    std::size_t type = text.find("\n-OXET- router type is Router (0)");
     ASSERT_NE(std::string::npos, type);
     EXPECT_NE(std::string::npos, text.find("\n-OXET- tracepoint-0 is using source filters \"ARP\"", type));
 }
@@ -420,6 +424,7 @@ TEST_F(AnalysisTest, RouterTimesAndRates)
 
 TEST_F(EngineTest, DataFileNamesAndOverrides)
 {
+    ScopedEnv noNames("OXET_NAMES", nullptr);
     std::string path;
     oxet_tracepoints_file(path);
     EXPECT_EQ("OXET_TRACEPOINTS.DAT", path);
