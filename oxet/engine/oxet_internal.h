@@ -241,8 +241,9 @@ std::uint32_t tp_read_record(std::FILE* file, tp_definition_t* definition);
 std::uint32_t tp_find(const char* name, int level, std::FILE* file, int* identifier, char* class_name,
                       int* class_value, char* full_name);
 std::uint32_t tp_name_to_items(oxet_context_t* context, int slot);
-std::uint32_t tp_convert_name(std::FILE* file, const char* name, std::uint8_t* items, int capacity, int* length,
-                              char* class_name, std::string& full_name, std::uint32_t* identifier);
+std::uint32_t tp_convert_name(std::FILE* file, const char* name, std::uint8_t* items, int capacity,
+                              int* length, char* class_name, std::string& full_name,
+                              std::uint32_t* identifier);
 std::uint32_t tp_name_from_word(oxet_context_t* context, std::uint32_t word, std::string& name,
                                 char* class_name);
 void tp_load_events(oxet_context_t* context, int slot);
@@ -258,7 +259,8 @@ std::uint32_t source_filter_match(oxet_context_t* context, int slot, const char*
 
 int oxet_list_insert(char* list, int capacity, const char* name);
 int oxet_tracepoint_list(char* list, int capacity, int router_type);
-int oxet_event_list(const char* tracepoint, int router_type, char* list, int capacity, char* router_type_name);
+int oxet_event_list(const char* tracepoint, int router_type, char* list, int capacity,
+                    char* router_type_name);
 int oxet_add_event_names(const oxet_event_t (*events)[OXET_EVENTS_PER_TABLE], char* list, int capacity);
 int oxet_packet_type_list(char* list, int capacity);
 

@@ -62,7 +62,8 @@ int oxet_list_insert(char* list, int capacity, const char* name)
     while (*element != '\0')
     {
         char* comma = std::strchr(element, ',');
-        std::size_t length = comma != nullptr ? static_cast<std::size_t>(comma - element) : std::strlen(element);
+        std::size_t length =
+            comma != nullptr ? static_cast<std::size_t>(comma - element) : std::strlen(element);
         int order = CompareElement(element, length, name);
         if (order == 0)
         {
@@ -188,8 +189,8 @@ int oxet_event_list(const char* tracepoint, int router_type, char* list, int cap
     int length = 0;
     std::string fullName;
     std::uint32_t identifier = 0;
-    std::uint32_t status =
-        tp_convert_name(file, tracepoint, items, OXET_ITEM_CAPACITY, &length, slot.class_name, fullName, &identifier);
+    std::uint32_t status = tp_convert_name(file, tracepoint, items, OXET_ITEM_CAPACITY, &length,
+                                           slot.class_name, fullName, &identifier);
     std::fclose(file);
     if (status != OXET_OK)
     {

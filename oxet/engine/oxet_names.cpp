@@ -170,7 +170,8 @@ void MergeSection(oxet_context_t* context, PendingSection& pending)
             entry.name = names[i];
             merged.push_back(entry);
         }
-        std::stable_sort(merged.begin(), merged.end(), [](const mac_name_t& a, const mac_name_t& b)
+        std::stable_sort(merged.begin(), merged.end(),
+                         [](const mac_name_t& a, const mac_name_t& b)
                          { return std::memcmp(a.address, b.address, 6) < 0; });
         // Of equal addresses the last (the latest definition) stays.
         std::vector<mac_name_t> unique;
@@ -217,7 +218,8 @@ void MergeSection(oxet_context_t* context, PendingSection& pending)
                 unique.push_back(entry);
             }
         }
-        auto* entries = static_cast<value_entry_t*>(oxet_alloc(context, unique.size() * sizeof(value_entry_t)));
+        auto* entries =
+            static_cast<value_entry_t*>(oxet_alloc(context, unique.size() * sizeof(value_entry_t)));
         std::copy(unique.begin(), unique.end(), entries);
         if (section->numbers != nullptr)
         {
@@ -373,8 +375,9 @@ std::uint32_t names_read_file(oxet_context_t* context, const char* path)
             current = nullptr;
             if (section != nullptr)
             {
-                auto found = std::find_if(pending.begin(), pending.end(),
-                                          [section](const PendingSection& p) { return p.section == section; });
+                auto found =
+                    std::find_if(pending.begin(), pending.end(),
+                                 [section](const PendingSection& p) { return p.section == section; });
                 if (found == pending.end())
                 {
                     pending.push_back({section, {}});
@@ -516,11 +519,12 @@ void oxet_load_name_tables(oxet_context_t* context)
                 continue;
             }
             (installed.table == -1 ? set_unicast_mac_names : set_multicast_mac_names)(names, section->count,
-                                                                                       section->macs);
+                                                                                      section->macs);
         }
         else if (section->kind != NAMES_KIND_MAC)
         {
-            set_name_table(names, static_cast<runtime_table>(installed.table), section->count, section->numbers);
+            set_name_table(names, static_cast<runtime_table>(installed.table), section->count,
+                           section->numbers);
         }
     }
 }

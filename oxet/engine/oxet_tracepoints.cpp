@@ -104,7 +104,8 @@ void FailedConverting(oxet_context_t* context, const std::string& fullName)
     if (!Quiet(context))
     {
         oxet_display_string(
-            oxet_format("\n-OXET Error - failed converting tracepoint name \"%s ...\"", fullName.c_str()).c_str());
+            oxet_format("\n-OXET Error - failed converting tracepoint name \"%s ...\"", fullName.c_str())
+                .c_str());
         oxet_check_stop();
     }
     oxet_exit(context, nullptr);
@@ -199,8 +200,9 @@ std::uint32_t tp_find(const char* name, int level, std::FILE* file, int* identif
     return OXET_END_OF_INPUT;
 }
 
-std::uint32_t tp_convert_name(std::FILE* file, const char* name, std::uint8_t* items, int capacity, int* length,
-                              char* class_name, std::string& full_name, std::uint32_t* identifier)
+std::uint32_t tp_convert_name(std::FILE* file, const char* name, std::uint8_t* items, int capacity,
+                              int* length, char* class_name, std::string& full_name,
+                              std::uint32_t* identifier)
 {
     std::vector<std::string> words = SplitWords(name, "\t, ");
     int offset = 4;
@@ -275,8 +277,8 @@ std::uint32_t tp_name_to_items(oxet_context_t* context, int slot)
     if (tracepoint.item_list == nullptr)
     {
         tracepoint.item_capacity = OXET_ITEM_CAPACITY;
-        tracepoint.item_list =
-            static_cast<std::uint8_t*>(oxet_alloc(context, static_cast<std::size_t>(tracepoint.item_capacity)));
+        tracepoint.item_list = static_cast<std::uint8_t*>(
+            oxet_alloc(context, static_cast<std::size_t>(tracepoint.item_capacity)));
     }
     put_u16le(tracepoint.item_list, 4);
     put_u16le(tracepoint.item_list + 2, 25);
@@ -310,7 +312,8 @@ std::uint32_t tp_name_to_items(oxet_context_t* context, int slot)
     return OXET_OK;
 }
 
-std::uint32_t tp_name_from_word(oxet_context_t* context, std::uint32_t word, std::string& name, char* class_name)
+std::uint32_t tp_name_from_word(oxet_context_t* context, std::uint32_t word, std::string& name,
+                                char* class_name)
 {
     std::FILE* file = nullptr;
     std::uint32_t status = tp_open(context, "word", &file);
@@ -490,7 +493,8 @@ std::uint32_t events_read_section(oxet_context_t* context, int slot, std::FILE* 
         {
             const std::string& choice = fields[i];
             std::size_t equals = choice.find('=');
-            defined.choices[i - 2].mask = static_cast<std::uint32_t>(std::strtoul(choice.c_str(), nullptr, 10));
+            defined.choices[i - 2].mask =
+                static_cast<std::uint32_t>(std::strtoul(choice.c_str(), nullptr, 10));
             if (equals != std::string::npos)
             {
                 const char* typeName = choice.c_str() + equals + 1;
@@ -575,7 +579,8 @@ std::uint32_t source_filters_apply(oxet_context_t* context, int slot)
         {
             if (!Quiet(context))
             {
-                oxet_display_string(oxet_format("\n-OXET Error- unrecognised filter %s", word.c_str()).c_str());
+                oxet_display_string(
+                    oxet_format("\n-OXET Error- unrecognised filter %s", word.c_str()).c_str());
                 oxet_check_stop();
             }
             status = OXET_BAD_ARGUMENT;

@@ -18,7 +18,8 @@ namespace
 struct FieldTable
 {
     explicit FieldTable(decode_field_t f)
-        : fields{f}, entries{{0, "", fields, {len_rest, 0}, nullptr, 100, ""}}, table{0, sel_const, entries, ""}
+        : fields{f}, entries{{0, "", fields, {len_rest, 0}, nullptr, 100, ""}}, table{0, sel_const, entries,
+                                                                                      ""}
     {
     }
     decode_field_t fields[1];
@@ -112,7 +113,8 @@ TEST_F(NamesTest, SectionsEntriesAndTheirEdgeCases)
     EXPECT_EQ((Entries{{2048, "IPv4"}, {0x80000000u, "high"}, {0xFFFFFFFFu, "all ones"}}),
               Section("EthernetProtocols"));
     oxet_load_name_tables(&context);
-    const name_table_t& ports = context.decode_names->tables[static_cast<int>(runtime_table::ethernet_protocols)];
+    const name_table_t& ports =
+        context.decode_names->tables[static_cast<int>(runtime_table::ethernet_protocols)];
     EXPECT_STREQ("high", value_lookup(0, &ports, 0x80000000u));
     EXPECT_STREQ("all ones", value_lookup(0, &ports, 0xFFFFFFFFu));
     EXPECT_EQ(nullptr, names_find_section(&context, "NoSuchSection"));
@@ -139,7 +141,8 @@ TEST_F(NamesTest, MacNamesAndTheLocalFileWinning)
     oxet_load_name_tables(&context);
     ASSERT_NE(nullptr, context.decode_names);
     EXPECT_EQ(4, context.decode_names->unicast_mac_names.count);
-    EXPECT_NE(std::string::npos, MacText(context.decode_names, "0A 3C 71 01 02 03").find("0A-3C-71-01-02-03 [Office gateway]"));
+    EXPECT_NE(std::string::npos,
+              MacText(context.decode_names, "0A 3C 71 01 02 03").find("0A-3C-71-01-02-03 [Office gateway]"));
     // Addresses that differ in their first two bytes keep their own names.
     EXPECT_NE(std::string::npos, MacText(context.decode_names, "0E 3C 71 01 02 03").find("[other]"));
     EXPECT_NE(std::string::npos, MacText(context.decode_names, "0A 3C 71 01 02 04").find("[Lab switch]"));
@@ -153,7 +156,8 @@ TEST_F(NamesTest, MissingAndOverlongFiles)
     EXPECT_EQ(OXET_FILE_NOT_OPENED, names_load(&context));
     oxet_load_name_tables(&context);
     EXPECT_EQ(2u, display.Count()); // once for the load, once for the installation
-    EXPECT_NE(std::string::npos, display.Text().find("\n-OXET Error- error opening names file \"" + dir.Path("names.dat") + "\""));
+    EXPECT_NE(std::string::npos, display.Text().find("\n-OXET Error- error opening names file \"" +
+                                                     dir.Path("names.dat") + "\""));
     context.flags |= OXET_FLAG_QUIET;
     EXPECT_EQ(OXET_FILE_NOT_OPENED, names_load(&context));
     EXPECT_EQ(2u, display.Count());
@@ -201,7 +205,8 @@ TEST_F(NamesTest, EthernetOuisFromTheAnalyserManufFile)
     for (const auto& [hex, name] : blocks)
     {
         std::string address = hex + "000001";
-        EXPECT_NE(std::string::npos, MacText(context.decode_names, address.c_str()).find("[" + name + "]")) << hex;
+        EXPECT_NE(std::string::npos, MacText(context.decode_names, address.c_str()).find("[" + name + "]"))
+            << hex;
     }
 }
 
@@ -275,7 +280,8 @@ TEST_F(DefinitionsTest, ConversionFailures)
         std::uint32_t status;
         const char* lines;
     } cases[] = {
-        {"IP CIRCUIT", OXET_BAD_ARGUMENT, "\n-OXET Error - failed converting tracepoint name \"IP CIRCUIT ...\""},
+        {"IP CIRCUIT", OXET_BAD_ARGUMENT,
+         "\n-OXET Error - failed converting tracepoint name \"IP CIRCUIT ...\""},
         // ROUTE exists only under IPX: the search stops at the next level-1 line.
         {"IP ROUTE x", OXET_END_OF_INPUT, "\n-OXET Error - failed converting tracepoint name \"IP ...\""},
         {"NOSUCH", OXET_END_OF_INPUT, "\n-OXET Error - failed converting tracepoint name \" ...\""},
@@ -344,17 +350,19 @@ TEST_F(DefinitionsTest, EventLinesAndSections)
     Release();
     ASSERT_EQ(OXET_OK, Convert(1, "IPX"));
     tp_load_events(&context, 1);
-    EXPECT_EQ("\n-OXET Error- specific events file does not contain section \"IPX\"\n-OXET Error- failed reading "
-              "event file",
-              display.Text());
+    EXPECT_EQ(
+        "\n-OXET Error- specific events file does not contain section \"IPX\"\n-OXET Error- failed reading "
+        "event file",
+        display.Text());
     Release();
     CollectingDisplay fresh;
     oxet_set_display(&fresh);
     context.router_type = 7;
     tp_load_events(&context, 1);
-    EXPECT_EQ("\n-OXET Error- badly formatted event file, couldn't find router id '7'\n-OXET Error- error opening "
-              "event file\n-OXET Error- failed reading event file",
-              fresh.Text());
+    EXPECT_EQ(
+        "\n-OXET Error- badly formatted event file, couldn't find router id '7'\n-OXET Error- error opening "
+        "event file\n-OXET Error- failed reading event file",
+        fresh.Text());
     EXPECT_EQ(1, Event(1, 9).shown);
     oxet_set_display(&display);
 }
@@ -380,7 +388,12 @@ TEST_F(DefinitionsTest, SourceFilters)
         {"arp\t-ARPX; IP", 0, 1u << 4, "ARPX; !ARPX; IPX", {36}, ""},
         {"*;-ARP", 0xFFFFFFFFu, ~(1u << 3), "*; !ARPX", {}, ""},
         {"-IP", 0, 0, "!IPX", {}, ""},
-        {"IP;NONE;ARP", 0, 1u << 4, "IPX", {36}, "\n-OXET Error- unrecognised filter NONE\n-OXET Error- invalid filter specified"},
+        {"IP;NONE;ARP",
+         0,
+         1u << 4,
+         "IPX",
+         {36},
+         "\n-OXET Error- unrecognised filter NONE\n-OXET Error- invalid filter specified"},
     };
     for (const auto& test : cases)
     {
@@ -418,6 +431,54 @@ TEST_F(DefinitionsTest, SourceFilters)
     for (int number = 0; number < 64; ++number)
     {
         EXPECT_EQ(1, Event(0, number).shown);
+    }
+}
+
+// The shipped site data, found in the installed data directory.
+class SiteDataTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        env.push_back(std::make_unique<ScopedEnv>("OXET_NAMES", nullptr));
+        env.push_back(std::make_unique<ScopedEnv>("ROUTERCONFIG_DATA_DIR", OXET_SITE_DATA));
+    }
+};
+
+TEST_F(SiteDataTest, ARecordingShowsEventNames)
+{
+    std::string path = dir.Path("recorded.dat");
+    WriteFile(path, Concat({Record(0x00050200, 1, {0x45, 0x00, 0x00, 0x14}), Record(0x00060301, 1, {0x01})}));
+    Args args{"-a", path};
+    EXPECT_EQ(OXET_OK, Run(args));
+    std::string text = display.Text();
+    EXPECT_NE(std::string::npos, text.find("IP-RECEIVE")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n-OXET- router type is Halvorn (0)")) << text;
+    // The second record's slot was named from its word.
+    EXPECT_NE(std::string::npos, text.find("IPX-RECEIVE")) << text;
+}
+
+TEST_F(SiteDataTest, TracepointsOfBothRouterTypes)
+{
+    COxetInterface engine;
+    for (DWORD type : {0u, 1u})
+    {
+        CTracePointsArray array;
+        engine.GetTracePoints(array, type);
+        std::vector<std::string> names;
+        for (INT_PTR i = 0; i < array.GetSize(); ++i)
+        {
+            auto* tracepoint = static_cast<CTracePoint*>(array[i]);
+            names.push_back(static_cast<LPCTSTR>(tracepoint->m_strName));
+            EXPECT_GE(tracepoint->m_astrFilters.GetSize(), 4) << names.back();
+            delete tracepoint;
+        }
+        const std::vector<std::string> expected =
+            type == 0 ? std::vector<std::string>{"ARP", "IP CIRCUIT *", "IP INTERFACE *", "IPX CIRCUIT *",
+                                                 "LAN PORT *"}
+                      : std::vector<std::string>{"BGP PEER *", "FRAME-RELAY DLCI *", "PPP LINE *"};
+        EXPECT_EQ(expected, names);
     }
 }
 
@@ -511,7 +572,8 @@ TEST_F(ListsTest, GetTracePointsWithTheirFilters)
         found.push_back(text);
         delete tracepoint;
     }
-    EXPECT_EQ((std::vector<std::string>{"A B * C *:ABC/RECEIVE/SPARE/", "F:FEV/RECEIVE/SPARE/", "G:RECEIVE/SPARE/"}),
+    EXPECT_EQ((std::vector<std::string>{"A B * C *:ABC/RECEIVE/SPARE/", "F:FEV/RECEIVE/SPARE/",
+                                        "G:RECEIVE/SPARE/"}),
               found);
     EXPECT_EQ("", display.Text());
 
@@ -556,7 +618,8 @@ TEST(PipePacketTypes, TheSortedDecodableTypes)
     {
         EXPECT_LT(oxet_stricmp(names[i - 1].c_str(), names[i].c_str()), 0) << names[i];
     }
-    auto at = [&names](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    auto at = [&names](const char* name)
+    { return std::find(names.begin(), names.end(), name) - names.begin(); };
     EXPECT_LT(at("IP"), at("IPV6"));
     EXPECT_LT(at("IPV6"), at("IPX"));
     EXPECT_EQ(static_cast<long>(names.size()), at("UNKNOWN"));
