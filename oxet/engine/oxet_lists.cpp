@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -46,6 +47,23 @@ int CompareElement(const char* element, std::size_t length, const char* name)
 {
     std::string text(element, length);
     return oxet_stricmp(text.c_str(), name);
+}
+
+// The elements of a comma list, empty ones included.
+std::vector<std::string> SplitList(const std::string& text)
+{
+    std::vector<std::string> elements;
+    std::size_t start = 0;
+    for (;;)
+    {
+        std::size_t comma = text.find(',', start);
+        elements.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos)
+        {
+            return elements;
+        }
+        start = comma + 1;
+    }
 }
 
 } // namespace
@@ -257,17 +275,9 @@ void CTracePoint::SetFromList(const CString& name, const CString& list)
     {
         return;
     }
-    std::string text(static_cast<LPCTSTR>(list));
-    std::size_t start = 0;
-    for (;;)
+    for (const std::string& element : SplitList(static_cast<LPCTSTR>(list)))
     {
-        std::size_t comma = text.find(',', start);
-        m_astrFilters.Add(CString(text.substr(start, comma - start).c_str()));
-        if (comma == std::string::npos)
-        {
-            break;
-        }
-        start = comma + 1;
+        m_astrFilters.Add(CString(element.c_str()));
     }
 }
 
@@ -279,12 +289,8 @@ void COxetInterface::GetTracePoints(CTracePointsArray& array, DWORD routerType)
     {
         return;
     }
-    std::string text(names);
-    std::size_t start = 0;
-    for (;;)
+    for (const std::string& name : SplitList(names))
     {
-        std::size_t comma = text.find(',', start);
-        std::string name = text.substr(start, comma - start);
         char events[EVENT_LIST_CAPACITY];
         char routerTypeName[64];
         int result = oxet_event_list(name.c_str(), type, events, sizeof events, routerTypeName);
@@ -298,11 +304,6 @@ void COxetInterface::GetTracePoints(CTracePointsArray& array, DWORD routerType)
             tracepoint->SetFromList(CString(name.c_str()), CString(events));
             array.Add(tracepoint);
         }
-        if (comma == std::string::npos)
-        {
-            break;
-        }
-        start = comma + 1;
     }
 }
 
@@ -313,16 +314,8 @@ void COxetInterface::GetPipePacketTypes(CStringArray& array)
     {
         return;
     }
-    std::string text(list);
-    std::size_t start = 0;
-    for (;;)
+    for (const std::string& name : SplitList(list))
     {
-        std::size_t comma = text.find(',', start);
-        array.Add(CString(text.substr(start, comma - start).c_str()));
-        if (comma == std::string::npos)
-        {
-            break;
-        }
-        start = comma + 1;
+        array.Add(CString(name.c_str()));
     }
 }
