@@ -1,0 +1,144 @@
+// System settings record writers: the records of maximal system models (50
+// users, 254 communities with a trap address each, 100 relay servers, 8 dump
+// and 16 boot files) added to an image, beside adding as many records to an
+// image directly. The ratio of the two is the writers' own cost per record.
+#include "ambrel/core/core.h"
+#include "sram/sram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+class BenchDocument : public CSystemSettingsDoc
+{
+public:
+    CString GetSoftwareVersion() const override { return "3.1"; }
+};
+
+struct MaximalModels
+{
+    CGeneral general;
+    CUsers users;
+    CSNMP snmp;
+    CBootpForwarding bootp;
+    CSystemDayTime dayTime;
+    CHubMembership hub;
+    CDumpFileDoc dumpFiles;
+
+    MaximalModels()
+    {
+        char text[32];
+        general.m_strRouterName = "bench";
+        general.m_InBandAddressMask.SetAddressMask("10.0.0.1", "255.255.255.0");
+        general.m_bGatewayConfigured = TRUE;
+        general.m_DefaultGateway = CString("10.0.0.254");
+        users.m_bConsoleLogin = TRUE;
+        for (int i = 0; i < 50; ++i)
+        {
+            auto* user = new CUserData;
+            std::snprintf(text, sizeof text, "user%d", i);
+            user->m_strName = text;
+            user->m_strPassword = "pass1234";
+            user->m_nAccessLevel = i % 3;
+            users.AddUser(user);
+        }
+        for (int i = 0; i < 254; ++i)
+        {
+            auto* community = new CSNMPCommunity;
+            std::snprintf(text, sizeof text, "community%d", i);
+            community->m_strName = text;
+            community->m_nAccess = i % 5;
+            std::snprintf(text, sizeof text, "10.1.%d.1", i);
+            community->AddTrapAddress(new CIPAddressMask(text, "255.255.255.0"));
+            snmp.AddCommunity(community);
+        }
+        bootp.m_bRelayEnabled = TRUE;
+        for (int i = 0; i < 100; ++i)
+        {
+            std::snprintf(text, sizeof text, "10.2.0.%d", i + 1);
+            bootp.AddServerAddress(new CIPAddress(CString(text)));
+        }
+        dayTime.m_bUpdatesActive = TRUE;
+        dayTime.m_bUpdatesEnabled = TRUE;
+        dayTime.m_TimeHost = CString("10.3.0.1");
+        hub.m_bOutOfBandConfigured = TRUE;
+        hub.m_OutOfBandAddress = CString("10.4.0.1");
+        dumpFiles.m_bValid = TRUE;
+        for (int i = 0; i < 24; ++i)
+        {
+            auto* file = new CBootFileInfo;
+            file->m_bIsDumpFile = i < 8;
+            std::snprintf(text, sizeof text, "files/f%d.img", i);
+            file->m_strFileName = text;
+            file->m_HostAddress = CString("10.5.0.1");
+            dumpFiles.AddFile(file);
+        }
+    }
+
+    void Write(CSRAMFile& image, CSystemSettingsDoc& document) const
+    {
+        general.WriteToSRAM(&image, &document);
+        users.WriteToSRAM(&image, &document);
+        snmp.WriteToSRAM(&image, &document);
+        bootp.WriteToSRAM(&image, &document);
+        dayTime.WriteToSRAM(&image, &document);
+        hub.WriteToSRAM(&image, &document);
+        dumpFiles.WriteToSRAM(&image, &document);
+    }
+};
+
+const MaximalModels& Models()
+{
+    static const MaximalModels models;
+    return models;
+}
+
+std::size_t RecordCount()
+{
+    static const std::size_t count = []
+    {
+        CSRAMFile image;
+        BenchDocument document;
+        Models().Write(image, document);
+        return image.GetRecordCount();
+    }();
+    return count;
+}
+
+void BM_SystemWriters(benchmark::State& state)
+{
+    BenchDocument document;
+    for (auto _ : state)
+    {
+        CSRAMFile image;
+        Models().Write(image, document);
+        benchmark::DoNotOptimize(image.GetRecordCount());
+    }
+    state.counters["records"] = static_cast<double>(RecordCount());
+}
+BENCHMARK(BM_SystemWriters);
+
+void BM_AddRecordsDirectly(benchmark::State& state)
+{
+    const std::size_t count = RecordCount();
+    const CIPAddress address(CString("10.2.0.1"));
+    for (auto _ : state)
+    {
+        CSRAMFile image;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            auto* record = new CBTPADDRecord;
+            record->set_cfg_ipad(address);
+            image.AddRecord(record);
+        }
+        benchmark::DoNotOptimize(image.GetRecordCount());
+    }
+    state.counters["records"] = static_cast<double>(count);
+}
+BENCHMARK(BM_AddRecordsDirectly);
+} // namespace
+
+BENCHMARK_MAIN();
