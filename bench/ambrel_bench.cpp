@@ -3,6 +3,7 @@
 // and 16 boot files) added to an image, beside adding as many records to an
 // image directly. The ratio of the two is the writers' own cost per record.
 #include "ambrel/core/core.h"
+#include "ambrel/tests/systemmodels.h"
 #include "sram/sram.h"
 
 #include <benchmark/benchmark.h>
@@ -18,16 +19,8 @@ public:
     CString GetSoftwareVersion() const override { return "3.1"; }
 };
 
-struct MaximalModels
+struct MaximalModels : ambreltest::SystemModels
 {
-    CGeneral general;
-    CUsers users;
-    CSNMP snmp;
-    CBootpForwarding bootp;
-    CSystemDayTime dayTime;
-    CHubMembership hub;
-    CDumpFileDoc dumpFiles;
-
     MaximalModels()
     {
         char text[32];
@@ -38,12 +31,8 @@ struct MaximalModels
         users.m_bConsoleLogin = TRUE;
         for (int i = 0; i < 50; ++i)
         {
-            auto* user = new CUserData;
             std::snprintf(text, sizeof text, "user%d", i);
-            user->m_strName = text;
-            user->m_strPassword = "pass1234";
-            user->m_nAccessLevel = i % 3;
-            users.AddUser(user);
+            users.AddUser(ambreltest::MakeUser(text, "pass1234", i % 3));
         }
         for (int i = 0; i < 254; ++i)
         {
@@ -76,17 +65,6 @@ struct MaximalModels
             file->m_HostAddress = CString("10.5.0.1");
             dumpFiles.AddFile(file);
         }
-    }
-
-    void Write(CSRAMFile& image, CSystemSettingsDoc& document) const
-    {
-        general.WriteToSRAM(&image, &document);
-        users.WriteToSRAM(&image, &document);
-        snmp.WriteToSRAM(&image, &document);
-        bootp.WriteToSRAM(&image, &document);
-        dayTime.WriteToSRAM(&image, &document);
-        hub.WriteToSRAM(&image, &document);
-        dumpFiles.WriteToSRAM(&image, &document);
     }
 };
 

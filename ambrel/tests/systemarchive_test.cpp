@@ -3,6 +3,7 @@
 // populated models, round trips, unknown versions and truncated archives.
 #include "ambrel/core/core.h"
 #include "ambrel/tests/ambreltest.h"
+#include "ambrel/tests/systemmodels.h"
 
 #include <memory>
 
@@ -83,44 +84,25 @@ std::unique_ptr<CBootpForwarding> PopulatedBootp()
     return bootp;
 }
 
-CSNMPCommunity* Community(const char* name, int access, std::initializer_list<const char*> addresses)
-{
-    auto* community = new CSNMPCommunity;
-    community->m_strName = name;
-    community->m_nAccess = access;
-    for (const char* address : addresses)
-        community->AddTrapAddress(new CIPAddressMask(address, "255.255.255.0"));
-    return community;
-}
-
 std::unique_ptr<CSNMP> PopulatedSnmp()
 {
     auto snmp = std::make_unique<CSNMP>();
     snmp->m_bSetUp = TRUE;
     snmp->m_nCommunityCount = 3;
     snmp->m_nTrapAddressCount = 3;
-    snmp->AddCommunity(Community("public", CSNMPCommunity::GetsOnly, {"10.0.0.1"}));
-    snmp->AddCommunity(Community("private", CSNMPCommunity::GetsAndSets, {"10.0.0.2", "10.0.0.3"}));
-    snmp->AddCommunity(Community("traps", CSNMPCommunity::TrapsOnly, {}));
+    snmp->AddCommunity(MakeCommunity("public", CSNMPCommunity::GetsOnly, {"10.0.0.1"}));
+    snmp->AddCommunity(MakeCommunity("private", CSNMPCommunity::GetsAndSets, {"10.0.0.2", "10.0.0.3"}));
+    snmp->AddCommunity(MakeCommunity("traps", CSNMPCommunity::TrapsOnly, {}));
     snmp->GetCommunity(2)->m_dwTrapFlags = 0x11;
     return snmp;
-}
-
-CUserData* User(const char* name, const char* password, int level)
-{
-    auto* user = new CUserData;
-    user->m_strName = name;
-    user->m_strPassword = password;
-    user->m_nAccessLevel = level;
-    return user;
 }
 
 std::unique_ptr<CUsers> PopulatedUsers()
 {
     auto users = std::make_unique<CUsers>();
     users->m_bConsoleLogin = TRUE;
-    users->AddUser(User("admin", "Se cret", CUserData::Administrator));
-    users->AddUser(User("ops", "", CUserData::LevelNone));
+    users->AddUser(MakeUser("admin", "Se cret", CUserData::Administrator));
+    users->AddUser(MakeUser("ops", "", CUserData::LevelNone));
     return users;
 }
 
@@ -291,12 +273,12 @@ std::unique_ptr<CBootInterfaceAddress> PopulatedInterfaceAddress()
 
 std::unique_ptr<CSNMPCommunity> PopulatedCommunity()
 {
-    return std::unique_ptr<CSNMPCommunity>(Community("public", CSNMPCommunity::GetsOnly, {"10.0.0.1"}));
+    return std::unique_ptr<CSNMPCommunity>(MakeCommunity("public", CSNMPCommunity::GetsOnly, {"10.0.0.1"}));
 }
 
 std::unique_ptr<CUserData> PopulatedUser()
 {
-    return std::unique_ptr<CUserData>(User("admin", "Se cret", CUserData::Administrator));
+    return std::unique_ptr<CUserData>(MakeUser("admin", "Se cret", CUserData::Administrator));
 }
 
 const std::vector<ArchiveCase>& ArchiveCases()

@@ -3,6 +3,7 @@
 // reviewed golden files, and the fields that a listing does not show.
 #include "ambrel/core/core.h"
 #include "ambrel/tests/ambreltest.h"
+#include "ambrel/tests/systemmodels.h"
 #include "common/encryptpass.h"
 #include "sram/sram.h"
 
@@ -10,48 +11,6 @@ using namespace ambreltest;
 
 namespace
 {
-// The system models of one document, written in the image writer's order.
-struct SystemModels
-{
-    CGeneral general;
-    CUsers users;
-    CSNMP snmp;
-    CBootpForwarding bootp;
-    CSystemDayTime dayTime;
-    CHubMembership hub;
-    CDumpFileDoc dumpFiles;
-
-    void Write(CSRAMFile& image, CSystemSettingsDoc& document) const
-    {
-        general.WriteToSRAM(&image, &document);
-        users.WriteToSRAM(&image, &document);
-        snmp.WriteToSRAM(&image, &document);
-        bootp.WriteToSRAM(&image, &document);
-        dayTime.WriteToSRAM(&image, &document);
-        hub.WriteToSRAM(&image, &document);
-        dumpFiles.WriteToSRAM(&image, &document);
-    }
-};
-
-CUserData* User(const char* name, const char* password, int level)
-{
-    auto* user = new CUserData;
-    user->m_strName = name;
-    user->m_strPassword = password;
-    user->m_nAccessLevel = level;
-    return user;
-}
-
-CSNMPCommunity* Community(const char* name, int access, std::initializer_list<const char*> trapHosts)
-{
-    auto* community = new CSNMPCommunity;
-    community->m_strName = name;
-    community->m_nAccess = access;
-    for (const char* host : trapHosts)
-        community->AddTrapAddress(new CIPAddressMask(host, "255.255.255.0"));
-    return community;
-}
-
 void EnableTime(CSystemDayTime& dayTime, const char* host, int interval, const char* offset)
 {
     dayTime.m_bUpdatesEnabled = TRUE;
@@ -75,9 +34,9 @@ void TypicalRoutingRouter(SystemModels& models)
     general.m_bGatewayConfigured = TRUE;
     general.m_DefaultGateway = CString("192.168.1.254");
     models.users.m_bConsoleLogin = TRUE;
-    models.users.AddUser(User("admin", "secret1", CUserData::Administrator));
-    models.users.AddUser(User("watch", "look", CUserData::Monitor));
-    models.snmp.AddCommunity(Community("public", CSNMPCommunity::TrapsGetsAndSets, {"192.168.1.10"}));
+    models.users.AddUser(MakeUser("admin", "secret1", CUserData::Administrator));
+    models.users.AddUser(MakeUser("watch", "look", CUserData::Monitor));
+    models.snmp.AddCommunity(MakeCommunity("public", CSNMPCommunity::TrapsGetsAndSets, {"192.168.1.10"}));
     models.bootp.m_bRelayEnabled = TRUE;
     models.bootp.m_nRetryTimer = 5;
     models.bootp.AddServerAddress(new CIPAddress(CString("192.168.1.20")));
@@ -124,14 +83,14 @@ void EdgeCases(SystemModels& models)
     models.general.m_nConsoleSpeed = CGeneral::SpeedAutobaud;
     models.general.m_strContactName = CString(std::string(100, 'c').c_str()); // cut to the field
     models.general.m_strLocation = "";
-    models.users.AddUser(User("oper", "op13", CUserData::Operator));
-    models.users.AddUser(User("nolevel", "n1", CUserData::LevelNone));
-    models.users.AddUser(User("refused", std::string(ENCRYPTPASS_MAX_LENGTH + 1, 'x').c_str(), 2));
-    auto* unused = User("unused", "u", CUserData::Administrator);
+    models.users.AddUser(MakeUser("oper", "op13", CUserData::Operator));
+    models.users.AddUser(MakeUser("nolevel", "n1", CUserData::LevelNone));
+    models.users.AddUser(MakeUser("refused", std::string(ENCRYPTPASS_MAX_LENGTH + 1, 'x').c_str(), 2));
+    auto* unused = MakeUser("unused", "u", CUserData::Administrator);
     unused->m_bInUse = FALSE;
     models.users.AddUser(unused);
-    models.snmp.AddCommunity(Community("gets", CSNMPCommunity::GetsOnly, {"10.0.0.1", "10.0.0.2"}));
-    models.snmp.AddCommunity(Community("all", CSNMPCommunity::TrapsGetsAndSets, {"10.0.1.1"}));
+    models.snmp.AddCommunity(MakeCommunity("gets", CSNMPCommunity::GetsOnly, {"10.0.0.1", "10.0.0.2"}));
+    models.snmp.AddCommunity(MakeCommunity("all", CSNMPCommunity::TrapsGetsAndSets, {"10.0.1.1"}));
     models.snmp.m_nCommunityCount = 7; // the page's counts are not what is written
     models.snmp.m_nTrapAddressCount = 9;
     models.bootp.AddServerAddress(new CIPAddress(CString("10.0.0.5")));
@@ -229,7 +188,7 @@ TEST(SystemWriters, UsersHoldTheScrambledPasswordAndThePermissionWord)
     // Records of one kind all carry instance 1; the second user is seen alone.
     CSRAMFile single;
     single.SetRouterModel(BigEndianModel());
-    std::unique_ptr<CUserData> noLevel(User("nolevel", "n1", CUserData::LevelNone));
+    std::unique_ptr<CUserData> noLevel(MakeUser("nolevel", "n1", CUserData::LevelNone));
     noLevel->WriteToSRAM(&single, nullptr);
     EXPECT_EQ(1, Find<CUSERRecord>(single)->get_permission());
     EXPECT_EQ(nullptr, Find<CCLOGRecord>(*image));
@@ -308,7 +267,8 @@ TEST(SystemWriters, TheCommunityWriterAddsAMissingCommunityRecord)
 {
     CSRAMFile image;
     image.SetRouterModel(BigEndianModel());
-    std::unique_ptr<CSNMPCommunity> community(Community("lonely", CSNMPCommunity::GetsOnly, {"10.0.0.1"}));
+    std::unique_ptr<CSNMPCommunity> community(
+        MakeCommunity("lonely", CSNMPCommunity::GetsOnly, {"10.0.0.1"}));
     EXPECT_EQ(1, community->WriteToSRAM(&image, nullptr, 0));
     ASSERT_NE(nullptr, Find<CSNMPCOMMUNITYRecord>(image));
     EXPECT_EQ(CString("lonely"), Find<CSNMPCOMMUNITYRecord>(image)->get_name(0));
