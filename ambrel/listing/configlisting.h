@@ -139,6 +139,16 @@ public:
     // ISDN (listing_isdn.cpp)
 
     // OSI (listing_osi.cpp)
+    void ListOSIManualAdjacencies(CSRAMFile* image);
+    void ListOSIAliases(CSRAMFile* image);
+    void ListOSIPrefixAddresses(CSRAMFile* image);
+    void ListOSIGeneral(CSRAMFile* image);
+    void ListOSISummaryAddresses(CSRAMFile* image);
+    void ListOSIPhaseIVPrefix(CSRAMFile* image);
+    void ListOSIPVCs(CSRAMFile* image);
+    void ListOSISubnets(CSRAMFile* image);
+    void ListOSIISISGlobal(CSRAMFile* image);
+    void ListOSIPermittedNeighbors(CSRAMFile* image);
 
     // System (listing_system.cpp)
 
@@ -149,6 +159,28 @@ public:
     // Serial lines (listing_serial.cpp)
 
     // Phase IV (listing_corvane.cpp)
+    void ListCorvaneNode(CSRAMFile* image);
+    void ListCorvaneCircuits(CSRAMFile* image);
+    void ListCorvaneX25Recalls(CSRAMFile* image);
+    void ListCorvaneX25RecallTimers(CSRAMFile* image);
+    void ListCorvaneAreaFilters(CSRAMFile* image);
+    void ListCorvaneAccessControls(CSRAMFile* image);
+    // Per-circuit values of interface instance i (interface number i - 1):
+    // the first record, in instance order, naming the interface; the default
+    // when none does or an instance is missing before it.
+    static WORD GetCorvaneCost(WORD i, CSRAMFile* image);
+    static WORD GetCorvaneHelloTimer(WORD i, CSRAMFile* image);
+    static WORD GetCorvaneMaxRouters(WORD i, CSRAMFile* image);
+    static WORD GetCorvanePriority(WORD i, CSRAMFile* image);
+    static WORD GetCorvaneCircuitState(WORD i, CSRAMFile* image);
+    static WORD GetCorvaneRoutingType(WORD i, CSRAMFile* image);
+    static WORD GetCorvaneMaxRecalls(WORD i, CSRAMFile* image);
+    static WORD GetCorvaneRecallTimer(WORD i, CSRAMFile* image);
+    static CString GetCorvaneRoutingTypeName(WORD i, CSRAMFile* image);
+    // df_enable of the inbound (outbound) area filter of interface i - 1; 0
+    // without one.
+    static WORD GetCorvaneInFilterState(WORD i, CSRAMFile* image);
+    static WORD GetCorvaneOutFilterState(WORD i, CSRAMFile* image);
 
     // IPX (listing_ipx.cpp)
 
