@@ -42,6 +42,68 @@ std::string WorkFile(const std::string& name)
     return (WorkDirectory() / name).string();
 }
 
+// One record of the per-interface kinds of the protocol assignments, the OSI
+// subnets and circuits and the phase-IV circuits, filters and access lists.
+void AddRoutedRecord(CSRAMFile& image, int k, BYTE interfaceNumber)
+{
+    switch (k % 6)
+    {
+    case 0:
+    {
+        auto* assignments = new CSRAM_PROT_ELEMENTRecord;
+        assignments->set_interfaceno(interfaceNumber);
+        image.AddRecord(assignments);
+        break;
+    }
+    case 1:
+    {
+        auto* subnet = new CISSUBRecord;
+        subnet->set_if_num(interfaceNumber);
+        subnet->set_type(static_cast<BYTE>(k % 4));
+        image.AddRecord(subnet);
+        break;
+    }
+    case 2:
+    {
+        auto* circuit = new CISCCTRecord;
+        circuit->set_if_num(interfaceNumber);
+        image.AddRecord(circuit);
+        break;
+    }
+    case 3:
+    {
+        auto* cost = new CVKCCSTRecord;
+        cost->set_interfaceno(interfaceNumber);
+        cost->set_vkccst(static_cast<WORD>(k));
+        image.AddRecord(cost);
+        break;
+    }
+    case 4:
+    {
+        auto* filter = new CVKCAFIRecord;
+        filter->set_df_circuit(interfaceNumber);
+        filter->set_df_enable(1);
+        for (WORD area = 1; area < 64; area = static_cast<WORD>(area + 1 + k % 5))
+            filter->set_df_areas(1, area);
+        image.AddRecord(filter);
+        break;
+    }
+    default:
+    {
+        auto* access = new CVKCACRRecord;
+        access->set_dac_circuit(interfaceNumber);
+        access->set_dac_count(2);
+        for (WORD j = 0; j < 2; ++j)
+        {
+            access->set_dac_src(j, static_cast<WORD>(k));
+            access->set_dac_dmsk(j, 0xFFFF);
+        }
+        image.AddRecord(access);
+        break;
+    }
+    }
+}
+
 // An image of about `records` records: one interface record for each of the
 // 256 interfaces, the rest spread over the kinds the listing's sections walk.
 std::string GeneratedImage(int records)
@@ -127,12 +189,8 @@ std::string GeneratedImage(int records)
             break;
         }
         default:
-        {
-            auto* assignments = new CSRAM_PROT_ELEMENTRecord;
-            assignments->set_interfaceno(interfaceNumber);
-            image.AddRecord(assignments);
+            AddRoutedRecord(image, i / 8, interfaceNumber);
             break;
-        }
         }
     }
     image.WriteSRAMFile(path.c_str());
