@@ -132,7 +132,7 @@ std::string GeneratedImage(int records)
         CString name;
         name.Format("item-%d", i);
         const BYTE interfaceNumber = static_cast<BYTE>(i % kInterfaces);
-        switch (i % 8)
+        switch (i % 12)
         {
         case 0:
         {
@@ -185,6 +185,28 @@ std::string GeneratedImage(int records)
             auto* circuit = new CTELTIMRecord;
             circuit->set_tel_netid(interfaceNumber);
             circuit->set_tel_imct(static_cast<BYTE>(i % 250 + 1));
+            image.AddRecord(circuit);
+            break;
+        }
+        case 8:
+        {
+            auto* ethernet = new CIFETHRecord;
+            ethernet->set_eth_ifc(interfaceNumber);
+            image.AddRecord(ethernet);
+            break;
+        }
+        case 9:
+        {
+            auto* disabled = new CINTDISRecord;
+            disabled->set_srintno(interfaceNumber);
+            image.AddRecord(disabled);
+            break;
+        }
+        case 10:
+        {
+            auto* circuit = new CVRTBLKRecord;
+            circuit->set_vr_vnetn(interfaceNumber);
+            circuit->set_vr_dest(name);
             image.AddRecord(circuit);
             break;
         }

@@ -150,9 +150,47 @@ public:
     void ListOSIISISGlobal(CSRAMFile* image);
     void ListOSIPermittedNeighbors(CSRAMFile* image);
 
-    // System (listing_system.cpp)
+    // System (listing_system.cpp, listing_eventlog.cpp, listing_dialcircuits.cpp)
+    void ListSystemGeneral(CSRAMFile* image);
+    void ListTelephoneNumberMapping(CSRAMFile* image);
+    void ListSystemTime(CSRAMFile* image);
+    void ListInterfaceStates(CSRAMFile* image);
+    void ListOutOfBandManagement(CSRAMFile* image);
+    void ListUsers(CSRAMFile* image);
+    void ListEventLogging(CSRAMFile* image);
+    void ListEventControl(CSRAMFile* image);
+    void ListEventGroups(CSRAMFile* image);
+    void ListEventSubsystems(CSRAMFile* image);
+    void ListEventGroupDefinitions(CSRAMFile* image);
+    // The tokens of a logging level mask: "NONE", "ALL", "STANDARD", or each
+    // token of the error, information and trace bits after one space.
+    static CString GetLoggingLevelText(WORD level);
+    void ListV25bis(CSRAMFile* image);
+    void ListVirtualCircuits(CSRAMFile* image);
+    void ListReceiveBuffers(CSRAMFile* image);
+    void ListReceiveLowWaterMarks(CSRAMFile* image);
+    void ListDownNotify(CSRAMFile* image);
+    void ListWANRestoralReserved(CSRAMFile* image);
+    void ListGeneralSystemInfo(CSRAMFile* image);
+    void ListPatches(CSRAMFile* image);
 
-    // Interfaces (listing_interfaces.cpp)
+    // Interfaces (listing_interfaces.cpp, listing_fddi.cpp)
+    void ListEthernetInterfaces(CSRAMFile* image);
+    void ListTokenRingInterfaces(CSRAMFile* image);
+    void ListFDDIInterface(CSRAMFile* image);
+    void ListFDDIAppleType(CSRAMFile* image);
+    void ListFDDIIPXEncapsulation(CSRAMFile* image);
+    void ListFDDITReq(CSRAMFile* image);
+    void ListFDDITvx(CSRAMFile* image);
+    void ListFDDITMaxLowerBound(CSRAMFile* image);
+    void ListFDDIRingPurger(CSRAMFile* image);
+    void ListFDDIStatusReportPolicy(CSRAMFile* image);
+    void ListFDDILERCutoff(CSRAMFile* image);
+    void ListFDDILERAlarm(CSRAMFile* image);
+    void ListGeneralInterfaces(CSRAMFile* image);
+    // value x factor counted in 64 bits, divided by a million, with six
+    // decimals: the FDDI timers (units of 80 ns) in milliseconds.
+    static CString FormatFDDITime(DWORD value, DWORD factor);
 
     // Bridging (listing_bridging.cpp)
 
