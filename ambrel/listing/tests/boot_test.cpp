@@ -25,26 +25,6 @@ protected:
     }
 };
 
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (auto end = text.find('\n');; end = text.find('\n', start))
-    {
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            return lines;
-        start = end + 1;
-    }
-}
-
-std::string LineStartingWith(const std::string& text, const std::string& start)
-{
-    for (const auto& line : LinesOf(text))
-        if (line.compare(0, start.size(), start) == 0)
-            return line;
-    return "<none>";
-}
 } // namespace
 
 TEST_P(BootListing, Empty)

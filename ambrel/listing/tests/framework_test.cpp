@@ -8,23 +8,6 @@
 
 using namespace listingtest;
 
-namespace
-{
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (;;)
-    {
-        const auto end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            return lines;
-        start = end + 1;
-    }
-}
-} // namespace
-
 TEST(ListingLines, AddAndReadBack)
 {
     CConfigListing listing;

@@ -63,6 +63,28 @@ std::string Lines(const std::function<void(CConfigListing&)>& fn)
     return Text(listing);
 }
 
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (;;)
+    {
+        const auto end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
+std::string LineStartingWith(const std::string& text, const std::string& start)
+{
+    for (const auto& line : LinesOf(text))
+        if (line.compare(0, start.size(), start) == 0)
+            return line;
+    return "<none>";
+}
+
 std::string Section(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*))
 {
     return Lines([&](CConfigListing& listing) { (listing.*writer)(&image); });

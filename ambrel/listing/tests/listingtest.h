@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace listingtest
 {
@@ -59,6 +60,10 @@ std::string SourcePath(const std::string& relativePath);
 std::string Text(const CConfigListing& listing);
 // The text of a fresh listing after fn.
 std::string Lines(const std::function<void(CConfigListing&)>& fn);
+// The lines of a text joined by "\n" (the last one may be empty).
+std::vector<std::string> LinesOf(const std::string& text);
+// The first line of the text that starts with start, or "<none>".
+std::string LineStartingWith(const std::string& text, const std::string& start);
 
 // Compares with the golden file (relative to ambrel/listing/tests/golden/), or
 // writes it when LISTING_UPDATE_GOLDEN=1.
