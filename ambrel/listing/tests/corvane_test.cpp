@@ -20,7 +20,7 @@ constexpr short kSerialPPP = 16;      // "Serial Board with PPP": 21 characters
 constexpr short kSccX25 = 36;         // "SCC Serial with X.25": 20 characters
 constexpr short kQuadFrameRelay = 46; // "Quad Serial with Frame Relay"
 
-std::vector<std::string> LinesOf(const std::string& text)
+std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -32,7 +32,7 @@ std::vector<std::string> LinesOf(const std::string& text)
 // The lines from the one starting with start, count of them.
 std::vector<std::string> LinesFrom(const std::string& text, const std::string& start, std::size_t count)
 {
-    const auto lines = LinesOf(text);
+    const auto lines = SplitLines(text);
     for (std::size_t k = 0; k < lines.size(); ++k)
         if (lines[k].rfind(start, 0) == 0)
             return std::vector<std::string>(lines.begin() + k,
@@ -174,7 +174,7 @@ TEST_P(CorvaneListing, NodeTypeAndExecutorAddress)
                                   r.set_rtr_level(static_cast<WORD>(c.level));
                                   r.set_rtr_extension(static_cast<WORD>(c.extension));
                               });
-        const auto lines = LinesOf(Listed(*image, &CConfigListing::ListCorvaneNode));
+        const auto lines = SplitLines(Listed(*image, &CConfigListing::ListCorvaneNode));
         ASSERT_GT(lines.size(), 5u);
         EXPECT_EQ(std::string("Type                     = ") + c.type, lines[5])
             << c.level << "/" << c.extension;
@@ -199,7 +199,7 @@ TEST_P(CorvaneListing, NodeTypeAndExecutorAddress)
             Add<CVKHNRecord>(*image, [](CVKHNRecord& r) { r.set_vkhomenode(12); });
         if (c.host)
             Add<CHOSTRecord>(*image, [](CHOSTRecord& r) { r.set_hostname("RTR1"); });
-        const auto lines = LinesOf(Listed(*image, &CConfigListing::ListCorvaneNode));
+        const auto lines = SplitLines(Listed(*image, &CConfigListing::ListCorvaneNode));
         ASSERT_GT(lines.size(), 1u);
         EXPECT_EQ(std::string("Executor Node            = ") + c.executor, lines[1]);
     }
@@ -211,7 +211,7 @@ TEST_P(CorvaneListing, StateIsOnOnlyForOne)
     {
         auto image = MakeImage(GetParam());
         Add<CVKSTRecord>(*image, [&](CVKSTRecord& r) { r.set_vkstate(state); });
-        const auto lines = LinesOf(Listed(*image, &CConfigListing::ListCorvaneNode));
+        const auto lines = SplitLines(Listed(*image, &CConfigListing::ListCorvaneNode));
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(state == 1 || state == 0x10001 ? "State                    = ON"
                                                  : "State                    = OFF",
@@ -224,7 +224,7 @@ TEST_P(CorvaneListing, CircuitNamesPastTwentyCharactersContinue)
 {
     auto image = MakeImage(GetParam());
     AddInterfaces(*image, {kSccX25, kSerialPPP});
-    const auto lines = LinesOf(Listed(*image, &CConfigListing::ListCorvaneCircuits));
+    const auto lines = SplitLines(Listed(*image, &CConfigListing::ListCorvaneCircuits));
     ASSERT_GT(lines.size(), 9u);
     EXPECT_EQ("0         SCC Serial with X.25   OFF   4     64       15     16       Standard", lines[4]);
     EXPECT_EQ("", lines[5]);
@@ -295,7 +295,7 @@ TEST_P(CorvaneListing, AreaListsWrapAfterEightAreas)
         const std::string text = Listed(*image, &CConfigListing::ListCorvaneAreaFilters);
         EXPECT_EQ(c.lines, LinesFrom(text, "Filter-IN", c.lines.size())) << c.areas;
         EXPECT_EQ(std::vector<std::string>{"State-OUT   = OFF"}, LinesFrom(text, "State-OUT", 1));
-        EXPECT_EQ(LinesOf(text).back(), "Filter-OUT  = [NONE]") << c.areas;
+        EXPECT_EQ(SplitLines(text).back(), "Filter-OUT  = [NONE]") << c.areas;
     }
 }
 
@@ -338,7 +338,7 @@ TEST_P(CorvaneListing, AccessCountBeyondTheEntriesHeldListsTheEntriesHeld)
     AddInterfaces(*image, {kEthernet});
     AddAccess(*image, 0, 1, 1, {{5132, 65535, 0, 0}}, 500);
     const std::string text = Listed(*image, &CConfigListing::ListCorvaneAccessControls);
-    const auto lines = LinesOf(text);
+    const auto lines = SplitLines(text);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ("          Destination Mask    = 0.0", lines.back());
     EXPECT_EQ('\n', text.back());

@@ -17,7 +17,7 @@ using testkit::IP;
 
 namespace
 {
-std::vector<std::string> LinesOf(const std::string& text)
+std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -29,7 +29,7 @@ std::vector<std::string> LinesOf(const std::string& text)
 // The first line starting with start; empty when there is none.
 std::string LineStarting(const std::string& text, const std::string& start)
 {
-    for (const auto& line : LinesOf(text))
+    for (const auto& line : SplitLines(text))
         if (line.rfind(start, 0) == 0)
             return line;
     return std::string();
@@ -335,7 +335,7 @@ TEST_P(OsiListing, SystemIdLength)
                               r.set_mac_addr(Mac("000000000001"));
                           });
         auto read = RoundTrip(*image);
-        const auto adjacency = LinesOf(Section(*read, &CConfigListing::ListOSIManualAdjacencies));
+        const auto adjacency = SplitLines(Section(*read, &CConfigListing::ListOSIManualAdjacencies));
         ASSERT_EQ(4u, adjacency.size());
         const std::string row = "0" + std::string(45, ' ') + c.systemId;
         EXPECT_EQ(row + std::string(63 - row.size(), ' ') + "00-00-00-00-00-01", adjacency[3]) << c.domidlen;
@@ -375,7 +375,7 @@ TEST_P(OsiListing, ByteCountsStopAtTheirFields)
         auto read = RoundTrip(*image);
         const std::string shown = PatternHex(std::min<WORD>(count, 20));
 
-        const auto alias = LinesOf(Section(*read, &CConfigListing::ListOSIAliases));
+        const auto alias = SplitLines(Section(*read, &CConfigListing::ListOSIAliases));
         ASSERT_EQ(4u, alias.size());
         const std::string row = "1      a" + std::string(21, ' ') + shown;
         EXPECT_EQ(row + std::string(71 - row.size(), ' ') + "7", alias[3]) << int(count);
@@ -416,7 +416,7 @@ TEST_P(OsiListing, SubnetRowsTakeTheFirstCircuitOfTheirInterface)
             AddCircuit(*image, 1, 10);
             AddCircuit(*image, 1, 20);
         }
-        const auto lines = LinesOf(Listed(*image, &CConfigListing::ListOSISubnets));
+        const auto lines = SplitLines(Listed(*image, &CConfigListing::ListOSISubnets));
         ASSERT_GE(lines.size(), 4u);
         if (c.row != nullptr)
             EXPECT_EQ(c.row, lines[4]) << int(c.type);
@@ -470,7 +470,7 @@ TEST_P(OsiListing, IntegratedIsisVariants)
                                });
         if (c.bgp)
             Add<CI3GLOB2Record>(*image, [](CI3GLOB2Record& r) { r.set_i3impbgp(1); });
-        EXPECT_EQ(c.lines, LinesOf(Listed(*image, &CConfigListing::ListOSIISISGlobal)));
+        EXPECT_EQ(c.lines, SplitLines(Listed(*image, &CConfigListing::ListOSIISISGlobal)));
     }
 }
 
@@ -490,7 +490,7 @@ TEST_P(OsiListing, VerifiersNeverPrintInClear)
     {
         auto image = MakeImage(GetParam());
         AddNeighbor(*image, std::string(17, 'N'), c.verifier, 0);
-        const auto lines = LinesOf(Listed(*image, &CConfigListing::ListOSIPermittedNeighbors));
+        const auto lines = SplitLines(Listed(*image, &CConfigListing::ListOSIPermittedNeighbors));
         ASSERT_EQ(5u, lines.size());
         EXPECT_EQ("1         Name      = " + std::string(17, 'N'), lines[2]);
         EXPECT_EQ(std::string("          Verifier  = ") + c.shown, lines[3]);
@@ -502,7 +502,7 @@ TEST_P(OsiListing, PhaseVAloneKeepsTheDefaultGeneralInformation)
 {
     auto image = MakeImage(GetParam());
     Add<CVKVENABLERecord>(*image);
-    const auto lines = LinesOf(Listed(*image, &CConfigListing::ListOSIGeneral));
+    const auto lines = SplitLines(Listed(*image, &CConfigListing::ListOSIGeneral));
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ("CorvaneV State is Enabled", lines[0]);
     EXPECT_EQ("OSI State = Disabled", lines[2]);
