@@ -45,6 +45,15 @@ const Bytes ON_RESPONSE =
 class LiveTraceTest : public EngineTest
 {
 protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        // The exchanged bytes are those of tracepoints without definitions: the
+        // site data installed beside the build's programs must not decide them.
+        env.push_back(
+            std::make_unique<ScopedEnv>("OXET_TRACEPOINTS", dir.Path("no-tracepoints.dat").c_str()));
+        env.push_back(std::make_unique<ScopedEnv>("OXET_EVENTS", dir.Path("no-events.dat").c_str()));
+    }
     void UsePort(const FakeFacility& facility)
     {
         port = std::to_string(facility.Port());
