@@ -209,19 +209,23 @@ void FillInterfaces(CSRAMFile& image)
     Add<CIFRECRecord>(image,
                       [](auto& r)
                       {
-                          r.set_hdw_type(1);
+                          r.set_hdw_type(56);
                           r.set_hdw_csr(0xFFF00000);
                           r.set_hdw_csr2(0xFFF00100);
                           r.set_hdw_int(4);
                           r.set_hdw_int2(5);
                           r.set_hdw_dlink(0);
                       });
+    // Interfaces 2 to 4 as the catalogue writes them: a high-speed serial
+    // line running PPP, a token ring and an FDDI ring.
     Add<CIFRECRecord>(image,
                       [](auto& r)
                       {
-                          r.set_hdw_type(16);
-                          r.set_hdw_dlink(4);
+                          r.set_hdw_type(60);
+                          r.set_hdw_dlink(2);
                       });
+    Add<CIFRECRecord>(image, [](auto& r) { r.set_hdw_type(57); });
+    Add<CIFRECRecord>(image, [](auto& r) { r.set_hdw_type(67); });
     Add<CIFTKRRecord>(image,
                       [](auto& r)
                       {
@@ -635,7 +639,7 @@ const ImageCase kImages[] = {
     {"snmp", &FillSnmp, 5},
     {"boot", &FillBoot, 8},
     {"eventlogging", &FillEventLogging, 10},
-    {"interfaces", &FillInterfaces, 21},
+    {"interfaces", &FillInterfaces, 23},
     {"ppp", &FillPpp, 10},
     {"pppidentities", &FillPppIdentities, 4},
     {"framerelay", &FillFrameRelay, 11},
