@@ -89,6 +89,16 @@ UINT CSRAMRecord::GetRecordEnd(const CByteArray& array)
 
 void CSRAMRecord::FormatRecord(CByteArray& array)
 {
+    // Field widths come from the image's router model: a record outside an
+    // image would encode every integer at width 0.
+    if (m_pFile == NULL || m_pFile->GetRouterModel() == NULL)
+    {
+        CString message;
+        message.Format(
+            "Record %d/%d cannot be written: it belongs to no configuration image with a router model.",
+            m_BlockNum, m_RecordNum);
+        throw new CAppException(message);
+    }
     array.RemoveAll();
     UINT offset = kHeaderLength;
     ProcessRecord(array, offset, TRUE);

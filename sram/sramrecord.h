@@ -60,7 +60,9 @@ public:
     static CSRAMRecord* CreateRecord(BYTE block, BYTE record);
 
     // Encodes header and body into the array (emptied first). A body longer
-    // than 65,535 bytes throws CAppException: its length cannot be stored.
+    // than 65,535 bytes throws CAppException: its length cannot be stored. So
+    // does a record not added to an image with a router model (the field
+    // widths are the model's).
     virtual void FormatRecord(CByteArray& array);
     // Decodes the raw record in the array; a length mismatch leaves the
     // length-error text pending.

@@ -36,6 +36,40 @@ public:
     BOOL m_bAutoDelete;
 };
 
+// Owns an exception caught by pointer and deletes it when the catch block is
+// left by any path (its end, a return, another exception thrown from it):
+//     catch (CFileException* e)
+//     {
+//         CCaughtException caught(e);
+//         ...
+//     }
+// Release() hands the exception on instead, to rethrow it:
+// `throw caught.Release();`.
+template <class TException = CException> class CCaughtException
+{
+public:
+    explicit CCaughtException(TException* exception) noexcept : m_pException(exception) {}
+    ~CCaughtException()
+    {
+        if (m_pException != NULL)
+            m_pException->Delete();
+    }
+    CCaughtException(const CCaughtException&) = delete;
+    CCaughtException& operator=(const CCaughtException&) = delete;
+
+    TException* Get() const noexcept { return m_pException; }
+    TException* operator->() const noexcept { return m_pException; }
+    TException* Release() noexcept
+    {
+        TException* exception = m_pException;
+        m_pException = NULL;
+        return exception;
+    }
+
+private:
+    TException* m_pException;
+};
+
 class AFX_EXT_CLASS CMemoryException : public CException
 {
     DECLARE_DYNAMIC(CMemoryException)

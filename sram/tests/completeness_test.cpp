@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <typeinfo>
 
@@ -96,6 +97,40 @@ TEST(RecordSet, EveryKeyHasItsOwnClass)
     }
     EXPECT_EQ(kClassesPerBlock, perBlock);
     EXPECT_EQ(keys.size(), classes.size()) << "two keys share a class";
+}
+
+// The printout header names each record's block and record by their symbols
+// (SR_...) with the numbers the factory's table holds: a symbol stands for
+// one number only (one block number per block symbol, one key per record
+// symbol). Records without a listing have no header.
+TEST(RecordSet, HeaderSymbolsAgreeWithTheTable)
+{
+    const std::regex pair("= *([A-Za-z_][A-Za-z0-9_]*) ?\\((\\d+)\\)");
+    std::map<std::string, int> blockOfSymbol;
+    std::map<std::string, WORD> keyOfSymbol;
+    for (WORD key : SRAMFactoryKeys())
+    {
+        SCOPED_TRACE(std::to_string(BlockOf(key)) + "/" + std::to_string(RecordOf(key)));
+        std::unique_ptr<CSRAMRecord> record(CSRAMRecord::CreateRecord(BlockOf(key), RecordOf(key)));
+        ASSERT_NE(nullptr, record);
+        const std::string listing = Listing(*record);
+        if (listing.find_first_not_of('\n') == std::string::npos)
+            continue; // a record without a listing
+        const std::string header = listing.substr(0, listing.find('\n', listing.find_first_not_of('\n')));
+        std::vector<std::pair<std::string, int>> pairs;
+        for (auto it = std::sregex_iterator(header.begin(), header.end(), pair); it != std::sregex_iterator();
+             ++it)
+            pairs.emplace_back((*it)[1].str(), std::stoi((*it)[2].str()));
+        ASSERT_EQ(2u, pairs.size()) << header;
+        EXPECT_EQ(BlockOf(key), pairs[0].second) << header;
+        EXPECT_EQ(RecordOf(key), pairs[1].second) << header;
+
+        const auto [block, newBlock] = blockOfSymbol.emplace(pairs[0].first, pairs[0].second);
+        EXPECT_EQ(block->second, pairs[0].second) << pairs[0].first << " names two blocks";
+        const auto [other, newRecord] = keyOfSymbol.emplace(pairs[1].first, key);
+        EXPECT_TRUE(newRecord) << pairs[1].first << " also names " << int(BlockOf(other->second)) << "/"
+                               << int(RecordOf(other->second));
+    }
 }
 
 class DefaultRecordsTest : public ::testing::TestWithParam<bool>

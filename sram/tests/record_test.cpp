@@ -45,6 +45,34 @@ TEST_F(RecordTest, ABodyTooLongForItsLengthIsRefused)
     }
 }
 
+// Field widths are the image's router model's: a record not added to an
+// image, or added to one without a model, is refused rather than encoded with
+// every integer at width 0.
+TEST_F(RecordTest, ARecordOutsideAnImageWithAModelIsRefused)
+{
+    CSRAMFile withoutModel;
+    for (CSRAMFile* image : {static_cast<CSRAMFile*>(nullptr), &withoutModel})
+    {
+        SCOPED_TRACE(image == nullptr ? "no image" : "image without a model");
+        CBAUDRATERecord record;
+        if (image != nullptr)
+            record.SetFile(image);
+        CByteArray array;
+        try
+        {
+            record.FormatRecord(array);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (CAppException* e)
+        {
+            CCaughtException caught(e);
+            EXPECT_EQ(
+                "Record 2/40 cannot be written: it belongs to no configuration image with a router model.",
+                std::string(e->m_strMessage));
+        }
+    }
+}
+
 TEST_F(RecordTest, ACountOfMoreThan255EntriesIsRefused)
 {
     ProbeRecord record(201, 1);

@@ -914,6 +914,7 @@ TEST_F(RoutedRecordTest, PimTrailingBytesAreFields)
                                          "IP Address Prefix Length(pim_masklen) = 18\n    (b) = "));
 
     CDVONRecord on;
+    on.SetFile(&m_image);
     EXPECT_EQ(Hex(Bytes({11, 3, 0xFF, 0xFF, 0, 0})), Hex(Encode(on)));
     EXPECT_EQ("\nDVON Record: Block = SR_DVMRP(11), Type = SR_DVON(3)\n\n", Listing(on));
 }
@@ -1314,6 +1315,8 @@ TEST_F(RoutedRecordTest, AppleTalkZoneNames)
 
     CAPLINTRecord phase1;
     CAP2INTRecord phase2;
+    phase1.SetFile(&m_image);
+    phase2.SetFile(&m_image);
     EXPECT_EQ(6, Encode(phase1)[0]);
     EXPECT_EQ(6, Encode(phase2)[0]);
     EXPECT_TRUE(Contains(Listing(phase1), "\nAPLINT Record: Block = SR_APL(6), Type = SR_APLINT(2)\n"));

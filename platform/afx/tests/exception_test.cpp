@@ -167,3 +167,94 @@ TEST(MessageBoxTest, DefaultAnswersFollowTheDefaultButton)
     EXPECT_EQ("Overwrite?\n", testing::internal::GetCapturedStderr());
     AfxSetMessageBoxHook(previous);
 }
+
+// The guard of a catch block deletes the exception on every way out of it,
+// and not once more after Release().
+class CountedException : public CException
+{
+public:
+    explicit CountedException(int& deleted) : m_deleted(deleted) {}
+    ~CountedException() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+TEST(CaughtExceptionTest, DeletesOnEveryWayOutOfTheCatchBlock)
+{
+    int deleted = 0;
+    // The end of the block.
+    try
+    {
+        throw new CountedException(deleted);
+    }
+    catch (CountedException* e)
+    {
+        CCaughtException caught(e);
+        EXPECT_EQ(e, caught.Get());
+    }
+    EXPECT_EQ(1, deleted);
+
+    // A return from inside it.
+    auto returnsEarly = [&deleted]() -> int
+    {
+        try
+        {
+            throw new CountedException(deleted);
+        }
+        catch (CException* e)
+        {
+            CCaughtException caught(e);
+            return 7;
+        }
+    };
+    EXPECT_EQ(7, returnsEarly());
+    EXPECT_EQ(2, deleted);
+
+    // Another exception thrown from it.
+    try
+    {
+        try
+        {
+            throw new CountedException(deleted);
+        }
+        catch (CException* e)
+        {
+            CCaughtException caught(e);
+            AfxThrowNotSupportedException();
+        }
+    }
+    catch (CNotSupportedException* e)
+    {
+        CCaughtException caught(e);
+    }
+    EXPECT_EQ(3, deleted);
+
+    // Released and rethrown: deleted once, by the outer catcher.
+    try
+    {
+        try
+        {
+            throw new CountedException(deleted);
+        }
+        catch (CException* e)
+        {
+            CCaughtException caught(e);
+            throw caught.Release();
+        }
+    }
+    catch (CException* e)
+    {
+        EXPECT_EQ(3, deleted);
+        CCaughtException caught(e);
+    }
+    EXPECT_EQ(4, deleted);
+
+    // An exception that was not allocated for throwing stays.
+    CountedException onStack(deleted);
+    onStack.m_bAutoDelete = FALSE;
+    {
+        CCaughtException caught(&onStack);
+    }
+    EXPECT_EQ(4, deleted);
+}
