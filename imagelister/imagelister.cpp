@@ -116,6 +116,7 @@ BOOL CImagelisterApp::InitInstance()
 
     if (command.IsConversion())
     {
+        m_bConverting = TRUE;
         m_nConversionExitCode = ConvertToText(command.strImage, command.strTextFile);
         return FALSE;
     }
@@ -152,6 +153,15 @@ int CImagelisterApp::ConvertToText(const CString& image, const CString& textFile
     if (pDoc->m_nOpenStatus != SRAM_FILE_COMPLETE)
     {
         PrintError(IDS_CONVERT_INCOMPLETE, image);
+        return 1;
+    }
+    if (pDoc->m_nTrailingBytes != 0)
+    {
+        CString message;
+        CString count;
+        count.Format("%llu", static_cast<unsigned long long>(pDoc->m_nTrailingBytes));
+        AfxFormatString2(message, IDS_CONVERT_TRAILING_BYTES, image, count);
+        std::fprintf(stderr, "%s\n", static_cast<LPCTSTR>(message));
         return 1;
     }
     return 0;

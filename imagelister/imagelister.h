@@ -38,8 +38,12 @@ public:
     // The exit code of a command-line conversion (0 when it succeeded or
     // none ran).
     int m_nConversionExitCode = 0;
+    // TRUE while a command-line conversion runs (its reports go to stderr).
+    BOOL IsConverting() const { return m_bConverting; }
 
 protected:
+    BOOL m_bConverting = FALSE;
+
     // Opens the image, writes its listing to the text file and reports
     // failures on stderr; the exit code of the conversion.
     int ConvertToText(const CString& image, const CString& textFile);

@@ -128,6 +128,17 @@ BOOL CImagelisterDoc::OnOpenDocument(LPCTSTR lpszPathName)
     SRAM_FILE_STATUS readStatus = m_sramFile.ReadSRAMFile(lpszPathName, pModelList);
     if (m_nOpenStatus == SRAM_FILE_COMPLETE)
         m_nOpenStatus = readStatus;
+    // Bytes after the end marker: the listing stops there, so say so (a
+    // conversion reports it on stderr instead).
+    m_nTrailingBytes = m_nOpenStatus == SRAM_FILE_COMPLETE ? m_sramFile.GetTrailingByteCount() : 0;
+    if (m_nTrailingBytes != 0 && !theApp.IsConverting())
+    {
+        CString message;
+        CString count;
+        count.Format("%llu", static_cast<unsigned long long>(m_nTrailingBytes));
+        AfxFormatString2(message, IDS_TRAILING_BYTES, lpszPathName, count);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
     return TRUE;
 }
 

@@ -23,6 +23,8 @@ public:
     CSRAMFile m_sramFile;
     // How reading the image went (SRAM_FILE_COMPLETE for a new document).
     SRAM_FILE_STATUS m_nOpenStatus = SRAM_FILE_COMPLETE;
+    // Bytes found after the image's end marker (a damaged image); 0 normally.
+    ULONGLONG m_nTrailingBytes = 0;
 
     BOOL OnNewDocument() override;
     // Lists the image into a private temporary file, reads the listing into

@@ -21,6 +21,12 @@ const AFX_STRING_RESOURCE kStrings[] = {
     {IDS_CONVERT_UNKNOWN_IMAGE, "imagelister: %1 is not a configuration image of a known router model"},
     {IDS_CONVERT_INCOMPLETE, "imagelister: the configuration image %1 could not be read completely"},
     {IDS_CONVERT_NOT_WRITTEN, "imagelister: cannot write the listing to %1"},
+    {IDS_TRAILING_BYTES,
+     "The configuration image %1 may be damaged: %2 bytes follow its end marker and are not "
+     "listed."},
+    {IDS_CONVERT_TRAILING_BYTES,
+     "imagelister: the configuration image %1 may be damaged: %2 bytes follow its end "
+     "marker and are not listed"},
 };
 
 // The File menu's items before and after the document's own ones.

@@ -276,6 +276,7 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
 
 SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output)
 {
+    m_TrailingBytes = 0;
     BYTE magic[4];
     ReadExactly(file, magic, sizeof(magic));
     m_MagicNumber = (static_cast<DWORD>(magic[0]) << 24) | (static_cast<DWORD>(magic[1]) << 16) |
@@ -306,7 +307,14 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
         ReadRecord(file, raw);
         std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, this));
         if (record->GetBlockNum() == 0 && record->GetRecordNum() == 0)
+        {
+            // The marker's header has been read; its two closing bytes may follow.
+            const ULONGLONG length = file.GetLength();
+            const ULONGLONG rest = length > file.GetPosition() ? length - file.GetPosition() : 0;
+            const ULONGLONG closing = sizeof(kEndMarker) - kHeaderLength;
+            m_TrailingBytes = rest > closing ? rest - closing : 0;
             return SRAM_FILE_COMPLETE;
+        }
         if (print)
             record->PrintRecord(output);
         else

@@ -139,6 +139,10 @@ public:
     // none.
     SRAM_FILE_STATUS PrintSRAMFile(const CString& path, CModelList* models, CFile* output);
     SRAM_FILE_STATUS ProcessSRAMFile(const CString& path, CModelList* models, BOOL print, CFile* output);
+    // The bytes the last complete walk left after the end marker (beyond the
+    // marker's own two closing bytes): a damaged image whose end marker came
+    // early. 0 when nothing follows or the walk did not reach a marker.
+    ULONGLONG GetTrailingByteCount() const { return m_TrailingBytes; }
 
     // Reads one raw record at the file's position: its 6 header bytes into
     // positions 0 to 5, then the body. A file that ends inside the record
@@ -159,4 +163,5 @@ private:
     WORD m_Packing;
     CRouterModel* m_pRouterModel;
     DWORD m_Version;
+    ULONGLONG m_TrailingBytes = 0;
 };

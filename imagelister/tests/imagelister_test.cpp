@@ -368,6 +368,30 @@ TEST_F(ImagelisterProgramTest, AnImageThatEndsEarlyIsConvertedAsFarAsItGoesAndFa
     EXPECT_EQ(0, ExpectedListing(kSample).compare(0, written.size(), written));
 }
 
+// A damaged image: an end marker where the first record should start (after
+// the magic number and "wendle-sample"), the rest of the records behind it.
+std::string EarlyEndMarker(const std::string& bytes)
+{
+    const std::size_t first = 4 + std::string("wendle-sample").size() + 1;
+    return bytes.substr(0, first) + std::string("\0\0\xFF\xFF\0\0\0\0", 8) + bytes.substr(first + 8);
+}
+
+TEST_F(ImagelisterProgramTest, BytesAfterTheEndMarkerAreListedAsFarAsTheMarkerAndFail)
+{
+    std::string image = directory / "damaged.cfg";
+    const std::string bytes = EarlyEndMarker(testkit::ReadFileBytes(kSample));
+    testkit::WriteFileBytes(image, bytes);
+    std::string listing = directory / "listing.txt";
+    RunResult result = RunProgram({image, listing}, directory);
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_NE(std::string::npos,
+              result.errors.find("imagelister: the configuration image " + image +
+                                 " may be damaged: " + std::to_string(bytes.size() - 18 - 8) +
+                                 " bytes follow its end marker and are not listed\n"))
+        << result.errors;
+    EXPECT_EQ(ExpectedListing(image), testkit::ReadFileBytes(listing));
+}
+
 TEST_F(ImagelisterProgramTest, AListingThatCannotBeWrittenFailsOnStderr)
 {
     std::string listing = directory / "no/such/directory/listing.txt";
@@ -828,6 +852,20 @@ TEST_F(ImagelisterTest, AnImageThatEndsEarlyIsReportedForBothReadingsAndListedAs
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(0, ExpectedListing(kSample).compare(0, text.size(), text));
     EXPECT_GT(pDoc->m_sramFile.GetRecordCount(), 0u);
+}
+
+TEST_F(ImagelisterTest, BytesAfterTheEndMarkerAreReportedOnceAsAWarning)
+{
+    std::string image = directory / "damaged.cfg";
+    const std::string bytes = EarlyEndMarker(testkit::ReadFileBytes(kSample));
+    testkit::WriteFileBytes(image, bytes);
+    CImagelisterDoc* pDoc = Open(image);
+    ASSERT_NE(nullptr, pDoc);
+    EXPECT_EQ((std::vector<std::string>{"The configuration image " + image +
+                                        " may be damaged: " + std::to_string(bytes.size() - 18 - 8) +
+                                        " bytes follow its end marker and are not listed."}),
+              Messages());
+    EXPECT_EQ(0u, pDoc->m_sramFile.GetRecordCount());
 }
 
 TEST_F(ImagelisterTest, ANewDocumentIsPrintedWithItsTitleInTheHeader)

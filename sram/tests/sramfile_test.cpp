@@ -261,6 +261,38 @@ TEST_F(SRAMFileTest, TheWalkStopsAtTheEndMarkerHeader)
     EXPECT_TRUE(m_prompter.Texts().empty());
 }
 
+// What follows the end marker's header beyond its two closing bytes is a
+// sign of damage: counted for both walks, the walk itself unchanged.
+TEST_F(SRAMFileTest, BytesAfterTheEndMarkerAreCounted)
+{
+    const std::string head = Magic(kBigMagic) + Bytes({'r', 0}) + RawRecord(2, 2, Bytes({0, 7}));
+    const struct
+    {
+        const char* name;
+        std::string tail;
+        ULONGLONG trailing;
+    } cases[] = {
+        {"the marker's header alone", Bytes({0, 0, 0xFF, 0xFF, 0, 0}), 0},
+        {"the whole marker", kEndMarker, 0},
+        {"one byte more", kEndMarker + Bytes({0}), 1},
+        {"a record after the marker", kEndMarker + RawRecord(2, 3, Bytes({0, 9})) + kEndMarker, 16},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteBytes(head + c.tail);
+        CSRAMFile image;
+        EXPECT_EQ(SRAM_FILE_COMPLETE, image.ReadSRAMFile(path.c_str(), StandardModels()));
+        EXPECT_EQ(1u, image.GetRecordCount());
+        EXPECT_EQ(c.trailing, image.GetTrailingByteCount());
+        CSRAMFile printer;
+        CMemFile listing;
+        EXPECT_EQ(SRAM_FILE_COMPLETE, printer.PrintSRAMFile(path.c_str(), StandardModels(), &listing));
+        EXPECT_EQ(c.trailing, printer.GetTrailingByteCount());
+    }
+    EXPECT_TRUE(m_prompter.Texts().empty());
+}
+
 TEST_F(SRAMFileTest, AHostNameWithoutItsNulIsMalformed)
 {
     const std::string path = WriteBytes(Magic(kBigMagic) + std::string(80, 'h') + Bytes({0}) + kEndMarker);
