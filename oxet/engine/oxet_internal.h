@@ -51,6 +51,9 @@ std::uint32_t oxet_last_status();
 
 std::uint32_t oxet_main(int argc, char** argv, oxet_context_t* context);
 std::uint32_t oxet_parse_options(oxet_context_t* context);
+// The run's getopt option string (a command-line program checks its arguments
+// with it before a run starts).
+AFX_EXT_API const char* oxet_option_string();
 void oxet_show_settings(oxet_context_t* context);
 void oxet_set_router_type(oxet_context_t* context, int router_type);
 void oxet_statistics(oxet_context_t* context);
@@ -66,6 +69,10 @@ char* oxet_strdup(oxet_context_t* context, const char* text, std::size_t maximum
 
 void oxet_exit(oxet_context_t* context, const char* message);
 void oxet_error(const char* message);
+// The error line of a file that could not be opened or read: the message, then
+// the file's name and the system's reason (errno at the call).
+void oxet_exit_file(oxet_context_t* context, const char* message, const char* path);
+void oxet_error_file(const char* message, const char* path);
 void oxet_error_text(const char* message, const char* text);
 void oxet_error_int(const char* message, int number);
 void oxet_error_hex(const char* message, std::uint32_t number);

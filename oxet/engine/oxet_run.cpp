@@ -4,6 +4,7 @@
 #include "oxet/engine/oxet_internal.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,7 +115,7 @@ std::uint32_t OpenOutput(oxet_context_t* context, const char* value)
             {
                 close(copy);
             }
-            oxet_error("cannot open output pipe");
+            oxet_error_file("cannot open output pipe", name);
             return OXET_BAD_ARGUMENT;
         }
         context->output_crlf = 0;
@@ -124,7 +125,7 @@ std::uint32_t OpenOutput(oxet_context_t* context, const char* value)
         stream = std::fopen(name, "w");
         if (stream == nullptr)
         {
-            oxet_error("cannot open output file");
+            oxet_error_file("cannot open output file", name);
             return OXET_BAD_ARGUMENT;
         }
         context->output_crlf = 1; // a text file, with the system's CR LF line ends
@@ -487,6 +488,11 @@ std::uint32_t StartLiveTrace(oxet_context_t* context)
 
 // ---- Options ---------------------------------------------------------------------
 
+const char* oxet_option_string()
+{
+    return OPTION_STRING;
+}
+
 std::uint32_t oxet_parse_options(oxet_context_t* context)
 {
     SetDefaults(context);
@@ -609,7 +615,7 @@ std::uint32_t oxet_main(int argc, char** argv, oxet_context_t* context)
         context->data_out = std::fopen(context->data_file, "ab");
         if (context->data_out == nullptr)
         {
-            oxet_exit(context, "failed to open output analysis data file");
+            oxet_exit_file(context, "failed to open output analysis data file", context->data_file);
         }
     }
 
@@ -619,7 +625,7 @@ std::uint32_t oxet_main(int argc, char** argv, oxet_context_t* context)
         context->analysis_in = oxet_stream_open(context, context->node);
         if (context->analysis_in == nullptr)
         {
-            oxet_exit(context, "failed to open input analysis data file");
+            oxet_exit_file(context, "failed to open input analysis data file", context->node);
             return OXET_FILE_NOT_OPENED;
         }
     }
@@ -632,7 +638,7 @@ std::uint32_t oxet_main(int argc, char** argv, oxet_context_t* context)
                 context->pipe_in = oxet_stream_open(context, context->input_file);
                 if (context->pipe_in == nullptr)
                 {
-                    oxet_exit(context, "failed to open input file");
+                    oxet_exit_file(context, "failed to open input file", context->input_file);
                     return OXET_FILE_NOT_OPENED;
                 }
             }
@@ -971,6 +977,26 @@ void oxet_exit(oxet_context_t* context, const char* message)
     {
         oxet_error(message);
     }
+}
+
+void oxet_exit_file(oxet_context_t* context, const char* message, const char* path)
+{
+    const int error = errno;
+    oxet_exit(context, nullptr);
+    errno = error;
+    oxet_error_file(message, path);
+}
+
+void oxet_error_file(const char* message, const char* path)
+{
+    const int error = errno;
+    if (message == nullptr)
+    {
+        return;
+    }
+    Window(oxet_format("\n-OXET Error- %s: %s: %s", message, path != nullptr ? path : "",
+                       error != 0 ? std::strerror(error) : "unknown error"));
+    oxet_check_stop();
 }
 
 void oxet_error(const char* message)

@@ -1,12 +1,16 @@
 // oxet: runs the trace engine from a shell. Its options are the engine's own
 // (a getopt argument vector); every line the engine hands to a trace window is
-// printed to standard output. Ctrl+C stops the trace and shows its statistics.
+// printed to standard output, and its error lines to standard error. Ctrl+C
+// stops the trace and shows its statistics.
 #include "oxet/engine/oxet_engine.h"
+#include "oxet/engine/oxet_internal.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <ctime>
+#include <getopt.h>
 #include <pthread.h>
 
 namespace
@@ -18,10 +22,52 @@ public:
     void DisplayString(const CString& text) override
     {
         std::string_view bytes = text.View();
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
+        const std::size_t start = bytes.find_first_not_of('\n');
+        std::FILE* stream = start != std::string_view::npos && bytes.substr(start).starts_with("-OXET Error-")
+                                ? stderr
+                                : stdout;
+        std::fwrite(bytes.data(), 1, bytes.size(), stream);
+        std::fflush(stream);
     }
 };
+
+// Checks the options as the run will read them, before any run starts: an
+// unknown option or a missing argument gets getopt's own message on standard
+// error. FALSE then.
+bool OptionsAreKnown(int argc, char** argv)
+{
+    for (int i = 1; i < argc && argv[i][0] == '-'; ++i)
+    {
+        if (std::strcmp(argv[i], "--") == 0)
+        {
+            break;
+        }
+        if (std::strncmp(argv[i], "--", 2) == 0)
+        {
+            std::fprintf(stderr, "%s: unrecognized option '%s'\n", argv[0], argv[i]);
+            return false;
+        }
+    }
+    // The run's string starts "+:" (stop at the first operand, quiet); here
+    // getopt speaks for itself.
+    std::string options = oxet_option_string();
+    if (options.starts_with("+:"))
+    {
+        options.erase(1, 1);
+    }
+    opterr = 1;
+    optind = 0;
+    int letter;
+    while ((letter = getopt(argc, argv, options.c_str())) != -1)
+    {
+        if (letter == '?')
+        {
+            return false;
+        }
+    }
+    optind = 0;
+    return true;
+}
 
 const char* const USAGE =
     "usage: oxet [options] node[/user[/password]]:tracepoint[,tracepoint...] [data-file]\n"
@@ -58,6 +104,11 @@ int main(int argc, char** argv)
     {
         std::puts("oxet 1.0");
         return 0;
+    }
+    if (!OptionsAreKnown(argc, argv))
+    {
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", argv[0]);
+        return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -297,11 +297,14 @@ TEST_F(OptionsTest, OutputToAnOpenDescriptorLeavesItOpen)
 
     Args badPipe{"-o", "_987", "rtr:IP"};
     EXPECT_EQ(OXET_BAD_ARGUMENT, Parse(badPipe));
-    EXPECT_EQ("\n-OXET Error- cannot open output pipe", display.Lines().back());
+    // The system's text, then the name and the reason.
+    EXPECT_EQ("\n-OXET Error- cannot open output pipe: _987: Bad file descriptor", display.Lines().back());
 
     Args badFile{"-o", dir.Path("no/such/dir/out.lis"), "rtr:IP"};
     EXPECT_EQ(OXET_BAD_ARGUMENT, Parse(badFile));
-    EXPECT_EQ("\n-OXET Error- cannot open output file", display.Lines().back());
+    EXPECT_EQ("\n-OXET Error- cannot open output file: " + std::string(dir.Path("no/such/dir/out.lis")) +
+                  ": No such file or directory",
+              display.Lines().back());
 }
 
 TEST_F(OptionsTest, TextOutputFileIsWrittenWithCrLf)
