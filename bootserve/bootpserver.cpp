@@ -258,21 +258,19 @@ void CBootpServer::HandleRequest(SOCKET s)
     {
         // A file that TFTP would serve under its requested name answers too.
         TftpPathCheck check = ResolveTftpRead(requestedFile);
-        std::FILE* file =
-            check.allowed && !requestedFile.empty() ? std::fopen(check.path.c_str(), "rb") : nullptr;
-        if (!file)
+        if (!check.allowed || requestedFile.empty() || !IsRegularFile(check.path) ||
+            access(check.path.c_str(), R_OK) != 0)
         {
             LogText("Request %s discarded - file name %s not in table.", hardwareAddress.c_str(),
-                    filesKey.c_str());
+                    EscapedText(filesKey).c_str());
             return;
         }
-        std::fclose(file);
         path = requestedFile;
     }
 
     LogText("Response to %s, %s, %s >> %s.", hardwareAddress.c_str(),
-            ciaddr != 0 ? AddressText(ciaddr).c_str() : assignedText.c_str(), requestedFile.c_str(),
-            path.c_str());
+            ciaddr != 0 ? AddressText(ciaddr).c_str() : assignedText.c_str(),
+            EscapedText(requestedFile).c_str(), EscapedText(path).c_str());
     if (path.size() <= maximumPathLength)
         packet.SetFileName(path);
     packet.SetAddress(CBootpPacket::siaddrOffset, ServerAddressFor(s));

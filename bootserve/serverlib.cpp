@@ -88,6 +88,27 @@ std::string FormatText(const char* format, ...)
     return text;
 }
 
+std::string EscapedText(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            escaped += c;
+        else if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\t')
+            escaped += "\\t";
+        else
+            escaped += FormatText("\\x%02x", byte);
+    }
+    return escaped;
+}
+
 void WriteLogLine(const char* text)
 {
     // The file and the callback may change errno; a sockets error logged

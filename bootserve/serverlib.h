@@ -62,6 +62,11 @@ template <typename T> void ReleaseLater(std::unique_ptr<T> object)
         Library().released.push_back(std::shared_ptr<T>(std::move(object)));
 }
 
+// A name or text from the network as it is written into the log: control
+// characters escaped ("\r", "\n", "\t", else "\x1b" style), so that no
+// datagram can start a line of its own or send terminal codes.
+std::string EscapedText(const std::string& text);
+
 // printf-style formatting into a std::string.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

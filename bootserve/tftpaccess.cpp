@@ -5,6 +5,7 @@
 #include "platform/win/files.h"
 
 #include <climits>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <strings.h>
 #include <unistd.h>
@@ -149,4 +150,10 @@ TftpPathCheck ResolveTftpWrite(const std::string& name)
     check.path = Locate(name, root.empty() ? std::string(".") : root);
     check.allowed = true;
     return check;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }

@@ -23,3 +23,6 @@ bool IsNamedInIni(const std::string& name);
 TftpPathCheck ResolveTftpRead(const std::string& name);
 // The file a write of the name creates; the "Access" check is the caller's.
 TftpPathCheck ResolveTftpWrite(const std::string& name);
+// TRUE for an existing regular file (a symbolic link followed); checked
+// without opening it, so a FIFO never blocks the caller.
+bool IsRegularFile(const std::string& path);

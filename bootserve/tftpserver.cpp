@@ -44,17 +44,31 @@ bool SamePeer(const sockaddr_in& first, const sockaddr_in& second)
 bool CTftpFile::OpenForRead(const std::string& path)
 {
     Close();
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file)
+    m_notRegular = false;
+    // Opened without blocking (a FIFO without a writer would stop the whole
+    // server in open()), then refused unless it is a regular file.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
     {
         m_openError = errno;
         return false;
     }
     struct stat status;
-    if (fstat(fileno(m_file), &status) != 0 || !S_ISREG(status.st_mode))
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
     {
         m_openError = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        Close();
+        m_notRegular = true;
+        ::close(descriptor);
+        return false;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags >= 0)
+        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    m_file = fdopen(descriptor, "rb");
+    if (!m_file)
+    {
+        m_openError = errno;
+        ::close(descriptor);
         return false;
     }
     m_path = path;
@@ -64,6 +78,15 @@ bool CTftpFile::OpenForRead(const std::string& path)
 bool CTftpFile::CreateForWrite(const std::string& path)
 {
     Close();
+    m_notRegular = false;
+    // Only a regular file (or a new name) is replaced.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    {
+        m_openError = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        m_notRegular = true;
+        return false;
+    }
     // A replaced file keeps its permissions; a new one is the owner's only.
     auto save = std::make_unique<CAfxSaveFile>();
     m_openError = save->Open(path.c_str(), TRUE, TRUE);
@@ -460,7 +483,7 @@ int CTftpServer::DataReceived(CTftpTransfer& transfer, const BYTE* data, int len
         }
     }
     else if (last)
-        LogText("Write of %s incomplete - file left as it was.", transfer.fileName.c_str());
+        LogText("Write of %s incomplete - file left as it was.", EscapedText(transfer.fileName).c_str());
     SendAck(transfer, received);
     return last ? -1 : 0;
 }
@@ -540,14 +563,20 @@ int CTftpServer::ParseRequest(CTftpTransfer& transfer, const BYTE* data, int len
     bool opened = write ? transfer.file.CreateForWrite(check.path) : transfer.file.OpenForRead(check.path);
     Report(SE_TFTP_PEER, 0, peerText.c_str());
     Report(SE_TFTP_FILE, 0, name.c_str());
+    if (!opened && transfer.file.NotRegular())
+    {
+        SendError(transfer, 2, "File access violation");
+        LogText("OpenFile error code: %X", static_cast<unsigned>(transfer.file.OpenError()));
+        return -2;
+    }
     if (!opened)
     {
         SendError(transfer, 1, FormatText("File '%s' not found.", name.c_str()).c_str());
         LogText("OpenFile error code: %X", static_cast<unsigned>(transfer.file.OpenError()));
         return -1;
     }
-    LogText(write ? "Receiving file %s from node %s" : "Sending file %s to node %s", name.c_str(),
-            peerText.c_str());
+    LogText(write ? "Receiving file %s from node %s" : "Sending file %s to node %s",
+            EscapedText(name).c_str(), peerText.c_str());
     return 0;
 }
 
@@ -589,8 +618,9 @@ void CTftpServer::SendError(CTftpTransfer& transfer, int code, const char* text)
 
 void CTftpServer::SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text)
 {
-    WriteLogLine(text);
-    LogText("Sending error code %d = %s", code, text);
+    const std::string logged = EscapedText(text);
+    WriteLogLine(logged.c_str());
+    LogText("Sending error code %d = %s", code, logged.c_str());
     size_t textLength = std::min(std::strlen(text), sizeof m_transmitBuffer - 5);
     WriteWord(m_transmitBuffer, TFTP_ERROR);
     WriteWord(m_transmitBuffer + 2, code);

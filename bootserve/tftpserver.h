@@ -20,6 +20,8 @@ public:
     CTftpFile(const CTftpFile&) = delete;
     CTftpFile& operator=(const CTftpFile&) = delete;
 
+    // Only regular files are read or replaced: anything else (a directory, a
+    // FIFO, a device) is refused without blocking, and NotRegular() says so.
     bool OpenForRead(const std::string& path);
     bool CreateForWrite(const std::string& path);
     // Bytes read (0 at the end), or -1 on a read error.
@@ -30,12 +32,14 @@ public:
     // Closes; an uncommitted written file is thrown away.
     void Close();
     int OpenError() const { return m_openError; }
+    bool NotRegular() const { return m_notRegular; }
 
 private:
     std::FILE* m_file = nullptr;
     std::string m_path;
     std::unique_ptr<CAfxSaveFile> m_save; // the save of a written file
     int m_openError = 0;
+    bool m_notRegular = false;
 };
 
 enum TftpOpcode

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bstest
@@ -301,6 +302,59 @@ TEST_F(TftpTest, NamesOutsideTheRootAreRefusedUnlessBootpIniNamesThem)
                                event.text);
     EXPECT_EQ(reported,
               (std::vector<std::string>{"7 0 <null>", "11 0 127.0.0.1", "12 0 nothere.bin", "5 -1 <null>"}));
+}
+
+// Only regular files are served or replaced; anything else is refused at once
+// with ERROR 2, without blocking the server (a FIFO without a writer would
+// stop it in open()), and the next transfer is served.
+TEST_F(TftpTest, OnlyRegularFilesAreReadOrWritten)
+{
+    ASSERT_EQ(0, mkfifo((m_root + "/pipe").c_str(), 0600));
+    std::filesystem::create_directory(m_root + "/folder");
+    SetIni("Access", "pipe", "W");
+    SetIni("Access", "folder", "W");
+    Start();
+    for (int opcode : {TFTP_RRQ, TFTP_WRQ})
+        for (const char* name : {"pipe", "folder"})
+        {
+            SCOPED_TRACE(std::string(opcode == TFTP_RRQ ? "read " : "write ") + name);
+            UdpPeer peer;
+            std::vector<BYTE> answer = Request(peer, opcode, name);
+            EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+            EXPECT_EQ(Block(answer), 2);
+            EXPECT_EQ(Payload(answer), "File access violation");
+        }
+    struct stat status;
+    ASSERT_EQ(0, lstat((m_root + "/pipe").c_str(), &status));
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    UdpPeer peer;
+    std::vector<BYTE> answer = Request(peer, TFTP_RRQ, "small.bin");
+    EXPECT_EQ(Opcode(answer), TFTP_DATA);
+    EXPECT_EQ(Block(answer), 1);
+}
+
+// Names from the network are logged with their control characters escaped:
+// no datagram writes a line of its own.
+TEST_F(TftpTest, ControlCharactersInNamesAreEscapedInTheLog)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> answer = Request(peer, TFTP_RRQ, "x\r\n12/14/26 09:00:00 FORGED\x1b[2J");
+    EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+    EXPECT_EQ(Payload(answer), "File 'x\r\n12/14/26 09:00:00 FORGED\x1b[2J' not found.");
+    EXPECT_TRUE(
+        HasLogText("Sending error code 1 = File 'x\\r\\n12/14/26 09:00:00 FORGED\\x1b[2J' not found."))
+        << ::testing::PrintToString(LogTexts());
+    // Each log line ends in its own CR LF and holds no other control character.
+    for (const Event& event : events)
+    {
+        if (event.code != SE_LOG_LINE)
+            continue;
+        EXPECT_EQ(std::string::npos,
+                  event.text.substr(0, event.text.size() - 2).find_first_of(std::string("\r\n\x1b", 3)))
+            << event.text;
+    }
 }
 
 TEST(TftpAccessTest, ParentComponents)
