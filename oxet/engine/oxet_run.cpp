@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <getopt.h>
 #include <new>
 #include <poll.h>
@@ -612,7 +613,16 @@ std::uint32_t oxet_main(int argc, char** argv, oxet_context_t* context)
 
     if (context->data_file != nullptr)
     {
-        context->data_out = std::fopen(context->data_file, "ab");
+        // Captured traffic, passwords included: a new data file is the
+        // owner's only.
+        const int descriptor = ::open(context->data_file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        context->data_out = descriptor >= 0 ? fdopen(descriptor, "ab") : nullptr;
+        if (context->data_out == nullptr && descriptor >= 0)
+        {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+        }
         if (context->data_out == nullptr)
         {
             oxet_exit_file(context, "failed to open output analysis data file", context->data_file);

@@ -3,6 +3,8 @@
 // failures of the connection.
 #include "engine_test_support.h"
 
+#include <sys/stat.h>
+
 namespace oxet_test
 {
 namespace
@@ -113,6 +115,10 @@ TEST_F(LiveTraceTest, ExchangesExactBytesAndRecordsReplayableData)
         expected.insert(expected.end(), record.begin(), record.end());
     }
     EXPECT_EQ(expected, ReadFile(data));
+    // Captured traffic is the owner's only.
+    struct stat file;
+    ASSERT_EQ(0, stat(data.c_str(), &file));
+    EXPECT_EQ(0600u, file.st_mode & 07777);
 
     Args replay{"-a", data};
     EXPECT_EQ(OXET_OK, Run(replay));
