@@ -1,6 +1,7 @@
 // TFTP transfers: requests, DATA and ACK exchange, retransmission.
 #include "bootserve/tftpserver.h"
 #include "bootserve/tftpaccess.h"
+#include "platform/afx/afxclock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -183,6 +184,12 @@ BOOL CTftpServer::Start(ServerEventCallback callback)
         m_timeouts[k] = static_cast<DWORD>(std::max(ReadIniInt("Server", key.c_str(), 10), 0)) * 1000;
     }
 
+    m_maximumTransfers = std::max(ReadIniInt("Server", "TFTPMaxTransfers", defaultMaximumTransfers), 1);
+    m_maximumTransfersPerClient =
+        std::max(ReadIniInt("Server", "TFTPMaxTransfersPerClient", defaultMaximumTransfersPerClient), 1);
+    m_refusalLogged = false;
+    m_refusalsNotLogged = 0;
+
     if (BindPort("tftp", ReadIniInt("Server", "TFTPPort", 69), INADDR_ANY, false) != 0)
     {
         LogText("Error starting TFTP server.");
@@ -263,6 +270,8 @@ void CTftpServer::HandleDatagram(SOCKET s)
                         AddressText(m_peer.sin_addr.s_addr).c_str());
             return;
         }
+        if (!AdmitTransfer(s, m_peer))
+            return;
         SOCKET transferSocket = socket(AF_INET, SOCK_DGRAM, 0);
         if (transferSocket == INVALID_SOCKET)
         {
@@ -578,6 +587,40 @@ int CTftpServer::ParseRequest(CTftpTransfer& transfer, const BYTE* data, int len
     LogText(write ? "Receiving file %s from node %s" : "Sending file %s to node %s",
             EscapedText(name).c_str(), peerText.c_str());
     return 0;
+}
+
+bool CTftpServer::AdmitTransfer(SOCKET s, const sockaddr_in& peer)
+{
+    const int fromPeer =
+        static_cast<int>(std::count_if(m_transfers.begin(), m_transfers.end(),
+                                       [&peer](const std::unique_ptr<CTftpTransfer>& transfer)
+                                       { return transfer->peer.sin_addr.s_addr == peer.sin_addr.s_addr; }));
+    const int total = static_cast<int>(m_transfers.size());
+    if (total < m_maximumTransfers && fromPeer < m_maximumTransfersPerClient)
+        return true;
+
+    // Answered at once and holding nothing: no socket, no file, no timer.
+    static const char text[] = "Too many transfers in progress - try again later";
+    BYTE packet[4 + sizeof text];
+    WriteWord(packet, TFTP_ERROR);
+    WriteWord(packet + 2, 0);
+    std::memcpy(packet + 4, text, sizeof text);
+    DumpPacket("TFTP XMT ERR: ", packet, static_cast<int>(sizeof packet), peer.sin_addr.s_addr);
+    SendDatagram(s, packet, static_cast<int>(sizeof packet)); // to the requesting peer
+
+    const ULONGLONG now = AfxGetTickCount64();
+    if (!m_refusalLogged || now - m_lastRefusalLogged >= refusalLogInterval)
+    {
+        LogText("TFTP request from node %s refused - %d transfers in progress, %d from that node (%u more "
+                "refused since the last report).",
+                AddressText(peer.sin_addr.s_addr).c_str(), total, fromPeer, m_refusalsNotLogged);
+        m_refusalLogged = true;
+        m_lastRefusalLogged = now;
+        m_refusalsNotLogged = 0;
+    }
+    else
+        ++m_refusalsNotLogged;
+    return false;
 }
 
 void CTftpServer::Transmit(SOCKET s, const sockaddr_in& to, const char* label)

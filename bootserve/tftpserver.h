@@ -75,6 +75,14 @@ public:
 
     static constexpr int maximumTransmissions = 5;
     static constexpr int blockSize = 512;
+    // Transfers in progress at once, in all and from one client address
+    // ([Server] TFTPMaxTransfers, TFTPMaxTransfersPerClient): enough for a
+    // site of a few hundred routers loading together, within the process's
+    // descriptors (each transfer holds a socket and a file).
+    static constexpr int defaultMaximumTransfers = 256;
+    static constexpr int defaultMaximumTransfersPerClient = 4;
+    // Refusals are logged at most once in this time, with how many followed.
+    static constexpr ULONGLONG refusalLogInterval = 10000;
 
     BOOL Start(ServerEventCallback callback);
     void Stop();
@@ -109,6 +117,10 @@ private:
     void SendError(CTftpTransfer& transfer, int code, const char* text);
     void SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text);
     void Transmit(SOCKET s, const sockaddr_in& to, const char* label);
+    // Whether a new transfer for the peer stays within the limits; a refused
+    // request is answered with an ERROR from the port socket and logged
+    // within the log interval.
+    bool AdmitTransfer(SOCKET s, const sockaddr_in& peer);
 
     int m_transmissions = 3;
     DWORD m_timeouts[maximumTransmissions] = {10000, 10000, 10000, 10000, 10000};
@@ -116,4 +128,9 @@ private:
     int m_transmitLength = 0;
     bool m_sentPacket = false;
     std::list<std::unique_ptr<CTftpTransfer>> m_transfers;
+    int m_maximumTransfers = defaultMaximumTransfers;
+    int m_maximumTransfersPerClient = defaultMaximumTransfersPerClient;
+    ULONGLONG m_lastRefusalLogged = 0;
+    bool m_refusalLogged = false;
+    unsigned m_refusalsNotLogged = 0;
 };

@@ -334,6 +334,64 @@ TEST_F(TftpTest, OnlyRegularFilesAreReadOrWritten)
     EXPECT_EQ(Block(answer), 1);
 }
 
+// Transfers in progress are limited in all and per client address: a request
+// over a limit gets an ERROR at once from the server's port and holds
+// nothing, refusals are logged once in the interval, and a real client from
+// another address is served while the flood goes on.
+TEST_F(TftpTest, AFloodOfRequestsIsRefusedAndARealClientIsServed)
+{
+    SetIni("Server", "TFTPMaxTransfers", "5");
+    SetIni("Server", "TFTPMaxTransfersPerClient", "3");
+    Start();
+    // A flood from one address: three transfers open (their DATA never
+    // acknowledged), the rest refused.
+    std::vector<std::unique_ptr<UdpPeer>> flood;
+    int opened = 0;
+    int refused = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        flood.push_back(std::make_unique<UdpPeer>("127.0.0.2"));
+        sockaddr_in from{};
+        flood.back()->Send(Endpoint(m_tftpPort), TftpRequest(TFTP_RRQ, "small.bin", "octet"));
+        std::vector<BYTE> answer;
+        ASSERT_TRUE(flood.back()->Receive(answer, &from, nullptr, 2000));
+        if (Opcode(answer) == TFTP_DATA)
+            ++opened;
+        else
+        {
+            ++refused;
+            EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+            EXPECT_EQ(Block(answer), 0);
+            EXPECT_EQ(Payload(answer), "Too many transfers in progress - try again later");
+            EXPECT_EQ(ntohs(from.sin_port), m_tftpPort) << "answered from the server's port";
+        }
+    }
+    EXPECT_EQ(3, opened);
+    EXPECT_EQ(37, refused);
+    EXPECT_EQ(3, Transfers());
+    int refusalLines = 0;
+    for (const std::string& text : LogTexts())
+        refusalLines += text.starts_with("TFTP request from node 127.0.0.2 refused") ? 1 : 0;
+    EXPECT_EQ(1, refusalLines);
+
+    // The real client, from 127.0.0.1, is within both limits.
+    std::string local = m_directory / "fetched.bin";
+    ClientRun run =
+        RunClient("tftp", tftpHpa.arguments(std::to_string(m_tftpPort), "small.bin", local, false));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(testkit::ReadFileBytes(local), m_small);
+
+    // The total limit holds for other addresses too.
+    UdpPeer second("127.0.0.3");
+    UdpPeer third("127.0.0.3");
+    EXPECT_EQ(Opcode(Request(second, TFTP_RRQ, "small.bin")), TFTP_DATA);
+    EXPECT_EQ(Opcode(Request(third, TFTP_RRQ, "small.bin")), TFTP_DATA);
+    UdpPeer over("127.0.0.4");
+    std::vector<BYTE> answer = Request(over, TFTP_RRQ, "small.bin");
+    EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+    EXPECT_EQ(Payload(answer), "Too many transfers in progress - try again later");
+}
+
 // Names from the network are logged with their control characters escaped:
 // no datagram writes a line of its own.
 TEST_F(TftpTest, ControlCharactersInNamesAreEscapedInTheLog)
