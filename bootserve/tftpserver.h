@@ -80,7 +80,7 @@ public:
     // site of a few hundred routers loading together, within the process's
     // descriptors (each transfer holds a socket and a file).
     static constexpr int defaultMaximumTransfers = 256;
-    static constexpr int defaultMaximumTransfersPerClient = 4;
+    static constexpr int defaultMaximumTransfersPerClient = 8;
     // Refusals are logged at most once in this time, with how many followed.
     static constexpr ULONGLONG refusalLogInterval = 10000;
 
