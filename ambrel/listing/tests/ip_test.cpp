@@ -758,13 +758,16 @@ TEST_P(IpListing, GapsWithinCounts)
     EXPECT_EQ("List of Access Control Records", entries[4]);
 }
 
-TEST_P(IpListing, OddRecordsListSafely)
+// Raw big-endian records: an area with authentication 9 claiming 2 ranges, 12
+// of them not advertised, holding one; an area whose body is cut short; a
+// neighbour list cut inside an entry; an unknown broadcast style, interchange
+// flag and switch; a filter name without its end; an entry of one byte.
+using IpOddRecords = ListingTest;
+
+TEST_F(IpOddRecords, ListSafely)
 {
     using testkit::Bytes;
     using testkit::RawRecord;
-    // An area claiming 9 ranges, 12 of them not advertised, holding one; an
-    // area whose body is cut short; a neighbour list cut inside an entry;
-    // unknown broadcast style, authentication, interchange flag and switch.
     const std::string area = Bytes({0, 0, 0, 1, 0, 9, 0, 2}) + Bytes({10, 1, 0, 0, 255, 255, 0, 0}) +
                              Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12});
     const std::string records =
