@@ -636,6 +636,15 @@ TEST_P(IpListing, BoundaryRouterSettings)
           "                                [65, 10.0.0.0]",
           "Default Route Cost            = [20, Import As Type 2 Routes]",
           "Default Forwarding Address    = 10.0.0.1"}},
+        {0,
+         0,
+         0,
+         1,
+         0,
+         {"", "", "Originate Default Route       = Always Originate Default",
+          "                                [65, 10.0.0.0]",
+          "Default Route Cost            = [20, Import No Routes]",
+          "Default Forwarding Address    = 10.0.0.1", "", "Multicast Forwarding          = Disabled"}},
     };
     for (const auto& c : cases)
     {
