@@ -1,5 +1,6 @@
 // Configuration listing: converting data/sample.srm and generated images of
-// 2,000 and 20,000 records on 256 interfaces to text, against the I/O limit
+// 2,000 and 20,000 records on 256 interfaces (each with an IP address, its
+// RIP flags and an OSPF interface) to text, against the I/O limit
 // of the same image (reading it with ReadSRAMFile and writing as many text
 // bytes as its listing holds). The summary after the benchmarks prints the
 // ratios: the conversion should stay within 4x the I/O limit, and ten times
@@ -104,6 +105,52 @@ void AddRoutedRecord(CSRAMFile& image, int k, BYTE interfaceNumber)
     }
 }
 
+// The IP records of one interface: its address with broadcast form and RIP
+// flags, and its OSPF interface.
+void AddInterfaceIPRecords(CSRAMFile& image, int k)
+{
+    CString address;
+    address.Format("10.%d.%d.1", k / 256, k % 256);
+    auto* ip = new CIPADDRRecord;
+    ip->set_iadd_ifc(static_cast<WORD>(k));
+    ip->set_iadd_addr(CIPAddress(address));
+    ip->set_iadd_mask(CIPAddress(CString("255.255.255.0")));
+    image.AddRecord(ip);
+    auto* broadcast = new CIPBCSTRecord;
+    broadcast->set_brd_style(static_cast<WORD>(k % 2));
+    image.AddRecord(broadcast);
+    auto* flags = new CRIPFLGRecord;
+    flags->set_rf_flags(static_cast<DWORD>(k % 1024));
+    image.AddRecord(flags);
+    auto* ospf = new CSPIFCRecord;
+    ospf->set_spc_ipaddr(CIPAddress(address));
+    ospf->set_spc_cost(static_cast<WORD>(k), 0);
+    image.AddRecord(ospf);
+}
+
+// A packet filter (every fourth time) or an access-control entry of one of
+// the filters made so far.
+void AddPacketFilterRecord(CSRAMFile& image, int k, BYTE interfaceNumber)
+{
+    const WORD id = static_cast<WORD>(k / 4 + 1);
+    if (k % 4 == 0)
+    {
+        CString name;
+        name.Format("pf-%d", id);
+        auto* filter = new CPFRecord;
+        filter->set_id(id);
+        filter->set_name(name);
+        filter->set_ifc(interfaceNumber);
+        image.AddRecord(filter);
+        return;
+    }
+    auto* entry = new CPF_ACTLRecord;
+    entry->set_id(static_cast<WORD>(k * 7 % id + 1));
+    entry->set_ac_type(1);
+    entry->set_ac_lprt(static_cast<WORD>(k));
+    image.AddRecord(entry);
+}
+
 // An image of about `records` records: one interface record for each of the
 // 256 interfaces, the rest spread over the kinds the listing's sections walk.
 std::string GeneratedImage(int records)
@@ -127,7 +174,11 @@ std::string GeneratedImage(int records)
     auto* header = new CSNMPHEADERRecord;
     header->set_enabled(1);
     image.AddRecord(header);
-    for (int i = kInterfaces + 2; i < records; ++i)
+    image.AddRecord(new CRIPRecord);
+    image.AddRecord(new CIPATYPRecord);
+    for (int k = 0; k < kInterfaces; ++k)
+        AddInterfaceIPRecords(image, k);
+    for (int i = 5 * kInterfaces + 4; i < records; ++i)
     {
         CString name;
         name.Format("item-%d", i);
@@ -210,6 +261,9 @@ std::string GeneratedImage(int records)
             image.AddRecord(circuit);
             break;
         }
+        case 7:
+            AddPacketFilterRecord(image, i / 12, interfaceNumber);
+            break;
         default:
             AddRoutedRecord(image, i / 8, interfaceNumber);
             break;
@@ -275,11 +329,13 @@ template <class Work> double Median(Work work)
 int main(int argc, char** argv)
 {
     // routers.ini from the repository, found as "routers.ini" in the working
-    // directory; an empty registry so that no installation is looked up.
+    // directory, which is also the data directory; an empty registry so that
+    // no installation is looked up.
     const std::filesystem::path root = LISTING_BENCH_SOURCE_DIR;
     std::filesystem::copy_file(root / "data/routers.ini", WorkDirectory() / "routers.ini",
                                std::filesystem::copy_options::overwrite_existing);
     ::setenv("ROUTERCONFIG_REGISTRY", WorkFile("registry").c_str(), 1);
+    ::setenv("ROUTERCONFIG_DATA_DIR", WorkDirectory().c_str(), 1);
     std::filesystem::current_path(WorkDirectory());
     if (GetListingCatalogue() == NULL)
     {

@@ -236,7 +236,45 @@ public:
 
     // PIM (listing_pim.cpp)
 
-    // IP (listing_ip.cpp)
+    // IP (listing_ip.cpp: addresses, routes, protocols, IP host;
+    // listing_ip_filters.cpp: access controls, packet filters;
+    // listing_ip_egp.cpp: EGP tables, table sizes, RIP tags, triggered RIP;
+    // listing_ip_ospf.cpp: OSPF)
+    void ListIPInterfaceAddresses(CSRAMFile* image);
+    void ListIPStaticRoutes(CSRAMFile* image);
+    void ListIPRoutingFilters(CSRAMFile* image);
+    void ListIPProtocols(CSRAMFile* image);
+    void ListBOOTPRelay(CSRAMFile* image);
+    void ListRIPSettings(CSRAMFile* image);
+    void ListRIPAcceptList(CSRAMFile* image);
+    void ListEGPSystemNumber(CSRAMFile* image);
+    void ListIPAccessControls(CSRAMFile* image);
+    void ListEGPNeighbors(CSRAMFile* image);
+    void AddEGPNeighborHeader();
+    void ListEGPASInformation(CSRAMFile* image);
+    void ListEGPInterchangeTables(CSRAMFile* image);
+    void ListEGPOutputInterchange(CSRAMFile* image);
+    void AddEGPOutputInterchangeHeader();
+    void ListEGPInputInterchange(CSRAMFile* image);
+    void AddEGPInputInterchangeHeader();
+    void ListIPTableSizes(CSRAMFile* image);
+    void ListRIPTags(CSRAMFile* image);
+    void AddRIPTagsHeader();
+    void ListTriggeredRIP(CSRAMFile* image);
+    void ListOSPFInterfaces(CSRAMFile* image);
+    void ListOSPFAreas(CSRAMFile* image);
+    void ListOSPFAreaRanges(CSRAMFile* image);
+    void ListOSPFNonBroadcast(CSRAMFile* image);
+    void ListOSPFVirtualLinks(CSRAMFile* image);
+    void ListOSPFNeighbors(CSRAMFile* image);
+    void ListOSPFGroupMembership(CSRAMFile* image);
+    void ListOSPFGlobal(CSRAMFile* image);
+    // Every filter record under its own heading, with the access-control
+    // entries that carry its id.
+    void ListPacketFilters(CSRAMFile* image);
+    void ListIPHost(CSRAMFile* image);
+    void ListIPHostAddresses(CSRAMFile* image);
+    void ListIPHostGateways(CSRAMFile* image);
 
 private:
     CStringArray m_Lines;
