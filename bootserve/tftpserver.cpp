@@ -189,6 +189,7 @@ BOOL CTftpServer::Start(ServerEventCallback callback)
         std::max(ReadIniInt("Server", "TFTPMaxTransfersPerClient", defaultMaximumTransfersPerClient), 1);
     m_refusalLogged = false;
     m_refusalsNotLogged = 0;
+    m_ignored.clear();
 
     if (BindPort("tftp", ReadIniInt("Server", "TFTPPort", 69), INADDR_ANY, false) != 0)
     {
@@ -266,8 +267,9 @@ void CTftpServer::HandleDatagram(SOCKET s)
         if (opcode != TFTP_RRQ && opcode != TFTP_WRQ)
         {
             if (opcode == 0 || opcode > TFTP_ERROR)
-                LogText("Invalid TFTP opcode %d, received from node %s", opcode,
-                        AddressText(m_peer.sin_addr.s_addr).c_str());
+                LogIgnored(m_peer.sin_addr.s_addr,
+                           FormatText("Invalid TFTP opcode %d, received from node %s", opcode,
+                                      AddressText(m_peer.sin_addr.s_addr).c_str()));
             return;
         }
         if (!AdmitTransfer(s, m_peer))
@@ -329,8 +331,9 @@ void CTftpServer::Dispatch(CTftpTransfer& transfer)
     int result = 0;
     m_sentPacket = false;
     if (opcode == 0 || opcode > TFTP_ERROR)
-        LogText("Invalid TFTP opcode %d, received from node %s", opcode,
-                AddressText(transfer.peer.sin_addr.s_addr).c_str());
+        LogIgnored(transfer.peer.sin_addr.s_addr,
+                   FormatText("Invalid TFTP opcode %d, received from node %s", opcode,
+                              AddressText(transfer.peer.sin_addr.s_addr).c_str()));
     else
     {
         Handler handler = TFTP_STATE_TABLE[std::clamp(transfer.state, 0, 5)][opcode - 1];
@@ -587,6 +590,29 @@ int CTftpServer::ParseRequest(CTftpTransfer& transfer, const BYTE* data, int len
     LogText(write ? "Receiving file %s from node %s" : "Sending file %s to node %s",
             EscapedText(name).c_str(), peerText.c_str());
     return 0;
+}
+
+void CTftpServer::LogIgnored(DWORD address, const std::string& line)
+{
+    const ULONGLONG now = AfxGetTickCount64();
+    // Addresses quiet for an interval are forgotten, so junk from many
+    // addresses cannot grow the table without bound.
+    if (m_ignored.size() >= 4096)
+        std::erase_if(m_ignored,
+                      [now](const auto& entry) { return now - entry.second.logged >= refusalLogInterval; });
+    auto [entry, added] = m_ignored.try_emplace(address);
+    IgnoredFrom& from = entry->second;
+    if (!added && now - from.logged < refusalLogInterval)
+    {
+        ++from.notLogged;
+        return;
+    }
+    if (from.notLogged != 0)
+        LogText("%u more ignored datagrams from node %s were not logged.", from.notLogged,
+                AddressText(address).c_str());
+    WriteLogLine(line.c_str());
+    from.logged = now;
+    from.notLogged = 0;
 }
 
 bool CTftpServer::AdmitTransfer(SOCKET s, const sockaddr_in& peer)

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -81,7 +82,8 @@ public:
     // descriptors (each transfer holds a socket and a file).
     static constexpr int defaultMaximumTransfers = 256;
     static constexpr int defaultMaximumTransfersPerClient = 8;
-    // Refusals are logged at most once in this time, with how many followed.
+    // Refusals are logged at most once in this time, with how many followed;
+    // so are the ignored datagrams of one client address.
     static constexpr ULONGLONG refusalLogInterval = 10000;
 
     BOOL Start(ServerEventCallback callback);
@@ -121,6 +123,9 @@ private:
     // request is answered with an ERROR from the port socket and logged
     // within the log interval.
     bool AdmitTransfer(SOCKET s, const sockaddr_in& peer);
+    // Logs an ignored datagram's line unless one from that address was logged
+    // within the interval; the next line logged first says how many were not.
+    void LogIgnored(DWORD address, const std::string& line);
 
     int m_transmissions = 3;
     DWORD m_timeouts[maximumTransmissions] = {10000, 10000, 10000, 10000, 10000};
@@ -133,4 +138,10 @@ private:
     ULONGLONG m_lastRefusalLogged = 0;
     bool m_refusalLogged = false;
     unsigned m_refusalsNotLogged = 0;
+    struct IgnoredFrom
+    {
+        ULONGLONG logged = 0;
+        unsigned notLogged = 0;
+    };
+    std::map<DWORD, IgnoredFrom> m_ignored;
 };

@@ -624,8 +624,9 @@ TEST_F(TftpTest, DatagramsThatAreNoRequestOpenNoTransfer)
         EXPECT_TRUE(peer.NothingArrives());
         EXPECT_EQ(Transfers(), 0);
     }
+    // One line for the client's ignored datagrams in the interval.
     EXPECT_TRUE(HasLogText("Invalid TFTP opcode 9, received from node 127.0.0.1"));
-    EXPECT_TRUE(HasLogText("Invalid TFTP opcode 0, received from node 127.0.0.1"));
+    EXPECT_FALSE(HasLogText("Invalid TFTP opcode 0, received from node 127.0.0.1"));
 }
 
 TEST_F(TftpTest, ClientErrorEndsARead)
@@ -722,12 +723,14 @@ TEST_F(TftpTest, PacketsTheStateDoesNotExpectAreIgnored)
     struct Case
     {
         const char* name;
+        const char* address; // of the client
         int opcode;
         const char* file;
         std::vector<std::vector<BYTE>> ignored;
     };
     const Case cases[] = {
         {"read",
+         "127.0.0.1",
          TFTP_RRQ,
          "small.bin",
          {TftpRequest(TFTP_RRQ, "small.bin"),
@@ -736,6 +739,7 @@ TEST_F(TftpTest, PacketsTheStateDoesNotExpectAreIgnored)
           {0, 9},
           {0, 0}}},
         {"write",
+         "127.0.0.2",
          TFTP_WRQ,
          "up.bin",
          {TftpRequest(TFTP_RRQ, "small.bin"), TftpAck(0), TftpAck(1), {0, 6, 1}}},
@@ -744,18 +748,23 @@ TEST_F(TftpTest, PacketsTheStateDoesNotExpectAreIgnored)
     {
         SCOPED_TRACE(c.name);
         events.clear();
-        UdpPeer peer;
+        UdpPeer peer(c.address);
         ASSERT_NE(Opcode(Request(peer, c.opcode, c.file)), TFTP_ERROR);
         int transfers = Transfers();
+        std::vector<int> invalid;
         for (const std::vector<BYTE>& packet : c.ignored)
         {
             peer.Send(m_transferEndpoint, packet);
             EXPECT_TRUE(peer.NothingArrives());
             EXPECT_EQ(Transfers(), transfers);
+            if (Opcode(packet) == 0 || Opcode(packet) > TFTP_ERROR)
+                invalid.push_back(Opcode(packet));
         }
-        int invalid = Opcode(c.ignored.back());
-        EXPECT_TRUE(
-            HasLogText("Invalid TFTP opcode " + std::to_string(invalid) + ", received from node 127.0.0.1"));
+        // The client's first invalid opcode is logged, the others of the
+        // interval only counted.
+        for (std::size_t i = 0; i < invalid.size(); ++i)
+            EXPECT_EQ(i == 0, HasLogText("Invalid TFTP opcode " + std::to_string(invalid[i]) +
+                                         ", received from node " + c.address));
         // The transfer goes on.
         std::vector<BYTE> answer;
         if (c.opcode == TFTP_RRQ)
@@ -1032,6 +1041,34 @@ protected:
     CAfxManualClock m_clock;
     CAfxClock* m_previous = nullptr;
 };
+
+// Ignored datagrams are logged once per client address in ten seconds; the
+// next line of that client says how many were not logged. Other clients are
+// logged on their own.
+TEST_F(TftpClockTest, IgnoredDatagramsAreLoggedOncePerClientInTheInterval)
+{
+    Start();
+    UdpPeer flood("127.0.0.2");
+    UdpPeer other("127.0.0.3");
+    for (int i = 0; i < 50; ++i)
+        flood.Send(Endpoint(m_tftpPort), std::vector<BYTE>{0, 9});
+    other.Send(Endpoint(m_tftpPort), std::vector<BYTE>{0, 7});
+    EXPECT_TRUE(other.NothingArrives());
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Invalid TFTP opcode 9, received from node 127.0.0.2",
+                                                    "Invalid TFTP opcode 7, received from node 127.0.0.3"}));
+
+    events.clear();
+    Advance(9999);
+    flood.Send(Endpoint(m_tftpPort), std::vector<BYTE>{0, 8});
+    EXPECT_TRUE(flood.NothingArrives());
+    EXPECT_TRUE(LogTexts().empty());
+    Advance(1);
+    flood.Send(Endpoint(m_tftpPort), std::vector<BYTE>{0, 8});
+    EXPECT_TRUE(flood.NothingArrives());
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"50 more ignored datagrams from node 127.0.0.2 were not logged.",
+                                        "Invalid TFTP opcode 8, received from node 127.0.0.2"}));
+}
 
 TEST_F(TftpClockTest, UnansweredDataIsSentAgainAfterEachTimeoutUntilTheLast)
 {
