@@ -2,9 +2,11 @@
 #include "platform/afx/afxpath.h"
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -34,6 +36,51 @@ mode_t CurrentUmask()
         std::fclose(status);
     }
     return 022;
+}
+
+// The program's name in temporary file names: a left-over file says whose it
+// was ("." + target + "." + program + "." + process id + ".XXXXXX").
+std::string ProgramName()
+{
+    std::string name = program_invocation_short_name != nullptr ? program_invocation_short_name : "";
+    return name.empty() || name.find('/') != std::string::npos ? std::string("save") : name;
+}
+
+// Removes the temporary files that this program's processes left in the
+// directory when they died in the middle of a save (a live process's, another
+// program's or another user's are left alone).
+void RemoveStaleTemporaries(const std::string& directory)
+{
+    DIR* entries = opendir(directory.c_str());
+    if (entries == nullptr)
+        return;
+    const std::string program = "." + ProgramName() + ".";
+    const pid_t self = getpid();
+    while (const dirent* entry = readdir(entries))
+    {
+        const std::string_view name = entry->d_name;
+        // ".<target>.<program>.<pid>.XXXXXX"
+        const std::size_t suffix = name.rfind('.');
+        if (name.empty() || name[0] != '.' || suffix == std::string_view::npos || name.size() - suffix != 7)
+            continue;
+        const std::size_t pidStart = name.rfind('.', suffix - 1);
+        if (pidStart == std::string_view::npos || pidStart + 1 == suffix || pidStart < program.size())
+            continue;
+        const std::string_view digits = name.substr(pidStart + 1, suffix - pidStart - 1);
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos || digits.size() > 9)
+            continue;
+        if (name.substr(pidStart + 1 - program.size(), program.size()) != program)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (owner == self || owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info;
+        const std::string path = directory + (directory == "/" ? "" : "/") + std::string(name);
+        if (fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            unlink(path.c_str());
+    }
+    closedir(entries);
 }
 
 std::string DirectoryOf(const std::string& path)
@@ -176,8 +223,11 @@ int CAfxSaveFile::Open(LPCTSTR lpszPath, BOOL bOwnerOnly, BOOL bKeepReplacedMode
     // A file the user may not write is not replaced behind its back.
     if (exists && access(final.c_str(), W_OK) != 0)
         return errno;
-    std::string pattern = DirectoryOf(final);
-    pattern += (pattern == "/" ? "." : "/.") + BaseNameOf(final) + ".XXXXXX";
+    const std::string directory = DirectoryOf(final);
+    RemoveStaleTemporaries(directory);
+    std::string pattern = directory;
+    pattern += (pattern == "/" ? "." : "/.") + BaseNameOf(final) + "." + ProgramName() + "." +
+               std::to_string(getpid()) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);

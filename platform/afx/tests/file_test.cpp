@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <thread>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -696,6 +698,65 @@ TEST_F(FileTest, DiscardedSaveLeavesThePreviousFile)
     CAfxSaveFile unopened;
     EXPECT_EQ(EBADF, unopened.Commit());
     EXPECT_EQ(ENOENT, unopened.Open("", FALSE));
+}
+
+// A writer killed in the middle of a save leaves its temporary file; the next
+// save into the directory removes it. Files of a live process, of another
+// program or of no save at all stay.
+TEST_F(FileTest, ASaveRemovesTheTemporaryFilesOfDeadWriters)
+{
+    const std::string path = Path("image.cfg");
+    WriteFile(path, "previous");
+
+    // A writer killed with its save open.
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    const pid_t writer = fork();
+    ASSERT_LE(0, writer);
+    if (writer == 0)
+    {
+        CAfxSaveFile save;
+        const char opened = save.Open(path.c_str(), TRUE) == 0 ? 'y' : 'n';
+        if (write(ready[1], &opened, 1) != 1 || write(save.GetDescriptor(), "partial", 7) != 7)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char opened = 'n';
+    ASSERT_EQ(1, read(ready[0], &opened, 1));
+    close(ready[0]);
+    ASSERT_EQ('y', opened);
+    kill(writer, SIGKILL);
+    ASSERT_EQ(writer, waitpid(writer, nullptr, 0));
+    const std::vector<std::string> left = Entries();
+    ASSERT_EQ(2u, left.size()) << "the killed writer's temporary file";
+    const std::string program = program_invocation_short_name;
+    const std::string stale = left[0] == "image.cfg" ? left[1] : left[0];
+    EXPECT_EQ(0u, stale.find(".image.cfg." + program + "." + std::to_string(writer) + "."));
+
+    // Left alone: a live process's (the parent's), another program's, a name
+    // that only looks like one.
+    const std::vector<std::string> kept = {
+        ".image.cfg." + program + "." + std::to_string(getppid()) + ".AbC123",
+        ".image.cfg.otherprogram." + std::to_string(writer) + ".AbC123",
+        ".image.cfg." + program + ".12x4.AbC123",
+        "notes.txt",
+    };
+    for (const std::string& name : kept)
+        WriteFile(Path(name), "x");
+
+    CAfxSaveFile save;
+    ASSERT_EQ(0, save.Open(path.c_str(), TRUE));
+    EXPECT_EQ(3, write(save.GetDescriptor(), "new", 3));
+    EXPECT_EQ(0, save.Commit());
+    EXPECT_EQ("new", Contents(path));
+    std::vector<std::string> expected = kept;
+    expected.push_back("image.cfg");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> now = Entries();
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(expected, now);
 }
 
 TEST_F(FileTest, CFileOverAFifoNeitherHangsNorReplacesIt)
