@@ -107,7 +107,8 @@ AFX_EXT_API int sync_request(session_settings* session, std::unique_ptr<pdu_reco
 AFX_EXT_API int session_error_number();
 AFX_EXT_API const char* session_error_text(int error_number);
 
-// The wall-clock time in seconds and microseconds (party clocks count from it).
+// The wall time of the system clock (platform/afx, settable by tests) in seconds and microseconds; party
+// clocks count from it.
 AFX_EXT_API void read_clock(std::int64_t& seconds, long& microseconds);
 
 // The first IPv4 address the local host name resolves to (network byte order), or 0 when unknown.
