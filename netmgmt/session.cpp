@@ -133,21 +133,6 @@ std::uint16_t snmp_service_port()
     return SNMP_DEFAULT_PORT;
 }
 
-bool resolve_ipv4(const char* name, in_addr& address)
-{
-    if (inet_pton(AF_INET, name, &address) == 1)
-        return true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &result) != 0 || result == nullptr)
-        return false;
-    address = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
-    freeaddrinfo(result);
-    return true;
-}
-
 bool same_endpoint(const sockaddr_in& left, const sockaddr_in& right)
 {
     return left.sin_addr.s_addr == right.sin_addr.s_addr && left.sin_port == right.sin_port;
@@ -323,7 +308,7 @@ session_settings* session_open(const session_settings& settings)
     if (copy.peer_name != nullptr)
     {
         in_addr address{};
-        if (!resolve_ipv4(copy.peer_name, address))
+        if (!resolve_host(copy.peer_name, address))
         {
             std::string name = entry->peer_name;
             state.error_number = SESSION_ERR_BAD_ADDRESS;
@@ -661,7 +646,7 @@ in_addr_t local_host_address()
     if (gethostname(name, sizeof name - 1) != 0)
         return 0;
     in_addr address{};
-    return resolve_ipv4(name, address) ? address.s_addr : 0;
+    return resolve_host(name, address) ? address.s_addr : 0;
 }
 
 std::uint16_t session_local_port(const session_settings* session)
@@ -674,4 +659,19 @@ std::uint16_t session_local_port(const session_settings* session)
     if (::getsockname(entry->socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
         return 0;
     return ntohs(local.sin_port);
+}
+
+bool resolve_host(const char* name, in_addr& address)
+{
+    if (inet_pton(AF_INET, name, &address) == 1)
+        return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &result) != 0 || result == nullptr)
+        return false;
+    address = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
+    freeaddrinfo(result);
+    return true;
 }

@@ -111,6 +111,9 @@ AFX_EXT_API const char* session_error_text(int error_number);
 // clocks count from it.
 AFX_EXT_API void read_clock(std::int64_t& seconds, long& microseconds);
 
+// A dotted IPv4 address, else the first IPv4 address the name resolves to; false when neither.
+AFX_EXT_API bool resolve_host(const char* name, in_addr& address);
+
 // The first IPv4 address the local host name resolves to (network byte order), or 0 when unknown.
 AFX_EXT_API in_addr_t local_host_address();
 
