@@ -74,6 +74,14 @@ template <typename Entry> Entry* find_identity(Table<Entry>& table, const oid* i
     return nullptr;
 }
 
+template <typename Entry> Entry* find_name(Table<Entry>& table, const char* name)
+{
+    for (auto entry = table.storage.rbegin(); entry != table.storage.rend(); ++entry)
+        if (label_compare((*entry)->name.c_str(), name) == 0)
+            return entry->get();
+    return nullptr;
+}
+
 template <typename Entry> Entry* add_identity(Table<Entry>& table, const oid* identity, std::size_t length)
 {
     Entry* entry = table.add();
@@ -175,11 +183,12 @@ context_entry* locked_context_find(const oid* identity, std::size_t length)
 
 party_entry* locked_party_find_name(const char* name)
 {
-    auto& storage = tables().parties.storage;
-    for (auto entry = storage.rbegin(); entry != storage.rend(); ++entry)
-        if (label_compare((*entry)->name.c_str(), name) == 0)
-            return entry->get();
-    return nullptr;
+    return find_name(tables().parties, name);
+}
+
+context_entry* locked_context_find_name(const char* name)
+{
+    return find_name(tables().contexts, name);
 }
 
 bool party_find(const oid* identity, std::size_t length, party_entry& copy)

@@ -134,6 +134,13 @@ AFX_EXT_API void party_set_clock(party_entry& party, DWORD clock);
 // The same on the table's entry with the identity, in one locked call; false when there is none.
 AFX_EXT_API bool party_set_clock(const oid* identity, std::size_t length, DWORD clock);
 
+// The configuration files, read from the current directory by `CMIB::Initialize`: -1 when the file cannot
+// be opened, 0 once it was read. Errors throw `CSNMPException` with "<reason> on line <n> of <file>"; the
+// entries stored before the error stay.
+AFX_EXT_API int read_party_file(LPCSTR file_name);
+AFX_EXT_API int read_context_file(LPCSTR file_name);
+AFX_EXT_API int read_acl_file(LPCSTR file_name);
+
 // Creates (when missing) the unauthenticated agent and manager parties and the context of the initial
 // identifiers for the agent at `agent_address` (network byte order) and the access entry between them.
 AFX_EXT_API int init_manager_parties(in_addr agent_address, std::vector<oid>& source_party,

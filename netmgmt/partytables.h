@@ -12,5 +12,6 @@ std::unique_lock<std::recursive_mutex> lock_party_tables();
 // The table's own entries (the lock must be held while they are used); NULL when there is none.
 party_entry* locked_party_find(const oid* identity, std::size_t length);
 context_entry* locked_context_find(const oid* identity, std::size_t length);
-// The party whose name equals `name` without regard to ASCII case, newest first.
+// The newest party or context whose name equals `name` without regard to ASCII case.
 party_entry* locked_party_find_name(const char* name);
+context_entry* locked_context_find_name(const char* name);
