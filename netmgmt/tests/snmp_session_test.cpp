@@ -579,6 +579,82 @@ TEST_F(ScriptedSession, RequestsNeedTheMib)
     EXPECT_EQ(code, SNMP_EXCEPTION_CODE);
 }
 
+// Sessions on several threads at once: SNMPv2 Opens that create the same unauthenticated parties, and
+// round trips authenticated with MD5 parties that all threads share, each thread with its own agent.
+TEST_F(ScriptedSession, ParallelPartySessionsOnSeveralThreads)
+{
+    constexpr int kThreads = 6;
+    constexpr int kRequests = 25;
+    std::atomic<int> answered{0};
+    std::vector<std::string> failures(kThreads);
+    // The initial identities of 127.0.3.1 as MD5 parties make the sessions with it authenticated.
+    for (oid last : {1u, 2u})
+    {
+        const oid identity[] = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 3, 1, last};
+        party_store(identity, 14,
+                    [last](party_entry& party)
+                    {
+                        party.auth_protocol = SNMP_AUTH_MD5;
+                        party.priv_protocol = SNMP_PRIV_NONE;
+                        party.auth_private_key.fill(static_cast<BYTE>(0x30 + last));
+                        party.auth_private_key_length = PARTY_KEY_LENGTH;
+                        party.lifetime = 300;
+                        party_set_clock(party, 1000);
+                    });
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                const char* address = t % 2 == 1 ? "127.0.3.1" : "127.0.0.1";
+                ScriptedAgent agent(
+                    SNMP_VERSION_2, kRequests,
+                    [t](pdu_record& response, int number)
+                    { response.variables.at(0).set_integer(t * 1000 + number); },
+                    address);
+                try
+                {
+                    CSNMP snmp;
+                    snmp.Open(address, "", agent.port(), TRUE);
+                    for (int number = 0; number < kRequests; ++number)
+                    {
+                        CSNMPVariant value;
+                        if (snmp.SendGetRequest(".1.3.6.1.4.1.99999.2.0", value) &&
+                            value.GetNumber() == t * 1000 + number)
+                            ++answered;
+                    }
+                }
+                catch (CSNMPException* e)
+                {
+                    failures[t] = static_cast<LPCTSTR>(e->m_strMessage);
+                    e->Delete();
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(failures[t], "") << t;
+    EXPECT_EQ(answered.load(), kThreads * kRequests);
+
+    // Each party of the initial identities exists once.
+    int agents = 0;
+    const std::vector<oid> loopback_agent = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 0, 1, 1};
+    party_entry party;
+    for (bool more = party_scan_start(party); more; more = party_scan_next(party))
+        agents += party.identity == loopback_agent;
+    EXPECT_EQ(agents, 1);
+    ASSERT_TRUE(party_find(loopback_agent.data(), loopback_agent.size(), party));
+    EXPECT_EQ(party.auth_protocol, SNMP_AUTH_NONE);
+    // The authenticated manager party's clock was carried on by the agents' timestamps, not reset.
+    const oid manager[] = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 3, 1, 2};
+    ASSERT_TRUE(party_find(manager, 14, party));
+    EXPECT_EQ(party.auth_protocol, SNMP_AUTH_MD5);
+    EXPECT_GE(party_clock_now(party), 1000u);
+}
+
 TEST(SNMPVariant, KindsAndAssignments)
 {
     CSNMPVariant empty;
