@@ -84,27 +84,6 @@ int VariablesListed(const std::string& output)
     return count;
 }
 
-// The template's modules as files for snmpwalk's -M directory.
-void WriteModules(const std::string& text, const std::string& directory)
-{
-    std::istringstream lines(text);
-    std::string line, module, body;
-    while (std::getline(lines, line))
-    {
-        std::size_t definitions = line.find(" DEFINITIONS ::= BEGIN");
-        if (definitions != std::string::npos && module.empty())
-            module = line.substr(0, definitions);
-        if (!module.empty())
-            body += line + "\n";
-        if (line == "END" && !module.empty())
-        {
-            std::ofstream(directory + "/" + module, std::ios::binary) << body;
-            module.clear();
-            body.clear();
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,7 +110,7 @@ int main(int argc, char** argv)
     }
     agent = &snmpd;
     testkit::TemporaryDirectory mibs("routerconfig-bench-mibs");
-    WriteModules(text, mibs.Path());
+    testkit::SnmpAgent::WriteMibModules(text, mibs.Path());
 
     int ours = 0;
     int theirs = 0;

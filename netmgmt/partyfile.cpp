@@ -430,46 +430,47 @@ void read_acl_line(ConfigReader& reader, const Fields& fields)
 
 } // namespace
 
-int read_party_file(LPCSTR file_name)
+namespace
+{
+
+// Opens the file and hands its lines to `read`, which takes the first line of each entry (and any further
+// ones from the reader); -1 when the file cannot be opened.
+int read_config_file(LPCSTR file_name, LPCSTR error_format, void (*read)(ConfigReader&, const Fields&))
 {
     std::ifstream stream(win::NativePath(file_name), std::ios::binary);
     if (!stream)
         return -1;
-    ConfigReader reader(stream, file_name, "%s on line %d of %s\n");
+    ConfigReader reader(stream, file_name, error_format);
     Fields fields;
     while (reader.next(fields))
-    {
-        if (fields.size() < 2)
-            reader.fail("Bad parse");
-        PartyLines party;
-        party.name = name_field(reader, fields[0]);
-        party.identity = identity_field(reader, fields[1], "Bad object identifier");
-        read_party_lines(reader, party);
-        store_party(party);
-    }
+        read(reader, fields);
     return 0;
+}
+
+void read_party_entry(ConfigReader& reader, const Fields& first)
+{
+    if (first.size() < 2)
+        reader.fail("Bad parse");
+    PartyLines party;
+    party.name = name_field(reader, first[0]);
+    party.identity = identity_field(reader, first[1], "Bad object identifier");
+    read_party_lines(reader, party);
+    store_party(party);
+}
+
+} // namespace
+
+int read_party_file(LPCSTR file_name)
+{
+    return read_config_file(file_name, "%s on line %d of %s\n", read_party_entry);
 }
 
 int read_context_file(LPCSTR file_name)
 {
-    std::ifstream stream(win::NativePath(file_name), std::ios::binary);
-    if (!stream)
-        return -1;
-    ConfigReader reader(stream, file_name, "%s on line %d of %s");
-    Fields fields;
-    while (reader.next(fields))
-        read_context_entry(reader, fields);
-    return 0;
+    return read_config_file(file_name, "%s on line %d of %s", read_context_entry);
 }
 
 int read_acl_file(LPCSTR file_name)
 {
-    std::ifstream stream(win::NativePath(file_name), std::ios::binary);
-    if (!stream)
-        return -1;
-    ConfigReader reader(stream, file_name, "%s on line %d of %s");
-    Fields fields;
-    while (reader.next(fields))
-        read_acl_line(reader, fields);
-    return 0;
+    return read_config_file(file_name, "%s on line %d of %s", read_acl_line);
 }

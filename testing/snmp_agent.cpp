@@ -194,4 +194,23 @@ std::string SnmpAgent::FindProgram(const std::string& name)
     }
     return "";
 }
+void SnmpAgent::WriteMibModules(const std::string& text, const std::string& directory)
+{
+    std::istringstream lines(text);
+    std::string line, module, body;
+    while (std::getline(lines, line))
+    {
+        std::size_t definitions = line.find(" DEFINITIONS ::= BEGIN");
+        if (definitions != std::string::npos && module.empty())
+            module = line.substr(0, definitions);
+        if (!module.empty())
+            body += line + "\n";
+        if (line == "END" && !module.empty())
+        {
+            WriteFileBytes(directory + "/" + module, body);
+            module.clear();
+            body.clear();
+        }
+    }
+}
 } // namespace testkit

@@ -39,6 +39,10 @@ public:
     // The path of an installed program (searched in PATH and the sbin directories), or "".
     static std::string FindProgram(const std::string& name);
 
+    // Writes each "NAME DEFINITIONS ::= BEGIN" ... "END" module of a MIB text as a file named NAME in the
+    // directory, for the tools' -M option.
+    static void WriteMibModules(const std::string& text, const std::string& directory);
+
     static constexpr const char* kContact = "Network Operations <noc@example.net>";
     static constexpr const char* kLocation = "Rack 7, Test Lab";
     static constexpr const char* kName = "testagent";

@@ -115,22 +115,7 @@ protected:
                      const std::string& name)
     {
         testkit::TemporaryDirectory mibs("routerconfig-mibs");
-        std::istringstream lines(template_text() + kTestModule);
-        std::string line, module, text;
-        while (std::getline(lines, line))
-        {
-            std::size_t definitions = line.find(" DEFINITIONS ::= BEGIN");
-            if (definitions != std::string::npos && module.empty())
-                module = line.substr(0, definitions);
-            if (!module.empty())
-                text += line + "\n";
-            if (line == "END" && !module.empty())
-            {
-                testkit::WriteFileBytes(mibs / module, text);
-                module.clear();
-                text.clear();
-            }
-        }
+        testkit::SnmpAgent::WriteMibModules(template_text() + kTestModule, mibs.Path());
         std::vector<std::string> arguments = {"-v1", "-c", "public", "-M", mibs.Path(), "-m", "ALL"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         arguments.push_back(s_agent->Endpoint());
