@@ -4,6 +4,10 @@
 // a session can only be used by the thread that opened it. Sessions a thread leaves open are closed when
 // the thread ends. Failures throw `CSNMPException` pointers; a session not found in the calling thread
 // is reported through the thread's error number and a zero result.
+//
+// Deadlines count in the tick count of platform/afx's clock and party clocks in its wall time. Under a clock
+// that a test has installed, a wait for answers watches the sockets only briefly and then advances that
+// clock by the time it would have waited, so retransmissions and timeouts take no real time.
 #pragma once
 
 #include "netmgmt/pdu.h"

@@ -517,6 +517,52 @@ TEST_F(ScriptedSession, SilentAgentTimesOutOnTheSetClock)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
 }
 
+// An SNMPv1 Open takes "public" for an empty community; an SNMPv2 Open creates the unauthenticated parties
+// and context of the agent's address once.
+TEST_F(ScriptedSession, OpenFillsTheSession)
+{
+    CSNMP snmp;
+    ASSERT_TRUE(snmp.Open("127.0.0.1", "", 0, FALSE));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(snmp.m_pSession->community),
+                          static_cast<std::size_t>(snmp.m_pSession->community_length)),
+              "public");
+    EXPECT_EQ(snmp.m_pSession->version, SNMP_VERSION_1);
+    EXPECT_EQ(snmp.m_pSession->retries, SESSION_DEFAULT_RETRIES);
+    EXPECT_EQ(snmp.m_pSession->timeout, SESSION_DEFAULT_TIMEOUT);
+
+    auto count_entries = []
+    {
+        int count = 0;
+        party_entry party;
+        for (bool more = party_scan_start(party); more; more = party_scan_next(party))
+            ++count;
+        context_entry context;
+        for (bool more = context_scan_start(context); more; more = context_scan_next(context))
+            ++count;
+        return count;
+    };
+    ASSERT_TRUE(snmp.Open("10.1.2.3", "", 0, TRUE));
+    EXPECT_EQ(snmp.m_pSession->version, SNMP_VERSION_2);
+    const std::vector<oid> agent = {1, 3, 6, 1, 6, 3, 3, 1, 3, 10, 1, 2, 3, 1};
+    const std::vector<oid> manager = {1, 3, 6, 1, 6, 3, 3, 1, 3, 10, 1, 2, 3, 2};
+    const std::vector<oid> context = {1, 3, 6, 1, 6, 3, 3, 1, 4, 10, 1, 2, 3, 1};
+    EXPECT_EQ(
+        std::vector<oid>(snmp.m_pSession->destination_party,
+                         snmp.m_pSession->destination_party + snmp.m_pSession->destination_party_length),
+        agent);
+    party_entry party;
+    ASSERT_TRUE(party_find(agent.data(), agent.size(), party));
+    EXPECT_EQ(party.name, "noAuthAgent");
+    ASSERT_TRUE(party_find(manager.data(), manager.size(), party));
+    EXPECT_EQ(party.name, "noAuthMS");
+    context_entry context_copy;
+    ASSERT_TRUE(context_find(context.data(), context.size(), context_copy));
+    EXPECT_EQ(context_copy.name, "noAuthContext");
+    const int entries = count_entries();
+    ASSERT_TRUE(snmp.Open("10.1.2.3", "", 0, TRUE));
+    EXPECT_EQ(count_entries(), entries);
+}
+
 TEST_F(ScriptedSession, OpenFailures)
 {
     CSNMP snmp;
