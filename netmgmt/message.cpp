@@ -1,7 +1,7 @@
 #include "netmgmt/message.h"
 
 #include "netmgmt/md5.h"
-#include "netmgmt/party.h"
+#include "netmgmt/partytables.h"
 #include "netmgmt/session.h"
 #include "netmgmt/snmpexception.h"
 
@@ -292,8 +292,8 @@ const BYTE* parse_community_header(const BYTE* pos, std::size_t& remaining, pdu_
 BYTE* build_party_header(BYTE* pos, std::size_t& remaining, const pdu_record& pdu, party_header_marks& marks)
 {
     auto lock = lock_party_tables();
-    party_entry* source = party_find(pdu.source_party.data(), pdu.source_party.size());
-    party_entry* destination = party_find(pdu.destination_party.data(), pdu.destination_party.size());
+    party_entry* source = locked_party_find(pdu.source_party.data(), pdu.source_party.size());
+    party_entry* destination = locked_party_find(pdu.destination_party.data(), pdu.destination_party.size());
     if (source == NULL || destination == NULL)
         return NULL;
 
@@ -380,7 +380,7 @@ const BYTE* parse_party_header(const BYTE* pos, std::size_t& remaining, pdu_reco
     std::vector<oid> private_destination;
     if ((content = parse_identity(content, left, private_destination)) == NULL)
         fail("bad parse of dstParty");
-    party_entry* destination = party_find(private_destination.data(), private_destination.size());
+    party_entry* destination = locked_party_find(private_destination.data(), private_destination.size());
     if (destination == NULL)
         return NULL;
 
@@ -447,8 +447,8 @@ const BYTE* parse_party_header(const BYTE* pos, std::size_t& remaining, pdu_reco
     if (!same_identity(pdu.destination_party, private_destination.data(), private_destination.size()))
         fail("Mismatch of destination parties\n");
 
-    party_entry* source = party_find(pdu.source_party.data(), pdu.source_party.size());
-    if (source == NULL || context_find(pdu.context.data(), pdu.context.size()) == NULL)
+    party_entry* source = locked_party_find(pdu.source_party.data(), pdu.source_party.size());
+    if (source == NULL || locked_context_find(pdu.context.data(), pdu.context.size()) == NULL)
         return NULL;
     pdu.version = SNMP_VERSION_2;
 

@@ -3,6 +3,7 @@
 
 #include "netmgmt/mibnames.h"
 #include "netmgmt/mibparse.h"
+#include "netmgmt/party.h"
 #include "netmgmt/snmpexception.h"
 #include "platform/win/files.h"
 #include "platform/win/registry.h"
@@ -313,7 +314,10 @@ tree* CMIB::Initialize()
         throw new CSNMPException(message, SNMP_EXCEPTION_CODE);
     }
     BuildToMIB();
-    // The party, context and access files are read once the session classes exist.
+    // The party, context and access configuration from the current directory; missing files are skipped.
+    read_party_file("party.conf");
+    read_context_file("context.conf");
+    read_acl_file("acl.conf");
     return mib_current_tree();
 }
 

@@ -1,4 +1,5 @@
-// SNMP manager library: message encoding and authentication, party tables, the session layer and the MIB.
+// SNMP manager library: message encoding and authentication, party tables, the session layer, the session
+// classes and the MIB.
 #pragma once
 
 #include "netmgmt/ber.h"
@@ -10,4 +11,5 @@
 #include "netmgmt/party.h"
 #include "netmgmt/pdu.h"
 #include "netmgmt/session.h"
+#include "netmgmt/snmp.h"
 #include "netmgmt/snmpexception.h"

@@ -1,6 +1,9 @@
 #include "netmgmt/party.h"
 
+#include "netmgmt/partytables.h"
+#include "netmgmt/mibnames.h"
 #include "netmgmt/session.h"
+#include "platform/afx/afxclock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,11 +12,11 @@
 namespace
 {
 
+// One table: entries in creation order, so that index n is storage[n - 1] and the list's newest-first order
+// is the storage read backwards.
 template <typename Entry> struct Table
 {
-    std::vector<std::unique_ptr<Entry>> storage; // owns every entry
-    Entry* head = nullptr;                       // newest first
-    int next_index = 1;
+    std::vector<std::unique_ptr<Entry>> storage;
     // The two entries found most recently; replaced alternately.
     std::array<Entry*, 2> cache{};
     int next_cache_slot = 0;
@@ -21,11 +24,18 @@ template <typename Entry> struct Table
     Entry* add()
     {
         storage.push_back(std::make_unique<Entry>());
-        Entry* entry = storage.back().get();
-        entry->next = head;
-        head = entry;
-        return entry;
+        return storage.back().get();
     }
+
+    // The entry after `index` in newest-first order (NULL at the end).
+    Entry* older_than(int index) const
+    {
+        if (index < 2 || static_cast<std::size_t>(index) > storage.size())
+            return nullptr;
+        return storage[static_cast<std::size_t>(index) - 2].get();
+    }
+
+    Entry* newest() const { return storage.empty() ? nullptr : storage.back().get(); }
 };
 
 struct Tables
@@ -52,15 +62,23 @@ template <typename Entry> Entry* find_identity(Table<Entry>& table, const oid* i
     for (Entry* cached : table.cache)
         if (cached != nullptr && same_identity(cached->identity, identity, length))
             return cached;
-    for (Entry* entry = table.head; entry != nullptr; entry = entry->next)
+    for (auto entry = table.storage.rbegin(); entry != table.storage.rend(); ++entry)
     {
-        if (same_identity(entry->identity, identity, length))
+        if (same_identity((*entry)->identity, identity, length))
         {
-            table.cache[table.next_cache_slot] = entry;
+            table.cache[table.next_cache_slot] = entry->get();
             table.next_cache_slot ^= 1;
-            return entry;
+            return entry->get();
         }
     }
+    return nullptr;
+}
+
+template <typename Entry> Entry* find_name(Table<Entry>& table, const char* name)
+{
+    for (auto entry = table.storage.rbegin(); entry != table.storage.rend(); ++entry)
+        if (label_compare((*entry)->name.c_str(), name) == 0)
+            return entry->get();
     return nullptr;
 }
 
@@ -68,8 +86,48 @@ template <typename Entry> Entry* add_identity(Table<Entry>& table, const oid* id
 {
     Entry* entry = table.add();
     entry->identity.assign(identity, identity + length);
-    entry->index = table.next_index++;
+    entry->index = static_cast<int>(table.storage.size());
     return entry;
+}
+
+template <typename Entry> bool copy_of(const Entry* entry, Entry& copy)
+{
+    if (entry == nullptr)
+        return false;
+    copy = *entry;
+    return true;
+}
+
+template <typename Entry, typename Change>
+bool update_identity(Table<Entry>& table, const oid* identity, std::size_t length, const Change& change)
+{
+    auto lock = lock_party_tables();
+    Entry* entry = find_identity(table, identity, length);
+    if (entry == nullptr)
+        return false;
+    change(*entry);
+    return true;
+}
+
+template <typename Entry, typename Change>
+Entry store_identity(Table<Entry>& table, const oid* identity, std::size_t length, const Change& change)
+{
+    auto lock = lock_party_tables();
+    Entry* entry = find_identity(table, identity, length);
+    if (entry == nullptr)
+        entry = add_identity(table, identity, length);
+    change(*entry);
+    return *entry;
+}
+
+acl_entry* find_acl(int subject_index, int target_index, int context_index)
+{
+    auto& storage = tables().acls.storage;
+    for (auto entry = storage.rbegin(); entry != storage.rend(); ++entry)
+        if ((*entry)->subject_party_index == subject_index && (*entry)->target_party_index == target_index &&
+            (*entry)->context_index == context_index)
+            return entry->get();
+    return nullptr;
 }
 
 void set_udp_address(party_entry& party, in_addr address, std::uint16_t port)
@@ -113,72 +171,123 @@ std::unique_lock<std::recursive_mutex> lock_party_tables()
     return std::unique_lock<std::recursive_mutex>(tables().mutex);
 }
 
-party_entry* party_find(const oid* identity, std::size_t length)
+party_entry* locked_party_find(const oid* identity, std::size_t length)
 {
-    auto lock = lock_party_tables();
     return find_identity(tables().parties, identity, length);
 }
 
-party_entry* party_add(const oid* identity, std::size_t length)
+context_entry* locked_context_find(const oid* identity, std::size_t length)
 {
-    auto lock = lock_party_tables();
-    return add_identity(tables().parties, identity, length);
-}
-
-party_entry* party_scan_start()
-{
-    auto lock = lock_party_tables();
-    return tables().parties.head;
-}
-
-party_entry* party_scan_next(const party_entry* entry)
-{
-    auto lock = lock_party_tables();
-    return entry != nullptr ? entry->next : nullptr;
-}
-
-context_entry* context_find(const oid* identity, std::size_t length)
-{
-    auto lock = lock_party_tables();
     return find_identity(tables().contexts, identity, length);
 }
 
-context_entry* context_add(const oid* identity, std::size_t length)
+party_entry* locked_party_find_name(const char* name)
 {
-    auto lock = lock_party_tables();
-    return add_identity(tables().contexts, identity, length);
+    return find_name(tables().parties, name);
 }
 
-context_entry* context_scan_start()
+context_entry* locked_context_find_name(const char* name)
 {
-    auto lock = lock_party_tables();
-    return tables().contexts.head;
+    return find_name(tables().contexts, name);
 }
 
-context_entry* context_scan_next(const context_entry* entry)
+bool party_find(const oid* identity, std::size_t length, party_entry& copy)
 {
     auto lock = lock_party_tables();
-    return entry != nullptr ? entry->next : nullptr;
+    return copy_of(find_identity(tables().parties, identity, length), copy);
 }
 
-acl_entry* acl_find(int subject_index, int target_index, int context_index)
+party_entry party_add(const oid* identity, std::size_t length)
 {
     auto lock = lock_party_tables();
-    for (acl_entry* entry = tables().acls.head; entry != nullptr; entry = entry->next)
-        if (entry->subject_party_index == subject_index && entry->target_party_index == target_index &&
-            entry->context_index == context_index)
-            return entry;
-    return nullptr;
+    return *add_identity(tables().parties, identity, length);
 }
 
-acl_entry* acl_add(int subject_index, int target_index, int context_index)
+bool party_update(const oid* identity, std::size_t length, const party_change& change)
+{
+    return update_identity(tables().parties, identity, length, change);
+}
+
+party_entry party_store(const oid* identity, std::size_t length, const party_change& change)
+{
+    return store_identity(tables().parties, identity, length, change);
+}
+
+bool party_scan_start(party_entry& entry)
+{
+    auto lock = lock_party_tables();
+    return copy_of(tables().parties.newest(), entry);
+}
+
+bool party_scan_next(party_entry& entry)
+{
+    auto lock = lock_party_tables();
+    return copy_of(tables().parties.older_than(entry.index), entry);
+}
+
+bool context_find(const oid* identity, std::size_t length, context_entry& copy)
+{
+    auto lock = lock_party_tables();
+    return copy_of(find_identity(tables().contexts, identity, length), copy);
+}
+
+context_entry context_add(const oid* identity, std::size_t length)
+{
+    auto lock = lock_party_tables();
+    return *add_identity(tables().contexts, identity, length);
+}
+
+bool context_update(const oid* identity, std::size_t length, const context_change& change)
+{
+    return update_identity(tables().contexts, identity, length, change);
+}
+
+context_entry context_store(const oid* identity, std::size_t length, const context_change& change)
+{
+    return store_identity(tables().contexts, identity, length, change);
+}
+
+bool context_scan_start(context_entry& entry)
+{
+    auto lock = lock_party_tables();
+    return copy_of(tables().contexts.newest(), entry);
+}
+
+bool context_scan_next(context_entry& entry)
+{
+    auto lock = lock_party_tables();
+    return copy_of(tables().contexts.older_than(entry.index), entry);
+}
+
+bool acl_find(int subject_index, int target_index, int context_index, acl_entry& copy)
+{
+    auto lock = lock_party_tables();
+    return copy_of(find_acl(subject_index, target_index, context_index), copy);
+}
+
+acl_entry acl_add(int subject_index, int target_index, int context_index)
 {
     auto lock = lock_party_tables();
     acl_entry* entry = tables().acls.add();
     entry->subject_party_index = subject_index;
     entry->target_party_index = target_index;
     entry->context_index = context_index;
-    return entry;
+    return *entry;
+}
+
+acl_entry acl_store(int subject_index, int target_index, int context_index, const acl_change& change)
+{
+    auto lock = lock_party_tables();
+    acl_entry* entry = find_acl(subject_index, target_index, context_index);
+    if (entry == nullptr)
+    {
+        entry = tables().acls.add();
+        entry->subject_party_index = subject_index;
+        entry->target_party_index = target_index;
+        entry->context_index = context_index;
+    }
+    change(*entry);
+    return *entry;
 }
 
 DWORD party_clock_now(const party_entry& party)
@@ -202,32 +311,39 @@ void party_set_clock(party_entry& party, DWORD clock)
     party.clock_base_microseconds = microseconds;
 }
 
+bool party_set_clock(const oid* identity, std::size_t length, DWORD clock)
+{
+    return party_update(identity, length, [clock](party_entry& party) { party_set_clock(party, clock); });
+}
+
 int init_manager_parties(in_addr agent_address, std::vector<oid>& source_party,
                          std::vector<oid>& destination_party, std::vector<oid>& context)
 {
+    // One locked call, so that sessions opened on several threads at once create each entry once.
     auto lock = lock_party_tables();
+    Tables& all = tables();
 
     destination_party = initial_identity(3, agent_address, 1);
-    party_entry* agent = party_find(destination_party.data(), destination_party.size());
+    party_entry* agent = locked_party_find(destination_party.data(), destination_party.size());
     if (agent == nullptr)
     {
-        agent = party_add(destination_party.data(), destination_party.size());
+        agent = add_identity(all.parties, destination_party.data(), destination_party.size());
         init_noauth_party(*agent, "noAuthAgent", agent_address, 161, 1500);
     }
 
     source_party = initial_identity(3, agent_address, 2);
-    party_entry* manager = party_find(source_party.data(), source_party.size());
+    party_entry* manager = locked_party_find(source_party.data(), source_party.size());
     if (manager == nullptr)
     {
-        manager = party_add(source_party.data(), source_party.size());
+        manager = add_identity(all.parties, source_party.data(), source_party.size());
         init_noauth_party(*manager, "noAuthMS", in_addr{0}, 0, 484);
     }
 
     context = initial_identity(4, agent_address, 1);
-    context_entry* entry = context_find(context.data(), context.size());
+    context_entry* entry = locked_context_find(context.data(), context.size());
     if (entry == nullptr)
     {
-        entry = context_add(context.data(), context.size());
+        entry = add_identity(all.contexts, context.data(), context.size());
         entry->name = "noAuthContext";
         entry->view_index = -1;
         entry->local = SNMP_REMOTE;
@@ -236,12 +352,13 @@ int init_manager_parties(in_addr agent_address, std::vector<oid>& source_party,
         entry->status = SNMP_ROW_ACTIVE;
     }
 
-    if (acl_find(agent->index, manager->index, entry->index) == nullptr)
-    {
-        acl_entry* access = acl_add(agent->index, manager->index, entry->index);
-        access->privileges = SNMP_PRIV_RESPONSE | SNMP_PRIV_TRAP2;
-        access->storage_type = SNMP_STORAGE_NONVOLATILE;
-        access->status = SNMP_ROW_ACTIVE;
-    }
+    if (find_acl(agent->index, manager->index, entry->index) == nullptr)
+        acl_store(agent->index, manager->index, entry->index,
+                  [](acl_entry& access)
+                  {
+                      access.privileges = SNMP_PRIV_RESPONSE | SNMP_PRIV_TRAP2;
+                      access.storage_type = SNMP_STORAGE_NONVOLATILE;
+                      access.status = SNMP_ROW_ACTIVE;
+                  });
     return 0;
 }

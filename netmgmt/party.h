@@ -1,8 +1,9 @@
 // Process-wide party, context and access tables of party-based SNMPv2.
 //
-// Entries are created once and never removed, so pointers to them stay valid for the process. The tables
-// and every party's clock and keys are guarded by one process-wide lock: hold `lock_party_tables()` while
-// reading or changing an entry's fields; the look-up and creation functions take the lock themselves.
+// Entries are created once and never removed. The tables and every entry's fields (a party's clock and keys
+// among them) are guarded by one process-wide lock that no caller holds: look-ups and scans hand out
+// copies, and changes run the caller's function on the entry under the lock, so threads opening sessions
+// and authenticating messages at the same time never see an entry half written.
 #pragma once
 
 #include "netmgmt/ber.h"
@@ -11,7 +12,7 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,6 @@ constexpr std::size_t PARTY_KEY_LENGTH = 16;
 
 struct AFX_EXT_CLASS party_entry
 {
-    party_entry* next = nullptr; // next older entry
     std::vector<oid> identity;
     int index = 0;
     std::string name;
@@ -72,7 +72,6 @@ struct AFX_EXT_CLASS party_entry
 
 struct AFX_EXT_CLASS context_entry
 {
-    context_entry* next = nullptr;
     std::vector<oid> identity;
     int index = 0;
     std::string name;
@@ -89,7 +88,6 @@ struct AFX_EXT_CLASS context_entry
 
 struct AFX_EXT_CLASS acl_entry
 {
-    acl_entry* next = nullptr;
     int subject_party_index = 0;
     int target_party_index = 0;
     int context_index = 0;
@@ -98,26 +96,50 @@ struct AFX_EXT_CLASS acl_entry
     int status = 0;
 };
 
-// The lock of the tables and of every entry's fields; recursive, so holders may call the functions below.
-AFX_EXT_API std::unique_lock<std::recursive_mutex> lock_party_tables();
+using party_change = std::function<void(party_entry&)>;
+using context_change = std::function<void(context_entry&)>;
+using acl_change = std::function<void(acl_entry&)>;
 
-AFX_EXT_API party_entry* party_find(const oid* identity, std::size_t length);
-AFX_EXT_API party_entry* party_add(const oid* identity, std::size_t length);
-AFX_EXT_API party_entry* party_scan_start();
-AFX_EXT_API party_entry* party_scan_next(const party_entry* entry);
+// Exact look-up by identity: true with a copy of the entry in `copy`.
+AFX_EXT_API bool party_find(const oid* identity, std::size_t length, party_entry& copy);
+// A new zeroed entry with the identity and the next index, at the head of the list; returns a copy.
+AFX_EXT_API party_entry party_add(const oid* identity, std::size_t length);
+// Runs `change` on the entry with the identity under the lock; false (nothing run) when there is none.
+AFX_EXT_API bool party_update(const oid* identity, std::size_t length, const party_change& change);
+// Runs `change` on the entry with the identity, added first when missing; returns a copy afterwards.
+AFX_EXT_API party_entry party_store(const oid* identity, std::size_t length, const party_change& change);
+// Scans from the newest entry: `party_scan_start` copies the head, `party_scan_next` replaces `entry` by
+// the next older one; false at the end.
+AFX_EXT_API bool party_scan_start(party_entry& entry);
+AFX_EXT_API bool party_scan_next(party_entry& entry);
 
-AFX_EXT_API context_entry* context_find(const oid* identity, std::size_t length);
-AFX_EXT_API context_entry* context_add(const oid* identity, std::size_t length);
-AFX_EXT_API context_entry* context_scan_start();
-AFX_EXT_API context_entry* context_scan_next(const context_entry* entry);
+AFX_EXT_API bool context_find(const oid* identity, std::size_t length, context_entry& copy);
+AFX_EXT_API context_entry context_add(const oid* identity, std::size_t length);
+AFX_EXT_API bool context_update(const oid* identity, std::size_t length, const context_change& change);
+AFX_EXT_API context_entry context_store(const oid* identity, std::size_t length,
+                                        const context_change& change);
+AFX_EXT_API bool context_scan_start(context_entry& entry);
+AFX_EXT_API bool context_scan_next(context_entry& entry);
 
-AFX_EXT_API acl_entry* acl_find(int subject_index, int target_index, int context_index);
-AFX_EXT_API acl_entry* acl_add(int subject_index, int target_index, int context_index);
+AFX_EXT_API bool acl_find(int subject_index, int target_index, int context_index, acl_entry& copy);
+AFX_EXT_API acl_entry acl_add(int subject_index, int target_index, int context_index);
+// Runs `change` on the entry for the three indexes, added first when missing; returns a copy afterwards.
+AFX_EXT_API acl_entry acl_store(int subject_index, int target_index, int context_index,
+                                const acl_change& change);
 
-// A party's clock now: seconds since its clock base.
+// A party's clock now: seconds of the wall time since its clock base.
 AFX_EXT_API DWORD party_clock_now(const party_entry& party);
-// Sets the party's clock base so that its clock reads `clock` now.
+// Sets the entry's clock base so that its clock reads `clock` now (on an entry a change function holds).
 AFX_EXT_API void party_set_clock(party_entry& party, DWORD clock);
+// The same on the table's entry with the identity, in one locked call; false when there is none.
+AFX_EXT_API bool party_set_clock(const oid* identity, std::size_t length, DWORD clock);
+
+// The configuration files, read from the current directory by `CMIB::Initialize`: -1 when the file cannot
+// be opened, 0 once it was read. Errors throw `CSNMPException` with "<reason> on line <n> of <file>"; the
+// entries stored before the error stay.
+AFX_EXT_API int read_party_file(LPCSTR file_name);
+AFX_EXT_API int read_context_file(LPCSTR file_name);
+AFX_EXT_API int read_acl_file(LPCSTR file_name);
 
 // Creates (when missing) the unauthenticated agent and manager parties and the context of the initial
 // identifiers for the agent at `agent_address` (network byte order) and the access entry between them.

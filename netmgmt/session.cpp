@@ -2,6 +2,7 @@
 
 #include "netmgmt/message.h"
 #include "netmgmt/snmpexception.h"
+#include "platform/afx/afxclock.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <list>
 #include <random>
@@ -22,8 +22,6 @@
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
 // Request ids stay positive 32-bit INTEGER values.
 constexpr LONG kMaxRequestId = 0x7FFFFFFF;
 
@@ -31,10 +29,10 @@ constexpr LONG kMaxRequestId = 0x7FFFFFFF;
 struct request_entry
 {
     LONG request_id = 0;
-    int retries = 0;  // transmissions so far
-    long timeout = 0; // current wait in microseconds
-    Clock::time_point sent;
-    Clock::time_point expiry;
+    int retries = 0;      // transmissions so far
+    long timeout = 0;     // current wait in microseconds
+    ULONGLONG sent = 0;   // tick count (milliseconds) of the last transmission
+    ULONGLONG expiry = 0; // tick count at which the wait ends
     std::unique_ptr<pdu_record> pdu;
 };
 
@@ -135,21 +133,6 @@ std::uint16_t snmp_service_port()
     return SNMP_DEFAULT_PORT;
 }
 
-bool resolve_ipv4(const char* name, in_addr& address)
-{
-    if (inet_pton(AF_INET, name, &address) == 1)
-        return true;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &result) != 0 || result == nullptr)
-        return false;
-    address = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
-    freeaddrinfo(result);
-    return true;
-}
-
 bool same_endpoint(const sockaddr_in& left, const sockaddr_in& right)
 {
     return left.sin_addr.s_addr == right.sin_addr.s_addr && left.sin_port == right.sin_port;
@@ -172,9 +155,31 @@ bool is_request_command(int command)
            command == SNMP_MSG_GETBULK || command == SNMP_MSG_INFORM;
 }
 
-Clock::time_point expiry_after(Clock::time_point start, long timeout)
+// Deadlines count in the clock's milliseconds, rounded up so that a wait never ends early.
+ULONGLONG expiry_after(ULONGLONG start, long timeout)
 {
-    return start + std::chrono::microseconds(timeout);
+    return start + static_cast<ULONGLONG>((timeout + 999) / 1000);
+}
+
+// Under a clock that a test has set, a wait watches the sockets for this long at most in real time.
+constexpr int kSetClockWatchMilliseconds = 20;
+
+bool clock_is_set()
+{
+    return dynamic_cast<CAfxSystemClock*>(AfxGetClock()) == nullptr;
+}
+
+// Waits up to `timeout` milliseconds for one of the sockets. Under a clock that a test has set, the
+// sockets are watched only briefly and a wait that ends without data advances that clock by the time
+// waited, so that retransmissions and timeouts take no real time.
+int wait_for_sockets(std::vector<pollfd>& fds, int timeout)
+{
+    if (!clock_is_set())
+        return ::poll(fds.data(), fds.size(), timeout);
+    int ready = ::poll(fds.data(), fds.size(), std::min(timeout, kSetClockWatchMilliseconds));
+    if (ready == 0 && timeout > 0)
+        AfxSleep(static_cast<DWORD>(timeout));
+    return ready;
 }
 
 // Builds and sends one PDU; returns false when the message cannot be built.
@@ -303,7 +308,7 @@ session_settings* session_open(const session_settings& settings)
     if (copy.peer_name != nullptr)
     {
         in_addr address{};
-        if (!resolve_ipv4(copy.peer_name, address))
+        if (!resolve_host(copy.peer_name, address))
         {
             std::string name = entry->peer_name;
             state.error_number = SESSION_ERR_BAD_ADDRESS;
@@ -435,7 +440,7 @@ LONG session_send(session_settings* session, std::unique_ptr<pdu_record> pdu)
         request.request_id = request_id;
         request.retries = 1;
         request.timeout = settings.timeout;
-        request.sent = Clock::now();
+        request.sent = AfxGetTickCount64();
         request.expiry = expiry_after(request.sent, request.timeout);
         request.pdu = std::move(pdu);
         entry->requests.push_back(std::move(request));
@@ -463,7 +468,7 @@ void session_read(const std::vector<pollfd>& fds)
 int session_select_info(std::vector<pollfd>& fds, int& timeout, int& block)
 {
     bool have_expiry = false;
-    Clock::time_point earliest;
+    ULONGLONG earliest = 0;
     for (const auto& entry : state.sessions)
     {
         fds.push_back(pollfd{entry->socket, POLLIN, 0});
@@ -479,14 +484,11 @@ int session_select_info(std::vector<pollfd>& fds, int& timeout, int& block)
         return count;
 
     read_clock(state.clock_seconds, state.clock_microseconds);
-    auto wait = std::chrono::duration_cast<std::chrono::microseconds>(earliest - Clock::now()).count();
-    if (wait < 0)
-        wait = 0;
-    // Round up so that the wait never ends before the deadline.
-    long long wait_ms = (wait + 999) / 1000;
+    const ULONGLONG now = AfxGetTickCount64();
+    ULONGLONG wait_ms = earliest > now ? earliest - now : 0;
     if (wait_ms > 0x7FFFFFFF)
         wait_ms = 0x7FFFFFFF;
-    if (block == 1 || wait_ms < timeout)
+    if (block == 1 || wait_ms < static_cast<ULONGLONG>(timeout))
     {
         timeout = static_cast<int>(wait_ms);
         block = 0;
@@ -496,7 +498,7 @@ int session_select_info(std::vector<pollfd>& fds, int& timeout, int& block)
 
 void session_timeout()
 {
-    Clock::time_point now = Clock::now();
+    const ULONGLONG now = AfxGetTickCount64();
     for (const auto& entry : state.sessions)
     {
         session_settings& settings = entry->settings;
@@ -584,7 +586,7 @@ int sync_request(session_settings* session, std::unique_ptr<pdu_record> pdu,
             wait.waiting = false;
             break;
         }
-        int ready = ::poll(fds.data(), fds.size(), timeout);
+        int ready = wait_for_sockets(fds, timeout);
         if (ready < 0)
         {
             if (errno == EINTR)
@@ -625,10 +627,17 @@ const char* session_error_text(int error_number)
 
 void read_clock(std::int64_t& seconds, long& microseconds)
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    seconds = now.tv_sec;
-    microseconds = now.tv_nsec / 1000;
+    const LONGLONG milliseconds = AfxGetWallTimeMilliseconds();
+    // Floor division, so that a clock before 1970 still gives microseconds from 0 to 999,999.
+    LONGLONG whole = milliseconds / 1000;
+    LONGLONG rest = milliseconds % 1000;
+    if (rest < 0)
+    {
+        rest += 1000;
+        --whole;
+    }
+    seconds = whole;
+    microseconds = static_cast<long>(rest * 1000);
 }
 
 in_addr_t local_host_address()
@@ -637,7 +646,7 @@ in_addr_t local_host_address()
     if (gethostname(name, sizeof name - 1) != 0)
         return 0;
     in_addr address{};
-    return resolve_ipv4(name, address) ? address.s_addr : 0;
+    return resolve_host(name, address) ? address.s_addr : 0;
 }
 
 std::uint16_t session_local_port(const session_settings* session)
@@ -650,4 +659,19 @@ std::uint16_t session_local_port(const session_settings* session)
     if (::getsockname(entry->socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
         return 0;
     return ntohs(local.sin_port);
+}
+
+bool resolve_host(const char* name, in_addr& address)
+{
+    if (inet_pton(AF_INET, name, &address) == 1)
+        return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &result) != 0 || result == nullptr)
+        return false;
+    address = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
+    freeaddrinfo(result);
+    return true;
 }

@@ -4,6 +4,10 @@
 // a session can only be used by the thread that opened it. Sessions a thread leaves open are closed when
 // the thread ends. Failures throw `CSNMPException` pointers; a session not found in the calling thread
 // is reported through the thread's error number and a zero result.
+//
+// Deadlines count in the tick count of platform/afx's clock and party clocks in its wall time. Under a clock
+// that a test has installed, a wait for answers watches the sockets only briefly and then advances that
+// clock by the time it would have waited, so retransmissions and timeouts take no real time.
 #pragma once
 
 #include "netmgmt/pdu.h"
@@ -107,8 +111,12 @@ AFX_EXT_API int sync_request(session_settings* session, std::unique_ptr<pdu_reco
 AFX_EXT_API int session_error_number();
 AFX_EXT_API const char* session_error_text(int error_number);
 
-// The wall-clock time in seconds and microseconds (party clocks count from it).
+// The wall time of the system clock (platform/afx, settable by tests) in seconds and microseconds; party
+// clocks count from it.
 AFX_EXT_API void read_clock(std::int64_t& seconds, long& microseconds);
+
+// A dotted IPv4 address, else the first IPv4 address the name resolves to; false when neither.
+AFX_EXT_API bool resolve_host(const char* name, in_addr& address);
 
 // The first IPv4 address the local host name resolves to (network byte order), or 0 when unknown.
 AFX_EXT_API in_addr_t local_host_address();

@@ -8,3 +8,4 @@
 #include "testing/exit_trap.h"
 #include "testing/run_program.h"
 #include "testing/child_process.h"
+#include "testing/snmp_agent.h"

@@ -29,22 +29,21 @@ struct FuzzParties
         std::vector<oid> source, destination, context;
         init_manager_parties(loopback, source, destination, context);
 
-        auto lock = lock_party_tables();
         for (oid last : {1u, 2u})
         {
             const oid identity[] = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 0, 2, last};
-            if (party_find(identity, 14) != nullptr)
-                continue;
-            party_entry* party = party_add(identity, 14);
-            party->auth_protocol = SNMP_AUTH_MD5;
-            party->priv_protocol = SNMP_PRIV_NONE;
-            party->auth_private_key.fill(static_cast<BYTE>(0x40 + last));
-            party->lifetime = 0x7FFFFFFF;
-            party_set_clock(*party, 1000);
+            party_store(identity, 14,
+                        [last](party_entry& party)
+                        {
+                            party.auth_protocol = SNMP_AUTH_MD5;
+                            party.priv_protocol = SNMP_PRIV_NONE;
+                            party.auth_private_key.fill(static_cast<BYTE>(0x40 + last));
+                            party.lifetime = 0x7FFFFFFF;
+                            party_set_clock(party, 1000);
+                        });
         }
         const oid authenticated_context[] = {1, 3, 6, 1, 6, 3, 3, 1, 4, 127, 0, 0, 2, 1};
-        if (context_find(authenticated_context, 14) == nullptr)
-            context_add(authenticated_context, 14);
+        context_store(authenticated_context, 14, [](context_entry&) {});
     }
 };
 

@@ -296,6 +296,39 @@ TEST_F(MibInitializeTest, ASecondInitializeReplacesTheTree)
     EXPECT_EQ(Describe(root), "iso(1,0){x(5,3)up(1) down(2) ;};ccitt(0,0);joint-iso-ccitt(2,0);");
 }
 
+// After the tree, the party, context and access files of the current directory are read in that order;
+// the first error ends Initialize with its line and file.
+TEST_F(MibInitializeTest, ReadsThePartyContextAndAccessFiles)
+{
+    WriteCompiled("qmk.mib", kSmallMib);
+    testkit::WriteFileBytes(m_work / "party.conf", "initAgent .1.3.6.1.6.3.3.1.3.10.78.0.1.1\n"
+                                                   "snmpUdpDomain 10.78.0.1 161\n"
+                                                   "noAuth noPriv\n"
+                                                   "0 1500\n"
+                                                   "00000000\n"
+                                                   "00000000000000000000000000000000 Null\n"
+                                                   "00000000000000000000000000000000 Null\n");
+    testkit::WriteFileBytes(m_work / "context.conf", "initContext .1.3.6.1.6.3.3.1.4.10.78.0.1.1\n"
+                                                     "1 Null currentTime\n"
+                                                     "0 0 .0.0\n");
+    testkit::WriteFileBytes(m_work / "acl.conf", "initAgent initAgent initContext\n");
+    CMIB mib;
+    EXPECT_EQ(InitializeError(mib), "Bad parse on line 1 of acl.conf");
+    party_entry party;
+    const oid identity[] = {1, 3, 6, 1, 6, 3, 3, 1, 3, 10, 78, 0, 1, 1};
+    ASSERT_TRUE(party_find(identity, 14, party));
+    EXPECT_EQ(party.name, "initAgent");
+
+    testkit::WriteFileBytes(m_work / "acl.conf", "initAgent initAgent initContext GN\n");
+    EXPECT_NE(mib.Initialize(), nullptr);
+    context_entry context;
+    const oid context_identity[] = {1, 3, 6, 1, 6, 3, 3, 1, 4, 10, 78, 0, 1, 1};
+    ASSERT_TRUE(context_find(context_identity, 14, context));
+    acl_entry access;
+    ASSERT_TRUE(acl_find(party.index, party.index, context.index, access));
+    EXPECT_EQ(access.privileges, SNMP_PRIV_GET | SNMP_PRIV_GETNEXT);
+}
+
 TEST_F(MibInitializeTest, TheCompiledTemplateLoadsAsItWasParsed)
 {
     std::string text = testkit::ReadFileBytes(std::string(std::getenv("ROUTERCONFIG_SOURCE_DIR")) +

@@ -23,19 +23,35 @@ std::vector<oid> fresh_identity(oid table)
     return {1, 3, 6, 1, 6, 3, 3, 1, table, 127, 0, 9, next++, 1};
 }
 
-party_entry* make_party(int auth_protocol, BYTE key_seed, int lifetime = 300, DWORD clock = 1000)
+// A new party; the copy returned keeps its identity and keys for the test.
+party_entry make_party(int auth_protocol, BYTE key_seed, int lifetime = 300, DWORD clock = 1000)
 {
     std::vector<oid> identity = fresh_identity(3);
-    auto lock = lock_party_tables();
-    party_entry* party = party_add(identity.data(), identity.size());
-    party->auth_protocol = auth_protocol;
-    party->priv_protocol = SNMP_PRIV_NONE;
-    for (std::size_t i = 0; i < PARTY_KEY_LENGTH; ++i)
-        party->auth_private_key[i] = static_cast<BYTE>(key_seed + i);
-    party->auth_private_key_length = PARTY_KEY_LENGTH;
-    party->lifetime = lifetime;
-    party_set_clock(*party, clock);
-    return party;
+    return party_store(identity.data(), identity.size(),
+                       [&](party_entry& party)
+                       {
+                           party.auth_protocol = auth_protocol;
+                           party.priv_protocol = SNMP_PRIV_NONE;
+                           for (std::size_t i = 0; i < PARTY_KEY_LENGTH; ++i)
+                               party.auth_private_key[i] = static_cast<BYTE>(key_seed + i);
+                           party.auth_private_key_length = PARTY_KEY_LENGTH;
+                           party.lifetime = lifetime;
+                           party_set_clock(party, clock);
+                       });
+}
+
+// Changes the table's entry of the party.
+void change_party(const party_entry& party, const party_change& change)
+{
+    ASSERT_TRUE(party_update(party.identity.data(), party.identity.size(), change));
+}
+
+// The table's entry of the party as it is now.
+party_entry current(const party_entry& party)
+{
+    party_entry copy;
+    EXPECT_TRUE(party_find(party.identity.data(), party.identity.size(), copy));
+    return copy;
 }
 
 std::vector<oid> make_context()
@@ -47,8 +63,8 @@ std::vector<oid> make_context()
 
 struct Exchange
 {
-    party_entry* source;
-    party_entry* destination;
+    party_entry source;
+    party_entry destination;
     std::vector<oid> context;
 
     std::unique_ptr<pdu_record> request(LONG request_id = 4242) const
@@ -58,8 +74,8 @@ struct Exchange
         pdu->request_id = request_id;
         pdu->error_status = 0;
         pdu->error_index = 0;
-        pdu->source_party = source->identity;
-        pdu->destination_party = destination->identity;
+        pdu->source_party = source.identity;
+        pdu->destination_party = destination.identity;
         pdu->context = context;
         pdu_add_null_var(*pdu, kSysDescr.data(), kSysDescr.size());
         return pdu;
@@ -125,8 +141,8 @@ TEST(PartyMessage, UnauthenticatedMessageLayoutAndRoundTrip)
     std::size_t at = 0;
     EXPECT_EQ(to_hex(&message[at], 2), "A1 82");
     at += 4;
-    EXPECT_EQ(at, find_identity(message, exchange.destination->identity));
-    at += encoded_identity(exchange.destination->identity).size();
+    EXPECT_EQ(at, find_identity(message, exchange.destination.identity));
+    at += encoded_identity(exchange.destination.identity).size();
     EXPECT_EQ(to_hex(&message[at], 2), "81 82");
     EXPECT_EQ(to_hex(&message[at + 4], 2), "A1 82");
     EXPECT_EQ(to_hex(&message[at + 8], 2), "04 00");
@@ -138,8 +154,8 @@ TEST(PartyMessage, UnauthenticatedMessageLayoutAndRoundTrip)
     EXPECT_EQ(decoded.version, SNMP_VERSION_2);
     EXPECT_EQ(decoded.command, SNMP_MSG_GET);
     EXPECT_EQ(decoded.request_id, 4242);
-    EXPECT_EQ(decoded.source_party, exchange.source->identity);
-    EXPECT_EQ(decoded.destination_party, exchange.destination->identity);
+    EXPECT_EQ(decoded.source_party, exchange.source.identity);
+    EXPECT_EQ(decoded.destination_party, exchange.destination.identity);
     EXPECT_EQ(decoded.context, exchange.context);
     ASSERT_EQ(decoded.variables.size(), 1u);
     EXPECT_EQ(decoded.variables[0].name, kSysDescr);
@@ -155,34 +171,42 @@ TEST(PartyMessage, ManagerPartiesOfTheInitialIdentifiers)
     EXPECT_EQ(source, oid_of({1, 3, 6, 1, 6, 3, 3, 1, 3, 10, 1, 2, 3, 2}));
     EXPECT_EQ(context, oid_of({1, 3, 6, 1, 6, 3, 3, 1, 4, 10, 1, 2, 3, 1}));
 
-    party_entry* agent_party = party_find(destination.data(), destination.size());
-    party_entry* manager_party = party_find(source.data(), source.size());
-    context_entry* context_party = context_find(context.data(), context.size());
-    ASSERT_TRUE(agent_party && manager_party && context_party);
-    EXPECT_EQ(agent_party->name, "noAuthAgent");
-    EXPECT_EQ(to_hex(agent_party->transport_address.data(), 6), "0A 01 02 03 00 A1");
-    EXPECT_EQ(agent_party->max_message_size, 1500);
-    EXPECT_EQ(agent_party->local, SNMP_REMOTE);
-    EXPECT_EQ(manager_party->name, "noAuthMS");
-    EXPECT_EQ(to_hex(manager_party->transport_address.data(), 6), "00 00 00 00 00 00");
-    EXPECT_EQ(manager_party->max_message_size, 484);
-    EXPECT_EQ(context_party->name, "noAuthContext");
-    EXPECT_EQ(context_party->view_index, -1);
-    acl_entry* access = acl_find(agent_party->index, manager_party->index, context_party->index);
-    ASSERT_NE(access, nullptr);
-    EXPECT_EQ(access->privileges, 0x84);
+    party_entry agent_party, manager_party;
+    context_entry context_party;
+    ASSERT_TRUE(party_find(destination.data(), destination.size(), agent_party));
+    ASSERT_TRUE(party_find(source.data(), source.size(), manager_party));
+    ASSERT_TRUE(context_find(context.data(), context.size(), context_party));
+    EXPECT_EQ(agent_party.name, "noAuthAgent");
+    EXPECT_EQ(to_hex(agent_party.transport_address.data(), 6), "0A 01 02 03 00 A1");
+    EXPECT_EQ(agent_party.max_message_size, 1500);
+    EXPECT_EQ(agent_party.local, SNMP_REMOTE);
+    EXPECT_EQ(manager_party.name, "noAuthMS");
+    EXPECT_EQ(to_hex(manager_party.transport_address.data(), 6), "00 00 00 00 00 00");
+    EXPECT_EQ(manager_party.max_message_size, 484);
+    EXPECT_EQ(context_party.name, "noAuthContext");
+    EXPECT_EQ(context_party.view_index, -1);
+    acl_entry access;
+    ASSERT_TRUE(acl_find(agent_party.index, manager_party.index, context_party.index, access));
+    EXPECT_EQ(access.privileges, 0x84);
 
-    auto count_parties = []
+    // A scan runs newest first down to index 1.
+    auto scanned_indexes = []
     {
-        int count = 0;
-        for (party_entry* p = party_scan_start(); p != nullptr; p = party_scan_next(p))
-            ++count;
-        return count;
+        std::vector<int> indexes;
+        party_entry entry;
+        for (bool more = party_scan_start(entry); more; more = party_scan_next(entry))
+            indexes.push_back(entry.index);
+        return indexes;
     };
-    int before = count_parties();
+    std::vector<int> before = scanned_indexes();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.back(), 1);
+    EXPECT_TRUE(std::is_sorted(before.rbegin(), before.rend()));
     ASSERT_EQ(init_manager_parties(agent, source, destination, context), 0);
-    EXPECT_EQ(count_parties(), before);
-    EXPECT_EQ(party_find(destination.data(), destination.size()), agent_party);
+    EXPECT_EQ(scanned_indexes(), before);
+    party_entry again;
+    ASSERT_TRUE(party_find(destination.data(), destination.size(), again));
+    EXPECT_EQ(again.index, agent_party.index);
 }
 
 TEST(PartyMessage, AuthenticatedMessageVerifiesAndNeverCarriesTheKey)
@@ -190,12 +214,12 @@ TEST(PartyMessage, AuthenticatedMessageVerifiesAndNeverCarriesTheKey)
     Exchange exchange = make_exchange(SNMP_AUTH_MD5);
     Bytes message = exchange.message();
 
-    Bytes key(exchange.source->auth_private_key.begin(), exchange.source->auth_private_key.end());
+    Bytes key(exchange.source.auth_private_key.begin(), exchange.source.auth_private_key.end());
     EXPECT_EQ(std::search(message.begin(), message.end(), key.begin(), key.end()), message.end());
 
     // Authentication information: the digest and both clocks as UInteger32.
-    std::size_t at = find_identity(message, exchange.destination->identity) +
-                     encoded_identity(exchange.destination->identity).size() + 8;
+    std::size_t at = find_identity(message, exchange.destination.identity) +
+                     encoded_identity(exchange.destination.identity).size() + 8;
     EXPECT_EQ(to_hex(&message[at], 2), "A2 82");
     EXPECT_EQ(to_hex(&message[at + 4], 2), "04 10");
     EXPECT_EQ(message[at + 22], SNMP_UINTEGER32);
@@ -209,18 +233,13 @@ TEST(PartyMessage, DigestWithAnotherKeyIsUnauthentic)
 {
     Exchange exchange = make_exchange(SNMP_AUTH_MD5);
     Bytes message = exchange.message();
-    {
-        auto lock = lock_party_tables();
-        exchange.source->auth_private_key[0] ^= 0xFF;
-    }
+    auto flip_key = [](party_entry& party) { party.auth_private_key[0] ^= 0xFF; };
+    change_party(exchange.source, flip_key);
     pdu_record decoded;
     EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), "unauthentic");
 
     // So is a changed byte anywhere in the authenticated part.
-    {
-        auto lock = lock_party_tables();
-        exchange.source->auth_private_key[0] ^= 0xFF;
-    }
+    change_party(exchange.source, flip_key);
     Bytes tampered = exchange.message();
     tampered.back() ^= 0x01;
     EXPECT_EQ(snmp_error([&] { parse(tampered, decoded); }), "unauthentic");
@@ -231,30 +250,27 @@ TEST(PartyMessage, MessageOlderThanTheLifetimeIsLate)
     Exchange exchange{make_party(SNMP_AUTH_MD5, 0x20, 10, 1000), make_party(SNMP_AUTH_MD5, 0x30),
                       make_context()};
     Bytes message = exchange.message();
-    {
-        auto lock = lock_party_tables();
-        party_set_clock(*exchange.source, 2000);
-    }
+    EXPECT_TRUE(party_set_clock(exchange.source.identity.data(), exchange.source.identity.size(), 2000));
     pdu_record decoded;
     EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), "Late message");
 }
 
+// Party clocks run on the system clock's wall time, so a test's clock gives exact readings.
 TEST(PartyMessage, ClocksAdvanceToNewerTimestamps)
 {
+    CAfxManualClock clock(1700000000000LL);
+    CAfxClockOverride use(&clock);
     Exchange exchange{make_party(SNMP_AUTH_MD5, 0x20, 300, 5000), make_party(SNMP_AUTH_MD5, 0x30, 300, 7000),
                       make_context()};
     Bytes message = exchange.message();
-    {
-        auto lock = lock_party_tables();
-        party_set_clock(*exchange.source, 4900);
-        party_set_clock(*exchange.destination, 100);
-    }
+    change_party(exchange.source, [](party_entry& party) { party_set_clock(party, 4900); });
+    change_party(exchange.destination, [](party_entry& party) { party_set_clock(party, 100); });
     pdu_record decoded;
     ASSERT_EQ(parse(message, decoded), 0);
-    auto lock = lock_party_tables();
-    EXPECT_GE(party_clock_now(*exchange.source), 5000u);
-    EXPECT_GE(party_clock_now(*exchange.destination), 7000u);
-    EXPECT_LT(party_clock_now(*exchange.destination), 7100u);
+    EXPECT_EQ(party_clock_now(current(exchange.source)), 5000u);
+    EXPECT_EQ(party_clock_now(current(exchange.destination)), 7000u);
+    clock.Advance(61500);
+    EXPECT_EQ(party_clock_now(current(exchange.destination)), 7061u);
 }
 
 TEST(PartyMessage, UnknownPartiesAndContextsDropTheMessage)
@@ -266,7 +282,7 @@ TEST(PartyMessage, UnknownPartiesAndContextsDropTheMessage)
         std::vector<oid> identity;
         int occurrence;
     } cases[] = {
-        {"source party", exchange.source->identity, 0},
+        {"source party", exchange.source.identity, 0},
         {"context", exchange.context, 0},
     };
     for (const Case& c : cases)
@@ -280,7 +296,7 @@ TEST(PartyMessage, UnknownPartiesAndContextsDropTheMessage)
 
     // An unknown destination in the private wrapper drops it before anything else is read.
     Bytes message = exchange.message();
-    retarget(message, exchange.destination->identity, 0);
+    retarget(message, exchange.destination.identity, 0);
     pdu_record decoded;
     EXPECT_NE(parse(message, decoded), 0);
 }
@@ -289,7 +305,7 @@ TEST(PartyMessage, DestinationsOfBothWrappersMustMatch)
 {
     Exchange exchange = make_exchange(SNMP_AUTH_NONE);
     Bytes message = exchange.message();
-    retarget(message, exchange.destination->identity, 1);
+    retarget(message, exchange.destination.identity, 1);
     pdu_record decoded;
     EXPECT_EQ(snmp_error([&] { parse(message, decoded); }), "Mismatch of destination parties\n");
 }
@@ -298,10 +314,7 @@ TEST(PartyMessage, PrivacyWithoutAuthenticationIsRefused)
 {
     Exchange exchange = make_exchange(SNMP_AUTH_NONE);
     Bytes message = exchange.message();
-    {
-        auto lock = lock_party_tables();
-        exchange.destination->priv_protocol = SNMP_PRIV_DES;
-    }
+    change_party(exchange.destination, [](party_entry& party) { party.priv_protocol = SNMP_PRIV_DES; });
     Bytes buffer(SNMP_MAX_MESSAGE);
     std::size_t length = buffer.size();
     EXPECT_EQ(build_message(nullptr, *exchange.request(), buffer.data(), length), -1);
@@ -313,10 +326,7 @@ TEST(PartyMessage, AuthenticatedSourceWithoutDigestIsDropped)
 {
     Exchange exchange = make_exchange(SNMP_AUTH_NONE);
     Bytes message = exchange.message();
-    {
-        auto lock = lock_party_tables();
-        exchange.source->auth_protocol = SNMP_AUTH_MD5;
-    }
+    change_party(exchange.source, [](party_entry& party) { party.auth_protocol = SNMP_AUTH_MD5; });
     pdu_record decoded;
     EXPECT_NE(parse(message, decoded), 0);
 }
@@ -336,11 +346,11 @@ TEST(PartyMessage, MalformedAuthenticationInformation)
     Exchange exchange = make_exchange(SNMP_AUTH_MD5);
     Bytes good = exchange.message();
     const std::ptrdiff_t destination_size =
-        static_cast<std::ptrdiff_t>(encoded_identity(exchange.destination->identity).size());
+        static_cast<std::ptrdiff_t>(encoded_identity(exchange.destination.identity).size());
     const std::ptrdiff_t source_size =
-        static_cast<std::ptrdiff_t>(encoded_identity(exchange.source->identity).size());
+        static_cast<std::ptrdiff_t>(encoded_identity(exchange.source.identity).size());
     const std::ptrdiff_t info =
-        static_cast<std::ptrdiff_t>(find_identity(good, exchange.destination->identity)) + destination_size +
+        static_cast<std::ptrdiff_t>(find_identity(good, exchange.destination.identity)) + destination_size +
         8;
     // After the authentication information (4-byte header, 18-byte digest, two 4-byte timestamps) comes
     // the management header and its three identities.
@@ -381,8 +391,8 @@ TEST(PartyMessage, WrapperElementsThatDoNotFit)
 {
     Exchange authenticated = make_exchange(SNMP_AUTH_MD5);
     Exchange plain = make_exchange(SNMP_AUTH_NONE);
-    const std::size_t id = encoded_identity(authenticated.destination->identity).size();
-    ASSERT_EQ(encoded_identity(plain.destination->identity).size(), id);
+    const std::size_t id = encoded_identity(authenticated.destination.identity).size();
+    ASSERT_EQ(encoded_identity(plain.destination.identity).size(), id);
     // Outer header (4), privDst, privData and authMsg headers (4 each), then the authentication information.
     const std::size_t info = 4 + id + 8;
     struct Case

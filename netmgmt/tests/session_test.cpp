@@ -94,17 +94,20 @@ int session_count()
     return session_select_info(fds, timeout, block);
 }
 
+// On a test's clock the waits of a silent agent take no real time: the clock advances by exactly the
+// waits of 1, 1, 1, 2 and 4 times the first timeout.
 TEST(Session, SilentPeerTimesOutAfterFiveTransmissions)
 {
+    CAfxManualClock clock(0, 100000);
+    CAfxClockOverride use(&clock);
     UdpPeer silent;
-    Session session(silent.port(), 20000);
+    Session session(silent.port(), -1, -1); // the defaults: five transmissions, one second
     auto start = std::chrono::steady_clock::now();
     std::unique_ptr<pdu_record> response;
     EXPECT_EQ(sync_request(session.get(), get_request(), response), SYNC_TIMEOUT);
-    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_EQ(response, nullptr);
-    // Waits of 1, 1, 1, 2 and 4 times the first timeout.
-    EXPECT_GE(elapsed, 180ms);
+    EXPECT_EQ(AfxGetTickCount64(), 100000u + 9 * 1000);
 
     Bytes datagram;
     sockaddr_in from{};
@@ -505,36 +508,52 @@ TEST(Session, DefaultsAreFiveTransmissionsAndOneSecond)
 }
 
 // Retransmissions follow after 1, 1, 1 and 2 times the first wait, and the request times out 4 times it
-// after the fifth transmission.
+// after the fifth transmission: stepped on a test's clock, a millisecond early is too early.
 TEST(Session, RetransmissionScheduleDoublesAfterTheThirdTransmission)
 {
-    // Generous slack above each gap: a loaded machine may wake the listener late.
-    constexpr auto unit = 150ms;
+    constexpr ULONGLONG unit = 150;
+    CAfxManualClock clock(0, 5000);
+    CAfxClockOverride use(&clock);
     UdpPeer silent;
-    std::vector<std::chrono::steady_clock::time_point> arrivals;
-    std::thread listener(
-        [&]
-        {
-            Bytes datagram;
-            sockaddr_in from{};
-            while (arrivals.size() < 5 && silent.receive(datagram, from, 3000))
-                arrivals.push_back(std::chrono::steady_clock::now());
-        });
-    Session session(silent.port(), std::chrono::duration_cast<std::chrono::microseconds>(unit).count());
-    std::unique_ptr<pdu_record> response;
-    EXPECT_EQ(sync_request(session.get(), get_request(), response), SYNC_TIMEOUT);
-    auto timed_out = std::chrono::steady_clock::now();
-    listener.join();
-    ASSERT_EQ(arrivals.size(), 5u);
-    const int factors[] = {1, 1, 1, 2};
-    for (std::size_t i = 0; i < 4; ++i)
+    Session session(silent.port(), unit * 1000);
+    ASSERT_NE(session_send(session.get(), get_request()), 0);
+
+    auto transmissions = [&silent]
     {
-        SCOPED_TRACE(i);
-        auto gap = arrivals[i + 1] - arrivals[i];
-        EXPECT_GE(gap, factors[i] * unit - 10ms);
-        EXPECT_LT(gap, factors[i] * unit + 9 * unit / 10);
+        Bytes datagram;
+        sockaddr_in from{};
+        int count = 0;
+        while (silent.receive(datagram, from, count == 0 ? 2000 : 0))
+            ++count;
+        return count;
+    };
+    auto next_wait = []
+    {
+        std::vector<pollfd> fds;
+        int timeout = 0;
+        int block = 1;
+        session_select_info(fds, timeout, block);
+        return block == 1 ? -1 : timeout;
+    };
+    ASSERT_EQ(transmissions(), 1);
+    for (ULONGLONG factor : {1, 1, 1, 2, 4})
+    {
+        SCOPED_TRACE(factor);
+        EXPECT_EQ(next_wait(), static_cast<int>(factor * unit));
+        clock.Advance(factor * unit - 1);
+        session_timeout();
+        EXPECT_EQ(next_wait(), 1);
+        clock.Advance(1);
+        session_timeout();
+        if (factor != 4)
+        {
+            EXPECT_EQ(transmissions(), 1);
+        }
     }
-    EXPECT_GE(timed_out - arrivals[4], 4 * unit - 10ms);
+    EXPECT_EQ(next_wait(), -1); // timed out and removed
+    Bytes datagram;
+    sockaddr_in from{};
+    EXPECT_FALSE(silent.receive(datagram, from, 0));
 }
 
 // A party-based answer naming a source party that is not configured is dropped by the decoder and the
@@ -544,10 +563,12 @@ TEST(Session, AnswerFromAnUnknownSourcePartyIsReported)
     auto make_party = [](oid last)
     {
         std::vector<oid> identity = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 8, 2, last};
-        auto lock = lock_party_tables();
-        party_entry* party = party_add(identity.data(), identity.size());
-        party->auth_protocol = SNMP_AUTH_NONE;
-        party->priv_protocol = SNMP_PRIV_NONE;
+        party_store(identity.data(), identity.size(),
+                    [](party_entry& party)
+                    {
+                        party.auth_protocol = SNMP_AUTH_NONE;
+                        party.priv_protocol = SNMP_PRIV_NONE;
+                    });
         return identity;
     };
     std::vector<oid> agent_party = make_party(1);
@@ -606,13 +627,15 @@ TEST(Session, AuthenticatedPartySessionEndToEnd)
     auto make_party = [](oid last, BYTE seed)
     {
         std::vector<oid> identity = {1, 3, 6, 1, 6, 3, 3, 1, 3, 127, 0, 8, 1, last};
-        auto lock = lock_party_tables();
-        party_entry* party = party_add(identity.data(), identity.size());
-        party->auth_protocol = SNMP_AUTH_MD5;
-        party->priv_protocol = SNMP_PRIV_NONE;
-        party->auth_private_key.fill(seed);
-        party->lifetime = 300;
-        party_set_clock(*party, 500);
+        party_store(identity.data(), identity.size(),
+                    [seed](party_entry& party)
+                    {
+                        party.auth_protocol = SNMP_AUTH_MD5;
+                        party.priv_protocol = SNMP_PRIV_NONE;
+                        party.auth_private_key.fill(seed);
+                        party.lifetime = 300;
+                        party_set_clock(party, 500);
+                    });
         return identity;
     };
     std::vector<oid> agent_party = make_party(1, 0xA5);

@@ -1,84 +1,14 @@
 // Requests against a real agent: the system's snmpd, started on a loopback high port for this test and
 // compared with what the system's snmpget tools read from it.
 #include "netmgmt/tests/test_support.h"
-#include "netmgmt/tests/udp_peer.h"
+#include "testing/snmp_agent.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
-#include <thread>
 
 namespace
 {
-
-using namespace std::chrono_literals;
-
-std::string find_program(const std::string& name)
-{
-    std::vector<std::string> directories;
-    if (const char* path = std::getenv("PATH"))
-    {
-        std::stringstream stream(path);
-        std::string directory;
-        while (std::getline(stream, directory, ':'))
-            directories.push_back(directory);
-    }
-    for (const char* extra : {"/usr/sbin", "/usr/local/sbin", "/sbin", "/usr/bin"})
-        directories.push_back(extra);
-    for (const std::string& directory : directories)
-    {
-        std::string candidate = directory + "/" + name;
-        if (!directory.empty() && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return "";
-}
-
-std::vector<char*> argument_vector(std::vector<std::string>& arguments)
-{
-    std::vector<char*> vector;
-    for (std::string& argument : arguments)
-        vector.push_back(argument.data());
-    vector.push_back(nullptr);
-    return vector;
-}
-
-// Runs a program without a shell and returns what it wrote to its standard output.
-std::string run_program(const std::string& program, std::vector<std::string> arguments)
-{
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0)
-        return "";
-    pid_t child = ::fork();
-    if (child == 0)
-    {
-        ::dup2(pipe_ends[1], STDOUT_FILENO);
-        ::close(pipe_ends[0]);
-        ::close(pipe_ends[1]);
-        ::setenv("MIBS", "", 1);
-        std::vector<char*> argv = argument_vector(arguments);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(pipe_ends[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t received;
-    while ((received = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<std::size_t>(received));
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return output;
-}
 
 std::string collapse(const std::string& text)
 {
@@ -172,113 +102,8 @@ std::string tool_text(const var_bind& binding)
 class Snmpd : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_snmpd = find_program("snmpd");
-        s_snmpget = find_program("snmpget");
-        s_snmpgetnext = find_program("snmpgetnext");
-        s_snmpwalk = find_program("snmpwalk");
-        if (s_snmpd.empty() || s_snmpget.empty() || s_snmpgetnext.empty() || s_snmpwalk.empty())
-        {
-            s_failure = "snmpd or the snmp tools are not installed (scripts/setup installs them)";
-            return;
-        }
-        char pattern[] = "/tmp/netmgmt-snmpd-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-        {
-            s_failure = "cannot create a temporary directory";
-            return;
-        }
-        s_directory = pattern;
-        std::ofstream(s_directory + "/snmpd.conf") << "rocommunity public 127.0.0.1\n"
-                                                      "syscontact Network Operations <noc@example.net>\n"
-                                                      "syslocation Rack 7, Test Lab\n"
-                                                      "sysname testagent\n"
-                                                      "sysservices 72\n";
-        {
-            UdpPeer probe; // a free loopback port for the agent
-            s_port = probe.port();
-        }
-        start_agent();
-        if (s_failure.empty())
-            wait_until_answering();
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (s_pid > 0)
-        {
-            ::kill(s_pid, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 50 && ::waitpid(s_pid, &status, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(100ms);
-            if (::waitpid(s_pid, &status, WNOHANG) == 0)
-            {
-                ::kill(s_pid, SIGKILL);
-                ::waitpid(s_pid, &status, 0);
-            }
-            s_pid = -1;
-        }
-        if (!s_directory.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(s_directory, ignored);
-        }
-    }
-
-    static void start_agent()
-    {
-        std::vector<std::string> arguments = {"snmpd",
-                                              "-f",
-                                              "-Lo",
-                                              "-C",
-                                              "-c",
-                                              s_directory + "/snmpd.conf",
-                                              "udp:127.0.0.1:" + std::to_string(s_port)};
-        std::string log = s_directory + "/snmpd.log";
-        std::string persistent = s_directory + "/persist";
-        s_pid = ::fork();
-        if (s_pid == 0)
-        {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(output, STDOUT_FILENO);
-            ::dup2(output, STDERR_FILENO);
-            ::setenv("SNMP_PERSISTENT_DIR", persistent.c_str(), 1);
-            ::setenv("MIBS", "", 1);
-            std::vector<char*> argv = argument_vector(arguments);
-            ::execv(s_snmpd.c_str(), argv.data());
-            ::_exit(127);
-        }
-        if (s_pid < 0)
-            s_failure = "cannot start snmpd";
-    }
-
-    static void wait_until_answering()
-    {
-        for (int attempt = 0; attempt < 100; ++attempt)
-        {
-            int status = 0;
-            if (::waitpid(s_pid, &status, WNOHANG) == s_pid)
-            {
-                s_pid = -1;
-                std::ifstream log(s_directory + "/snmpd.log");
-                s_failure = "snmpd ended at start: " + std::string(std::istreambuf_iterator<char>(log), {});
-                return;
-            }
-            try
-            {
-                std::unique_ptr<pdu_record> response;
-                if (request(SNMP_MSG_GET, {".1.3.6.1.2.1.1.1.0"}, response, 100000, 1) == SYNC_SUCCESS)
-                    return;
-            }
-            catch (CSNMPException* e)
-            {
-                e->Delete();
-            }
-        }
-        s_failure = "snmpd does not answer on port " + std::to_string(s_port);
-    }
+    static void SetUpTestSuite() { s_agent = std::make_unique<testkit::SnmpAgent>(); }
+    static void TearDownTestSuite() { s_agent.reset(); }
 
     // One request over an SNMPv1 session with the default community.
     static int request(int command, const std::vector<std::string>& names,
@@ -286,7 +111,7 @@ protected:
     {
         session_settings settings;
         settings.peer_name = "127.0.0.1";
-        settings.remote_port = s_port;
+        settings.remote_port = s_agent->Port();
         settings.timeout = timeout;
         settings.retries = retries;
         sync_setup(settings);
@@ -313,20 +138,18 @@ protected:
 
     static std::string tool(const std::string& program, const std::vector<std::string>& names)
     {
-        std::vector<std::string> arguments = {program, "-v1", "-c", "public", "-On", "-Oq", "-Ox",
-                                              "-Ot",   "-Oe", "-r", "1",      "-t",  "2"};
-        arguments.push_back("127.0.0.1:" + std::to_string(s_port));
+        std::vector<std::string> arguments = {"-v1", "-c",  "public", "-On", "-Oq", "-Ox",
+                                              "-Ot", "-Oe", "-r",     "1",   "-t",  "2"};
+        arguments.push_back(s_agent->Endpoint());
         arguments.insert(arguments.end(), names.begin(), names.end());
-        return run_program(program, arguments);
+        testkit::ProgramResult result = s_agent->Tool(program, arguments);
+        EXPECT_EQ(result.exitStatus, 0) << program << ": " << result.err;
+        return result.out;
     }
 
-    void SetUp() override { ASSERT_TRUE(s_failure.empty()) << s_failure; }
+    void SetUp() override { ASSERT_TRUE(s_agent->Failure().empty()) << s_agent->Failure(); }
 
-    static inline std::string s_snmpd, s_snmpget, s_snmpgetnext, s_snmpwalk;
-    static inline std::string s_directory;
-    static inline std::string s_failure;
-    static inline std::uint16_t s_port = 0;
-    static inline pid_t s_pid = -1;
+    static inline std::unique_ptr<testkit::SnmpAgent> s_agent;
 };
 
 const std::vector<std::string> kScalars = {
@@ -341,7 +164,7 @@ const std::vector<std::string> kScalars = {
 
 TEST_F(Snmpd, GetReturnsWhatTheToolsRead)
 {
-    auto expected = parse_tool_output(tool(s_snmpget, kScalars));
+    auto expected = parse_tool_output(tool("snmpget", kScalars));
     ASSERT_EQ(expected.size(), kScalars.size());
 
     std::unique_ptr<pdu_record> response;
@@ -366,7 +189,7 @@ TEST_F(Snmpd, GetNextReturnsWhatTheToolsRead)
     for (std::string name : {".1.3.6.1.2.1.1.4", ".1.3.6.1.2.1.1.9.1.2", ".1.3.6.1.2.1.1.1.0"})
     {
         SCOPED_TRACE(name);
-        auto expected = parse_tool_output(tool(s_snmpgetnext, {name}));
+        auto expected = parse_tool_output(tool("snmpgetnext", {name}));
         ASSERT_EQ(expected.size(), 1u);
         std::unique_ptr<pdu_record> response;
         ASSERT_EQ(request(SNMP_MSG_GETNEXT, {name}, response), SYNC_SUCCESS);
@@ -380,7 +203,7 @@ TEST_F(Snmpd, GetNextReturnsWhatTheToolsRead)
 TEST_F(Snmpd, WalkOfTheSystemGroup)
 {
     const std::vector<oid> root = {1, 3, 6, 1, 2, 1, 1};
-    auto expected = parse_tool_output(tool(s_snmpwalk, {dotted(root)}));
+    auto expected = parse_tool_output(tool("snmpwalk", {dotted(root)}));
     ASSERT_GT(expected.size(), 6u);
 
     std::vector<std::pair<std::string, std::string>> walked;
@@ -420,7 +243,7 @@ TEST_F(Snmpd, WrongCommunityIsNotAnswered)
 {
     session_settings settings;
     settings.peer_name = "127.0.0.1";
-    settings.remote_port = s_port;
+    settings.remote_port = s_agent->Port();
     static const BYTE community[] = {'w', 'r', 'o', 'n', 'g'};
     settings.community = community;
     settings.community_length = sizeof community;
