@@ -4,6 +4,7 @@
 
 const decoder_catalogue_t* const decoder_catalogues[] = {
     &kolbe_catalogue,
+    &lan_catalogue,
     &stand_in_catalogue,
     nullptr,
 };

@@ -6,14 +6,6 @@
 
 #include <iterator>
 
-// LAN framing and LLC
-constexpr decode_table_t csma_cd_table = {0, sel_const, {}, "NI length"};
-constexpr decode_table_t csma_crc_table = {0, sel_const, {}, "NI length"};
-constexpr decode_table_t fddi_table = {0, sel_const, {}, "FDDI packet"};
-constexpr decode_table_t fddi_canonical_table = {0, sel_const, {}, "FDDI packet"};
-constexpr decode_table_t token_ring_table = {0, sel_const, {}, "Token-Ring"};
-constexpr decode_table_t bridge_type_table = {0, sel_const, {}, "Bridge Type"};
-
 // IP, ICMP and ARP
 constexpr decode_table_t ip_packet_table = {0, sel_const, {}, "IP Packet"};
 constexpr decode_table_t icmp_type_table = {0, sel_const, {}, "ICMP type"};
@@ -134,12 +126,6 @@ namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &csma_cd_table,
-    &csma_crc_table,
-    &fddi_table,
-    &fddi_canonical_table,
-    &token_ring_table,
-    &bridge_type_table,
     &ip_packet_table,
     &icmp_type_table,
     &arp_operation_table,

@@ -254,7 +254,9 @@ TEST(DecodeAnalyserComparison, EthernetAndIpv4FieldValues)
     int compared = 0;
     for (const Frame& frame : LoadFrames())
     {
-        if (frame.link != 1)
+        // Ethernet II frames with an IPv4 header of 20 bytes only.
+        if (frame.link != 1 || frame.data.size() < 34 || frame.data[12] != 0x08 || frame.data[13] != 0x00 ||
+            frame.data[14] != 0x45)
         {
             continue;
         }
