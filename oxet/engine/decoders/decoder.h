@@ -548,21 +548,65 @@ DECODE_FORMATTER(fmt_ethernet_type);
 DECODE_FORMATTER(fmt_frame_crc);
 DECODE_FORMATTER(fmt_bridge_time);
 
+// ---- IP, ICMP and ARP (ip.cpp) ----------------------------------------------------------------
+
+extern const decoder_catalogue_t ip_catalogue;
+extern const decode_table_t ip_packet_table;          // "IP Packet" (IP)
+extern const decode_table_t ipv4_table;               // "" (the IPv4 header)
+extern const decode_table_t ip_protocol_table;        // "IP protocol"
+extern const decode_table_t icmp_type_table;          // "ICMP type" (ICMP)
+extern const decode_table_t arp_operation_table;      // "ARP operation" (ARP)
+extern const decode_table_t ip_routing_context_table; // "routing context" (IP_ROUTING)
+extern const decode_table_t ip_error_table;           // "IP error"
+// Hardware types by the low byte plus one (ARP and BOOTP).
+extern const name_list_t arp_hardware_types;
+std::uint32_t sel_ip_fragment(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_ip_version);
+DECODE_FORMATTER(fmt_ip_checksum);
+DECODE_FORMATTER(fmt_ip_protocol);
+DECODE_FORMATTER(fmt_ip_options);
+// TCP and UDP checksums over the IPv4 pseudo-header, base on the IP header.
+DECODE_FORMATTER(fmt_transport_checksum);
+DECODE_FORMATTER(fmt_arp_addresses);
+// A frame-relay address of param bytes as its DLCI.
+DECODE_FORMATTER(fmt_fr_dlci);
+
+// ---- TCP, UDP and applications (tcp_udp.cpp) ------------------------------------------------------
+
+extern const decoder_catalogue_t tcp_udp_catalogue;
+extern const decode_table_t tcp_header_table;     // "TCP header" (TCP)
+extern const decode_table_t tcp_port_table;       // "TCP port"
+extern const decode_table_t tcp_data_table;       // "TCP data"
+extern const decode_table_t pop_types_table;      // "POP types"
+extern const decode_table_t udp_header_table;     // "UDP header" (UDP)
+extern const decode_table_t udp_port_table;       // "UDP port"
+extern const decode_table_t udp_data_table;       // "UDP data"
+extern const decode_table_t rip_command_table;    // "RIP command" (RIP)
+extern const decode_table_t bootp_magic_table;    // "Magic Identifier"
+extern const decode_table_t tftp_operation_table; // "Operation" (TFTP)
+std::uint32_t sel_tcp_port(decode_ctx_t*, std::uint32_t);
+std::uint32_t sel_udp_port(decode_ctx_t*, std::uint32_t);
+void print_tcp_port_name(decode_ctx_t* context, std::uint16_t port, const char* label);
+void print_udp_port_name(decode_ctx_t* context, std::uint16_t port, const char* label);
+DECODE_FORMATTER(fmt_hms16);
+DECODE_FORMATTER(fmt_dhms32);
+DECODE_FORMATTER(fmt_rip_entries);
+DECODE_FORMATTER(fmt_vrc_addresses);
+DECODE_FORMATTER(fmt_bootp_options);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).
 
 extern const decoder_catalogue_t stand_in_catalogue;
 
-// IP, ICMP and ARP
-extern const decode_table_t ip_packet_table;          // "IP Packet" (IP)
-extern const decode_table_t icmp_type_table;          // "ICMP type" (ICMP)
-extern const decode_table_t arp_operation_table;      // "ARP operation" (ARP)
-extern const decode_table_t ip_routing_context_table; // "routing context" (IP_ROUTING)
+// IGMP, DVMRP, PIM and multicast traceroute
+extern const decode_table_t igmp_table; // "IGMP"
 // BGP
 extern const decode_table_t bgp_table; // "BGP" (BGP)
 // IPv6
-extern const decode_table_t ipv6_table; // "" (IPV6)
+extern const decode_table_t ipv6_table;          // "" (IPV6)
+extern const decode_table_t ripng_command_table; // "RIP6 command"
 // PPP
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)
@@ -594,11 +638,6 @@ extern const decode_table_t psl_packet_table; // "Raduror Serial Link packet" (P
 // AppleTalk
 extern const decode_table_t appletalk_table; // "Appletalk" (APPLETALK)
 extern const decode_table_t aarp_table;      // "Appletalk ARP type" (AARP)
-// TCP, UDP and applications
-extern const decode_table_t tcp_header_table;     // "TCP port" (TCP)
-extern const decode_table_t udp_header_table;     // "UDP port" (UDP)
-extern const decode_table_t rip_command_table;    // "RIP command" (RIP)
-extern const decode_table_t tftp_operation_table; // "Operation" (TFTP)
 // OSPF
 extern const decode_table_t ospf_type_table; // "OSPF type" (OSPF)
 // Line-card commands

@@ -6,17 +6,15 @@
 
 #include <iterator>
 
-// IP, ICMP and ARP
-constexpr decode_table_t ip_packet_table = {0, sel_const, {}, "IP Packet"};
-constexpr decode_table_t icmp_type_table = {0, sel_const, {}, "ICMP type"};
-constexpr decode_table_t arp_operation_table = {0, sel_const, {}, "ARP operation"};
-constexpr decode_table_t ip_routing_context_table = {0, sel_const, {}, "routing context"};
+// IGMP, DVMRP, PIM and multicast traceroute
+constexpr decode_table_t igmp_table = {0, sel_const, {}, "IGMP"};
 
 // BGP
 constexpr decode_table_t bgp_table = {0, sel_const, {}, "BGP"};
 
 // IPv6
 constexpr decode_table_t ipv6_table = {0, sel_const, {}, ""};
+constexpr decode_table_t ripng_command_table = {0, sel_const, {}, "RIP6 command"};
 
 // PPP
 constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
@@ -55,12 +53,6 @@ constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial L
 // AppleTalk
 constexpr decode_table_t appletalk_table = {0, sel_const, {}, "Appletalk"};
 constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
-
-// TCP, UDP and applications
-constexpr decode_table_t tcp_header_table = {0, sel_const, {}, "TCP port"};
-constexpr decode_table_t udp_header_table = {0, sel_const, {}, "UDP port"};
-constexpr decode_table_t rip_command_table = {0, sel_const, {}, "RIP command"};
-constexpr decode_table_t tftp_operation_table = {0, sel_const, {}, "Operation"};
 
 // OSPF
 constexpr decode_table_t ospf_type_table = {0, sel_const, {}, "OSPF type"};
@@ -126,12 +118,10 @@ namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &ip_packet_table,
-    &icmp_type_table,
-    &arp_operation_table,
-    &ip_routing_context_table,
+    &igmp_table,
     &bgp_table,
     &ipv6_table,
+    &ripng_command_table,
     &ppp_packet_table,
     &ppp_function_table,
     &ppp_event_table,
@@ -156,10 +146,6 @@ const decode_table_t* const STAND_INS[] = {
     &psl_packet_table,
     &appletalk_table,
     &aarp_table,
-    &tcp_header_table,
-    &udp_header_table,
-    &rip_command_table,
-    &tftp_operation_table,
     &ospf_type_table,
     &command_class_table,
     &sarn_type_table,

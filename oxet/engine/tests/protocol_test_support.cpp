@@ -1,5 +1,6 @@
 #include "protocol_test_support.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -120,7 +121,7 @@ std::vector<FieldLine> FieldLines(const std::vector<std::string>& lines)
         }
         std::size_t width = static_cast<unsigned char>(line[2]);
         std::string label = line.substr(4, width);
-        while (!label.empty() && (label.back() == ' ' || label.back() == '.'))
+        while (!label.empty() && label.back() == ' ')
         {
             label.pop_back();
         }
@@ -172,18 +173,22 @@ void ExpectAnalyserAgrees(const Frame& frame, const std::vector<AnalyserPair>& p
                           const std::string& preferences)
 {
     SCOPED_TRACE(frame.source);
+    // Each field once: the analyser prints a field named twice only once.
     std::vector<std::string> names;
     for (const AnalyserPair& pair : pairs)
     {
-        names.push_back(pair.analyser);
+        if (std::find(names.begin(), names.end(), pair.analyser) == names.end())
+        {
+            names.push_back(pair.analyser);
+        }
     }
-    std::vector<std::string> expected = AnalyserFields(frame.link, frame.data, names, preferences);
+    std::vector<std::string> values = AnalyserFields(frame.link, frame.data, names, preferences);
     const decode_table_t* root = packet_type_lookup(frame.type.c_str(), nullptr);
     std::vector<FieldLine> lines = FieldLines(DecodeLines(root, frame.data).lines);
     for (std::size_t index = 0; index < pairs.size(); ++index)
     {
         const AnalyserPair& pair = pairs[index];
-        std::string all = expected[index];
+        std::string all = values[std::find(names.begin(), names.end(), pair.analyser) - names.begin()];
         std::string theirs;
         int occurrence = pair.occurrence;
         std::size_t start = 0;
@@ -238,6 +243,10 @@ std::string ProtocolDecodeTest::FramesText(const std::string& file, bool verbose
     std::string text;
     for (const Frame& frame : FramesOf(file))
     {
+        if (frame.words[0] != 0 || frame.words[1] != 0 || frame.words[2] != 0)
+        {
+            continue; // pipe input carries no record words: such frames are decoded by the unit tests
+        }
         std::string hex;
         for (std::uint8_t byte : frame.data)
         {

@@ -55,8 +55,8 @@ protected:
     void SetUp() override;
     // The record text of one run (line ends as LF).
     std::string Output(std::vector<std::string> arguments);
-    // Every frame of the file, each by its own run of "-H [-v] -I file -T type",
-    // under a line naming the frame.
+    // Every frame of the file without record words, each by its own run of
+    // "-H [-v] -I file -T type", under a line naming the frame.
     std::string FramesText(const std::string& file, bool verbose);
 };
 
