@@ -594,6 +594,28 @@ DECODE_FORMATTER(fmt_rip_entries);
 DECODE_FORMATTER(fmt_vrc_addresses);
 DECODE_FORMATTER(fmt_bootp_options);
 
+// ---- OSPF (ospf.cpp) and BGP (bgp.cpp) ------------------------------------------------------------
+
+extern const decoder_catalogue_t ospf_catalogue;
+extern const decode_table_t ospf_type_table; // "OSPF type" (OSPF)
+// The common header, shown by the IP protocol table's OSPF entry (offsets from the IP header).
+constexpr int OSPF_HEADER_FIELD_COUNT = 7;
+extern const decode_field_t ospf_header_fields[OSPF_HEADER_FIELD_COUNT];
+void print_lsa_headers(decode_ctx_t* context, int count, int offset);
+DECODE_FORMATTER(fmt_ospf_auth_type);
+DECODE_FORMATTER(fmt_ospf_neighbors);
+DECODE_FORMATTER(fmt_ospf_lsa_headers);
+DECODE_FORMATTER(fmt_ospf_requests);
+DECODE_FORMATTER(fmt_ospf_updates);
+
+extern const decoder_catalogue_t bgp_catalogue;
+extern const decode_table_t bgp_table;      // "BGP" (BGP)
+extern const decode_table_t bgp_type_table; // "BGP type"
+std::uint32_t sel_bgp_header(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_bgp_update);
+DECODE_FORMATTER(fmt_bgp_error_subcode);
+DECODE_FORMATTER(fmt_bgp_error_data);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).
@@ -602,8 +624,6 @@ extern const decoder_catalogue_t stand_in_catalogue;
 
 // IGMP, DVMRP, PIM and multicast traceroute
 extern const decode_table_t igmp_table; // "IGMP"
-// BGP
-extern const decode_table_t bgp_table; // "BGP" (BGP)
 // IPv6
 extern const decode_table_t ipv6_table;          // "" (IPV6)
 extern const decode_table_t ripng_command_table; // "RIP6 command"
@@ -638,8 +658,6 @@ extern const decode_table_t psl_packet_table; // "Raduror Serial Link packet" (P
 // AppleTalk
 extern const decode_table_t appletalk_table; // "Appletalk" (APPLETALK)
 extern const decode_table_t aarp_table;      // "Appletalk ARP type" (AARP)
-// OSPF
-extern const decode_table_t ospf_type_table; // "OSPF type" (OSPF)
 // Line-card commands
 extern const decode_table_t command_class_table; // "Command" (COMMANDS)
 // Sarn

@@ -75,7 +75,7 @@ constexpr decode_entry_t IP_PROTOCOL_ENTRIES[] = {
     {17, "UDP", UDP_CHECKSUM_FIELDS, {len_low4_x4, 0}, &udp_header_table, LEVEL_UDP},
     {41, "IPV6", {}, {len_low4_x4, 0}, &ipv6_table, LEVEL_IP},
     {83, "VINES", {}, {len_low4_x4, 0}, nullptr, 0},
-    {89, "OSPF", {}, {len_low4_x4, 0}, &ospf_type_table, LEVEL_OSPF},
+    {89, "OSPF", ospf_header_fields, {len_low4_x4, 0}, &ospf_type_table, LEVEL_OSPF},
 };
 
 // ---- ICMP ---------------------------------------------------------------------------------------

@@ -9,9 +9,6 @@
 // IGMP, DVMRP, PIM and multicast traceroute
 constexpr decode_table_t igmp_table = {0, sel_const, {}, "IGMP"};
 
-// BGP
-constexpr decode_table_t bgp_table = {0, sel_const, {}, "BGP"};
-
 // IPv6
 constexpr decode_table_t ipv6_table = {0, sel_const, {}, ""};
 constexpr decode_table_t ripng_command_table = {0, sel_const, {}, "RIP6 command"};
@@ -53,9 +50,6 @@ constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial L
 // AppleTalk
 constexpr decode_table_t appletalk_table = {0, sel_const, {}, "Appletalk"};
 constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
-
-// OSPF
-constexpr decode_table_t ospf_type_table = {0, sel_const, {}, "OSPF type"};
 
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
@@ -119,7 +113,6 @@ namespace
 
 const decode_table_t* const STAND_INS[] = {
     &igmp_table,
-    &bgp_table,
     &ipv6_table,
     &ripng_command_table,
     &ppp_packet_table,
@@ -146,7 +139,6 @@ const decode_table_t* const STAND_INS[] = {
     &psl_packet_table,
     &appletalk_table,
     &aarp_table,
-    &ospf_type_table,
     &command_class_table,
     &sarn_type_table,
     &trask_type_table,
