@@ -616,6 +616,21 @@ DECODE_FORMATTER(fmt_bgp_update);
 DECODE_FORMATTER(fmt_bgp_error_subcode);
 DECODE_FORMATTER(fmt_bgp_error_data);
 
+// ---- IPv6 (ipv6.cpp) ------------------------------------------------------------------------------
+
+extern const decoder_catalogue_t ipv6_catalogue;
+extern const decode_table_t ipv6_table;          // "" (IPV6)
+extern const decode_table_t ipv6_headers_table;  // "IPV6 Headers"
+extern const decode_table_t icmpv6_table;        // "" (the ICMPv6 code and checksum)
+extern const decode_table_t icmpv6_type_table;   // "ICMPV6 Type"
+extern const decode_table_t ripng_command_table; // "RIP6 command"
+std::uint32_t len_ipv6_headers(decode_ctx_t*, std::uint32_t);
+std::uint32_t sel_ipv6_upper_layer(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_ipv6_header);
+DECODE_FORMATTER(fmt_ipv6);
+DECODE_FORMATTER(fmt_nd_options);
+DECODE_FORMATTER(fmt_ripng_entries);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).
@@ -624,9 +639,6 @@ extern const decoder_catalogue_t stand_in_catalogue;
 
 // IGMP, DVMRP, PIM and multicast traceroute
 extern const decode_table_t igmp_table; // "IGMP"
-// IPv6
-extern const decode_table_t ipv6_table;          // "" (IPV6)
-extern const decode_table_t ripng_command_table; // "RIP6 command"
 // PPP
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)

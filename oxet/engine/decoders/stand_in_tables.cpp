@@ -9,10 +9,6 @@
 // IGMP, DVMRP, PIM and multicast traceroute
 constexpr decode_table_t igmp_table = {0, sel_const, {}, "IGMP"};
 
-// IPv6
-constexpr decode_table_t ipv6_table = {0, sel_const, {}, ""};
-constexpr decode_table_t ripng_command_table = {0, sel_const, {}, "RIP6 command"};
-
 // PPP
 constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
 constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
@@ -113,8 +109,6 @@ namespace
 
 const decode_table_t* const STAND_INS[] = {
     &igmp_table,
-    &ipv6_table,
-    &ripng_command_table,
     &ppp_packet_table,
     &ppp_function_table,
     &ppp_event_table,
