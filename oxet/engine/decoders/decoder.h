@@ -631,14 +631,35 @@ DECODE_FORMATTER(fmt_ipv6);
 DECODE_FORMATTER(fmt_nd_options);
 DECODE_FORMATTER(fmt_ripng_entries);
 
+// ---- IGMP, DVMRP, PIM and multicast traceroute (multicast.cpp) ----------------------------------
+
+extern const decoder_catalogue_t multicast_catalogue;
+extern const decode_table_t igmp_table;         // "IGMP"
+extern const decode_table_t dvmrp_table;        // "DVMRP"
+extern const decode_table_t pim_table;          // "PIM"
+extern const decode_table_t mtrace_block_table; // "Mtrace"
+std::uint32_t igmp_type(decode_ctx_t*, std::uint32_t);
+std::uint32_t pim_code(decode_ctx_t*, std::uint32_t);
+std::uint32_t pim_register_length(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_high4);
+DECODE_FORMATTER(fmt_low4);
+DECODE_FORMATTER(fmt_u32be_masked);
+DECODE_FORMATTER(pim_poll_flag);
+DECODE_FORMATTER(igmp_checksum);
+DECODE_FORMATTER(dvmrp_report_routes);
+// param 0: the address's flags follow in parentheses; else a new line.
+DECODE_FORMATTER(pim_encoded_address);
+DECODE_FORMATTER(pimv1_join_prune_groups);
+DECODE_FORMATTER(pimv2_join_prune_groups);
+DECODE_FORMATTER(pim_rp_list);
+DECODE_FORMATTER(mtrace_forwarding_error);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).
 
 extern const decoder_catalogue_t stand_in_catalogue;
 
-// IGMP, DVMRP, PIM and multicast traceroute
-extern const decode_table_t igmp_table; // "IGMP"
 // PPP
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)

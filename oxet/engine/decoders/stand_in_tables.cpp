@@ -6,9 +6,6 @@
 
 #include <iterator>
 
-// IGMP, DVMRP, PIM and multicast traceroute
-constexpr decode_table_t igmp_table = {0, sel_const, {}, "IGMP"};
-
 // PPP
 constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
 constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
@@ -108,7 +105,6 @@ namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &igmp_table,
     &ppp_packet_table,
     &ppp_function_table,
     &ppp_event_table,
