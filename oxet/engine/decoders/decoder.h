@@ -524,28 +524,142 @@ DECODE_FORMATTER(fmt_kolbe_count);
 DECODE_FORMATTER(fmt_kolbe_event);
 DECODE_FORMATTER(fmt_kolbe_state_change);
 
+// ---- LAN framing and LLC (lan.cpp) ------------------------------------------------------------
+
+extern const decoder_catalogue_t lan_catalogue;
+extern const decode_table_t csma_cd_table;           // "NI length" (CSMA-CD)
+extern const decode_table_t csma_crc_table;          // "NI length" (CSMA-crc)
+extern const decode_table_t fddi_table;              // "FDDI packet" (FDDI)
+extern const decode_table_t fddi_canonical_table;    // "FDDI packet" (FDDIcanonical)
+extern const decode_table_t token_ring_table;        // "Token-Ring" (TOKEN-RING)
+extern const decode_table_t bridge_type_table;       // "Bridge Type" (BRIDGE)
+extern const decode_table_t bpdu_type_table;         // "802.1d types"
+extern const decode_table_t llc_sap_table;           // "IEEE802.2 SAP"
+extern const decode_table_t snap_table;              // "IEEE802.2E SNAP SAP"
+extern const decode_table_t ethernet_protocol_table; // "Enet protocol"
+extern const decode_table_t apple_protocol_table;    // "Apple protocol"
+extern const decode_table_t vesk_protocol_table;     // "Vesk protocol"
+extern const decode_table_t ctp_function_table;      // "CTP function"
+void set_ethernet_protocols(decode_names_t* names, std::int32_t count, const value_entry_t* entries);
+std::uint32_t sel_ethernet_kind(decode_ctx_t*, std::uint32_t);
+std::uint32_t sel_frame_type(decode_ctx_t*, std::uint32_t);
+std::uint32_t len_token_ring_header(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_ethernet_type);
+DECODE_FORMATTER(fmt_frame_crc);
+DECODE_FORMATTER(fmt_bridge_time);
+
+// ---- IP, ICMP and ARP (ip.cpp) ----------------------------------------------------------------
+
+extern const decoder_catalogue_t ip_catalogue;
+extern const decode_table_t ip_packet_table;          // "IP Packet" (IP)
+extern const decode_table_t ipv4_table;               // "" (the IPv4 header)
+extern const decode_table_t ip_protocol_table;        // "IP protocol"
+extern const decode_table_t icmp_type_table;          // "ICMP type" (ICMP)
+extern const decode_table_t arp_operation_table;      // "ARP operation" (ARP)
+extern const decode_table_t ip_routing_context_table; // "routing context" (IP_ROUTING)
+extern const decode_table_t ip_error_table;           // "IP error"
+// Hardware types by the low byte plus one (ARP and BOOTP).
+extern const name_list_t arp_hardware_types;
+std::uint32_t sel_ip_fragment(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_ip_version);
+DECODE_FORMATTER(fmt_ip_checksum);
+DECODE_FORMATTER(fmt_ip_protocol);
+DECODE_FORMATTER(fmt_ip_options);
+// TCP and UDP checksums over the IPv4 pseudo-header, base on the IP header.
+DECODE_FORMATTER(fmt_transport_checksum);
+DECODE_FORMATTER(fmt_arp_addresses);
+// A frame-relay address of param bytes as its DLCI.
+DECODE_FORMATTER(fmt_fr_dlci);
+
+// ---- TCP, UDP and applications (tcp_udp.cpp) ------------------------------------------------------
+
+extern const decoder_catalogue_t tcp_udp_catalogue;
+extern const decode_table_t tcp_header_table;     // "TCP header" (TCP)
+extern const decode_table_t tcp_port_table;       // "TCP port"
+extern const decode_table_t tcp_data_table;       // "TCP data"
+extern const decode_table_t pop_types_table;      // "POP types"
+extern const decode_table_t udp_header_table;     // "UDP header" (UDP)
+extern const decode_table_t udp_port_table;       // "UDP port"
+extern const decode_table_t udp_data_table;       // "UDP data"
+extern const decode_table_t rip_command_table;    // "RIP command" (RIP)
+extern const decode_table_t bootp_magic_table;    // "Magic Identifier"
+extern const decode_table_t tftp_operation_table; // "Operation" (TFTP)
+std::uint32_t sel_tcp_port(decode_ctx_t*, std::uint32_t);
+std::uint32_t sel_udp_port(decode_ctx_t*, std::uint32_t);
+void print_tcp_port_name(decode_ctx_t* context, std::uint16_t port, const char* label);
+void print_udp_port_name(decode_ctx_t* context, std::uint16_t port, const char* label);
+DECODE_FORMATTER(fmt_hms16);
+DECODE_FORMATTER(fmt_dhms32);
+DECODE_FORMATTER(fmt_rip_entries);
+DECODE_FORMATTER(fmt_vrc_addresses);
+DECODE_FORMATTER(fmt_bootp_options);
+
+// ---- OSPF (ospf.cpp) and BGP (bgp.cpp) ------------------------------------------------------------
+
+extern const decoder_catalogue_t ospf_catalogue;
+extern const decode_table_t ospf_type_table; // "OSPF type" (OSPF)
+// The common header, shown by the IP protocol table's OSPF entry (offsets from the IP header).
+constexpr int OSPF_HEADER_FIELD_COUNT = 7;
+extern const decode_field_t ospf_header_fields[OSPF_HEADER_FIELD_COUNT];
+void print_lsa_headers(decode_ctx_t* context, int count, int offset);
+DECODE_FORMATTER(fmt_ospf_auth_type);
+DECODE_FORMATTER(fmt_ospf_neighbors);
+DECODE_FORMATTER(fmt_ospf_lsa_headers);
+DECODE_FORMATTER(fmt_ospf_requests);
+DECODE_FORMATTER(fmt_ospf_updates);
+
+extern const decoder_catalogue_t bgp_catalogue;
+extern const decode_table_t bgp_table;      // "BGP" (BGP)
+extern const decode_table_t bgp_type_table; // "BGP type"
+std::uint32_t sel_bgp_header(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_bgp_update);
+DECODE_FORMATTER(fmt_bgp_error_subcode);
+DECODE_FORMATTER(fmt_bgp_error_data);
+
+// ---- IPv6 (ipv6.cpp) ------------------------------------------------------------------------------
+
+extern const decoder_catalogue_t ipv6_catalogue;
+extern const decode_table_t ipv6_table;          // "" (IPV6)
+extern const decode_table_t ipv6_headers_table;  // "IPV6 Headers"
+extern const decode_table_t icmpv6_table;        // "" (the ICMPv6 code and checksum)
+extern const decode_table_t icmpv6_type_table;   // "ICMPV6 Type"
+extern const decode_table_t ripng_command_table; // "RIP6 command"
+std::uint32_t len_ipv6_headers(decode_ctx_t*, std::uint32_t);
+std::uint32_t sel_ipv6_upper_layer(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_ipv6_header);
+DECODE_FORMATTER(fmt_ipv6);
+DECODE_FORMATTER(fmt_nd_options);
+DECODE_FORMATTER(fmt_ripng_entries);
+
+// ---- IGMP, DVMRP, PIM and multicast traceroute (multicast.cpp) ----------------------------------
+
+extern const decoder_catalogue_t multicast_catalogue;
+extern const decode_table_t igmp_table;         // "IGMP"
+extern const decode_table_t dvmrp_table;        // "DVMRP"
+extern const decode_table_t pim_table;          // "PIM"
+extern const decode_table_t mtrace_block_table; // "Mtrace"
+std::uint32_t igmp_type(decode_ctx_t*, std::uint32_t);
+std::uint32_t pim_code(decode_ctx_t*, std::uint32_t);
+std::uint32_t pim_register_length(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_high4);
+DECODE_FORMATTER(fmt_low4);
+DECODE_FORMATTER(fmt_u32be_masked);
+DECODE_FORMATTER(pim_poll_flag);
+DECODE_FORMATTER(igmp_checksum);
+DECODE_FORMATTER(dvmrp_report_routes);
+// param 0: the address's flags follow in parentheses; else a new line.
+DECODE_FORMATTER(pim_encoded_address);
+DECODE_FORMATTER(pimv1_join_prune_groups);
+DECODE_FORMATTER(pimv2_join_prune_groups);
+DECODE_FORMATTER(pim_rp_list);
+DECODE_FORMATTER(mtrace_forwarding_error);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).
 
 extern const decoder_catalogue_t stand_in_catalogue;
 
-// LAN framing and LLC
-extern const decode_table_t csma_cd_table;        // "NI length" (CSMA-CD)
-extern const decode_table_t csma_crc_table;       // "NI length" (CSMA-crc)
-extern const decode_table_t fddi_table;           // "FDDI packet" (FDDI)
-extern const decode_table_t fddi_canonical_table; // "FDDI packet" (FDDIcanonical)
-extern const decode_table_t token_ring_table;     // "Token-Ring" (TOKEN-RING)
-extern const decode_table_t bridge_type_table;    // "Bridge Type" (BRIDGE)
-// IP, ICMP and ARP
-extern const decode_table_t ip_packet_table;          // "IP Packet" (IP)
-extern const decode_table_t icmp_type_table;          // "ICMP type" (ICMP)
-extern const decode_table_t arp_operation_table;      // "ARP operation" (ARP)
-extern const decode_table_t ip_routing_context_table; // "routing context" (IP_ROUTING)
-// BGP
-extern const decode_table_t bgp_table; // "BGP" (BGP)
-// IPv6
-extern const decode_table_t ipv6_table; // "" (IPV6)
 // PPP
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)
@@ -577,13 +691,6 @@ extern const decode_table_t psl_packet_table; // "Raduror Serial Link packet" (P
 // AppleTalk
 extern const decode_table_t appletalk_table; // "Appletalk" (APPLETALK)
 extern const decode_table_t aarp_table;      // "Appletalk ARP type" (AARP)
-// TCP, UDP and applications
-extern const decode_table_t tcp_header_table;     // "TCP port" (TCP)
-extern const decode_table_t udp_header_table;     // "UDP port" (UDP)
-extern const decode_table_t rip_command_table;    // "RIP command" (RIP)
-extern const decode_table_t tftp_operation_table; // "Operation" (TFTP)
-// OSPF
-extern const decode_table_t ospf_type_table; // "OSPF type" (OSPF)
 // Line-card commands
 extern const decode_table_t command_class_table; // "Command" (COMMANDS)
 // Sarn

@@ -6,26 +6,6 @@
 
 #include <iterator>
 
-// LAN framing and LLC
-constexpr decode_table_t csma_cd_table = {0, sel_const, {}, "NI length"};
-constexpr decode_table_t csma_crc_table = {0, sel_const, {}, "NI length"};
-constexpr decode_table_t fddi_table = {0, sel_const, {}, "FDDI packet"};
-constexpr decode_table_t fddi_canonical_table = {0, sel_const, {}, "FDDI packet"};
-constexpr decode_table_t token_ring_table = {0, sel_const, {}, "Token-Ring"};
-constexpr decode_table_t bridge_type_table = {0, sel_const, {}, "Bridge Type"};
-
-// IP, ICMP and ARP
-constexpr decode_table_t ip_packet_table = {0, sel_const, {}, "IP Packet"};
-constexpr decode_table_t icmp_type_table = {0, sel_const, {}, "ICMP type"};
-constexpr decode_table_t arp_operation_table = {0, sel_const, {}, "ARP operation"};
-constexpr decode_table_t ip_routing_context_table = {0, sel_const, {}, "routing context"};
-
-// BGP
-constexpr decode_table_t bgp_table = {0, sel_const, {}, "BGP"};
-
-// IPv6
-constexpr decode_table_t ipv6_table = {0, sel_const, {}, ""};
-
 // PPP
 constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
 constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
@@ -63,15 +43,6 @@ constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial L
 // AppleTalk
 constexpr decode_table_t appletalk_table = {0, sel_const, {}, "Appletalk"};
 constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
-
-// TCP, UDP and applications
-constexpr decode_table_t tcp_header_table = {0, sel_const, {}, "TCP port"};
-constexpr decode_table_t udp_header_table = {0, sel_const, {}, "UDP port"};
-constexpr decode_table_t rip_command_table = {0, sel_const, {}, "RIP command"};
-constexpr decode_table_t tftp_operation_table = {0, sel_const, {}, "Operation"};
-
-// OSPF
-constexpr decode_table_t ospf_type_table = {0, sel_const, {}, "OSPF type"};
 
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
@@ -134,18 +105,6 @@ namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &csma_cd_table,
-    &csma_crc_table,
-    &fddi_table,
-    &fddi_canonical_table,
-    &token_ring_table,
-    &bridge_type_table,
-    &ip_packet_table,
-    &icmp_type_table,
-    &arp_operation_table,
-    &ip_routing_context_table,
-    &bgp_table,
-    &ipv6_table,
     &ppp_packet_table,
     &ppp_function_table,
     &ppp_event_table,
@@ -170,11 +129,6 @@ const decode_table_t* const STAND_INS[] = {
     &psl_packet_table,
     &appletalk_table,
     &aarp_table,
-    &tcp_header_table,
-    &udp_header_table,
-    &rip_command_table,
-    &tftp_operation_table,
-    &ospf_type_table,
     &command_class_table,
     &sarn_type_table,
     &trask_type_table,

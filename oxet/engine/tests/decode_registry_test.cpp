@@ -254,7 +254,10 @@ TEST(DecodeAnalyserComparison, EthernetAndIpv4FieldValues)
     int compared = 0;
     for (const Frame& frame : LoadFrames())
     {
-        if (frame.link != 1)
+        // The LAN frames' Ethernet II frames with one IPv4 header of 20 bytes (the
+        // decoders' own tests compare the rest of the frames field by field).
+        if (frame.link != 1 || frame.source.rfind("lan.frames:", 0) != 0 || frame.data.size() < 34 ||
+            frame.data[12] != 0x08 || frame.data[13] != 0x00 || frame.data[14] != 0x45)
         {
             continue;
         }

@@ -127,11 +127,11 @@ TEST_F(PipeTextTest, LongLinesGrowTheRecord)
 
 TEST_F(PipeTextTest, RunShowsUndecodedDataAndStatistics)
 {
-    Args brief{"-P", "-T", "IP", "45 00 00 1c"};
+    Args brief{"-P", "-T", "UNKNOWN", "45 00 00 1c"};
     EXPECT_EQ(OXET_OK, Run(brief));
     std::string text = display.Text();
     EXPECT_NE(std::string::npos, text.find("\n-OXET- tracing data from stdin"));
-    EXPECT_NE(std::string::npos, text.find(" as type IP"));
+    EXPECT_NE(std::string::npos, text.find(" as type UNKNOWN"));
     EXPECT_NE(std::string::npos, text.find("L|   4|4500001C "));
     EXPECT_NE(std::string::npos, text.find(oxet_format("\n %-32s%-8d", "Packets displayed:", 1)));
     EXPECT_EQ(1u, context.packets_received);
@@ -149,14 +149,14 @@ TEST_F(PipeTextTest, RunShowsUndecodedDataAndStatistics)
     EXPECT_EQ(oxet_format("\n %-32s%-8d%s", "Packets lost:", 0, "\n\n"), statistics[4]);
     EXPECT_EQ(0u, standardOutput.find("-OXET- Initializing WINSOCK..."));
 
-    Args verbose{"-P", "-v", "-T", "IP", "000102030405060708090a0b0c0d0e0f10"};
+    Args verbose{"-P", "-v", "-T", "UNKNOWN", "000102030405060708090a0b0c0d0e0f10"};
     EXPECT_EQ(OXET_OK, Run(verbose));
     text = display.Text();
     // Dump lines of 16 bytes, each on its own output line, padded to the bar.
     std::string firstLine = "\n       00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F";
     EXPECT_NE(std::string::npos, text.find(firstLine + std::string(66 - 7 - 48, ' ') + "|  \n       10 "));
 
-    Args asText{"-P", "-z", "-H", "-T", "IP", "41424301"};
+    Args asText{"-P", "-z", "-H", "-T", "UNKNOWN", "41424301"};
     EXPECT_EQ(OXET_OK, Run(asText));
     EXPECT_NE(std::string::npos, display.Text().find("\nABC. "));
 }
@@ -165,7 +165,7 @@ TEST_F(PipeTextTest, RecordsGoToTheDataFile)
 {
     std::string data = dir.Path("pipe.dat");
     ScopedEnv file("OXET_DATA", data.c_str());
-    Args args{"-P", "-T", "IP", "0102"};
+    Args args{"-P", "-T", "UNKNOWN", "0102"};
     EXPECT_EQ(OXET_OK, Run(args));
     Bytes recorded = ReadFile(data);
     ASSERT_EQ(70u, recorded.size());
@@ -181,7 +181,7 @@ TEST_F(PipeTextTest, DataFileThatDoesNotOpenLetsTheRunGoOn)
 {
     std::string data = dir.Path("no/such/dir/pipe.dat");
     ScopedEnv file("OXET_DATA", data.c_str());
-    Args args{"-P", "-T", "IP", "0102"};
+    Args args{"-P", "-T", "UNKNOWN", "0102"};
     EXPECT_EQ(OXET_OK, Run(args));
     EXPECT_NE(std::string::npos,
               display.Text().find("\n-OXET Error- failed to open output analysis data file"));
@@ -190,7 +190,7 @@ TEST_F(PipeTextTest, DataFileThatDoesNotOpenLetsTheRunGoOn)
 
 TEST_F(PipeTextTest, DebugLinesTraceAllocationsAndCleanUp)
 {
-    Args args{"-d", "-P", "-T", "IP", "0102"};
+    Args args{"-d", "-P", "-T", "UNKNOWN", "0102"};
     EXPECT_EQ(OXET_OK, Run(args));
     std::string text = display.Text();
     EXPECT_NE(std::string::npos, text.find("\n-OXET Debug - allocated "));
@@ -215,7 +215,7 @@ TEST_F(PipeTextTest, FreeingABlockNotAllocatedIsReported)
 
 TEST_F(PipeTextTest, MissingInputFileEndsTheRun)
 {
-    Args args{"-I", dir.Path("absent.txt"), "-T", "IP"};
+    Args args{"-I", dir.Path("absent.txt"), "-T", "UNKNOWN"};
     EXPECT_EQ(OXET_FILE_NOT_OPENED, Run(args));
     EXPECT_NE(std::string::npos, display.Text().find("\n-OXET Error- failed to open input file"));
 }

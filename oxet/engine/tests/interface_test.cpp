@@ -45,7 +45,7 @@ protected:
 
 TEST_F(InterfaceTest, RunEndsByItselfWithStatistics)
 {
-    Args args{"-P", "-T", "IP", "4500"};
+    Args args{"-P", "-T", "UNKNOWN", "4500"};
     Start(args);
     ASSERT_TRUE(WaitEnded());
     EXPECT_EQ(&context, engine.m_pContext);
@@ -113,7 +113,7 @@ TEST_F(InterfaceTest, ForcedStopWakesABlockedPipeRead)
     int fds[2];
     ASSERT_EQ(0, pipe(fds));
     std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
-    Args args{"-I", path, "-T", "IP"};
+    Args args{"-I", path, "-T", "UNKNOWN"};
     Start(args);
     ASSERT_TRUE(
         WaitUntil([&] { return display.Text().find("tracing data from input file") != std::string::npos; }));
@@ -179,7 +179,7 @@ TEST_F(InterfaceTest, StopRequestedDuringAHandOffEndsAfterTheLine)
             engine.SignalToTerminate(TRUE); // the window's stop command while the worker waits
         }
     };
-    Args args{"-I", path, "-T", "IP"};
+    Args args{"-I", path, "-T", "UNKNOWN"};
     Start(args);
     ASSERT_TRUE(WaitEnded());
     display.onText = nullptr;
@@ -198,7 +198,7 @@ TEST_F(InterfaceTest, NextRunAfterAStop)
     int fds[2];
     ASSERT_EQ(0, pipe(fds));
     std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
-    Args blocked{"-I", path, "-T", "IP"};
+    Args blocked{"-I", path, "-T", "UNKNOWN"};
     Start(blocked);
     ASSERT_TRUE(
         WaitUntil([&] { return display.Text().find("tracing data from input file") != std::string::npos; }));
@@ -208,7 +208,7 @@ TEST_F(InterfaceTest, NextRunAfterAStop)
     close(fds[1]);
     close(fds[0]);
 
-    Args next{"-P", "-T", "IP", "0A0B"};
+    Args next{"-P", "-T", "UNKNOWN", "0A0B"};
     Start(next);
     ASSERT_TRUE(WaitEnded());
     EXPECT_NE(std::string::npos, display.Text().find("|0A0B "));

@@ -235,7 +235,7 @@ TEST_F(OptionsTest, PositionalParametersAndTheDataFile)
     EXPECT_EQ(OXET_BAD_ARGUMENT, Parse(analysisData));
     EXPECT_EQ("\n-OXET Error- data file only valid when tracing a system", standardOutput);
 
-    Args both{"-I", "in.txt", "-T", "IP", "4500"};
+    Args both{"-I", "in.txt", "-T", "UNKNOWN", "4500"};
     EXPECT_EQ(OXET_BAD_ARGUMENT, Parse(both));
     EXPECT_EQ("\n-OXET Error- specify either -I file OR a string parameter, not both", standardOutput);
 }
@@ -310,7 +310,7 @@ TEST_F(OptionsTest, OutputToAnOpenDescriptorLeavesItOpen)
 TEST_F(OptionsTest, TextOutputFileIsWrittenWithCrLf)
 {
     std::string path = dir.Path("out.lis");
-    Args args{"-o", path, "-P", "-T", "IP", "4500"};
+    Args args{"-o", path, "-P", "-T", "UNKNOWN", "4500"};
     Run(args);
     std::string text(reinterpret_cast<const char*>(ReadFile(path).data()), ReadFile(path).size());
     EXPECT_NE(std::string::npos, text.find("\r\n"));
@@ -339,7 +339,7 @@ TEST_F(OptionsTest, BriefFormatFromTheEnvironment)
     }
     {
         ScopedEnv format("OXET_BRIEF_FORMAT", "|SEQUENCE=999|event");
-        Args args{"-P", "-T", "IP", "00"};
+        Args args{"-P", "-T", "UNKNOWN", "00"};
         ASSERT_EQ(OXET_OK, Parse(args));
         EXPECT_STREQ("\n%d|%s|", context.brief_template);
         Release();
