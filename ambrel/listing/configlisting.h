@@ -137,6 +137,8 @@ public:
     static CString GetTollwiseProfileName(CSRAMFile* image, WORD profileNumber);
 
     // ISDN (listing_isdn.cpp)
+    void ListISDNCircuitMap(CSRAMFile* image);
+    void ListISDNInterfaces(CSRAMFile* image);
 
     // OSI (listing_osi.cpp)
     void ListOSIManualAdjacencies(CSRAMFile* image);
