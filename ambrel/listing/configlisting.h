@@ -196,7 +196,14 @@ public:
 
     // Bridging (listing_bridging.cpp)
 
-    // Serial lines (listing_serial.cpp)
+    // Serial lines (listing_serial.cpp, listing_framerelay.cpp)
+    void ListSerialLineInterfaces(CSRAMFile* image);
+    void ListSDLCGroups(CSRAMFile* image);
+    void ListFrameRelayPVCs(CSRAMFile* image);
+    void ListFrameRelayAddresses(CSRAMFile* image);
+    void ListFrameRelayInterfaces(CSRAMFile* image);
+    // The column header of the protocol address translation table.
+    void AddFrameRelayAddressHeader();
 
     // Phase IV (listing_corvane.cpp)
     void ListCorvaneNode(CSRAMFile* image);
