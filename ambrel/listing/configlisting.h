@@ -234,6 +234,20 @@ public:
     // BGP (listing_bgp.cpp)
 
     // PPP (listing_ppp.cpp)
+    void ListPPPDefaults(CSRAMFile* image);
+    void ListPAP(CSRAMFile* image);
+    void ListLCP(CSRAMFile* image);
+    void ListCHAP(CSRAMFile* image);
+    void ListCHAPRecords(CSRAMFile* image);
+    void ListCHAPDefaults(CSRAMFile* image);
+    void ListCHAPLocalID(CSRAMFile* image);
+    void ListCHAPRemoteID(CSRAMFile* image);
+    void ListPAPLocalID(CSRAMFile* image);
+    void ListPAPRemoteID(CSRAMFile* image);
+    void ListIPCP(CSRAMFile* image);
+    void ListPPPAuthProtocols(CSRAMFile* image);
+    void ListPPPMultilink(CSRAMFile* image);
+    void ListPPPCompression(CSRAMFile* image);
 
     // ARP (listing_arp.cpp)
 
