@@ -256,6 +256,14 @@ public:
     // DVMRP (listing_dvmrp.cpp)
 
     // X.25 (listing_x25.cpp)
+    void ListX25AddressTranslation(CSRAMFile* image);
+    void ListX25Protocols(CSRAMFile* image);
+    void ListX25PVCs(CSRAMFile* image);
+    void ListX25PersonalityFlags(CSRAMFile* image);
+    void ListX25PersonalityDetails(CSRAMFile* image);
+    void ListX25PersonalitySummary(CSRAMFile* image);
+    // "ON" when bits AND mask is not zero, else "OFF".
+    static CString GetOnOffText(DWORD bits, DWORD mask);
 
     // PIM (listing_pim.cpp)
 

@@ -2,7 +2,7 @@
 // and, per ISDN interface and line, the interface parameters (12/70) and the
 // line parameters (12/71), or the router's defaults where the image has none.
 //
-// Character fields print up to their first zero byte, made printable.
+// Byte fields print their non-zero bytes in order, made printable.
 // Instances missing between 1 and a count are skipped.
 #include "ambrel/listing/configlisting.h"
 
@@ -81,17 +81,13 @@ CString BlockLine(const CString& first, const CString& label, WORD valueColumn, 
     return Columns({{first, kLabelColumn}, {label, valueColumn}, {Text(1133) + value}});
 }
 
-// A byte array of the line record shown as characters up to its first zero.
+// A byte array of the line record shown as characters: every byte in order,
+// a zero byte adding nothing.
 template <class Get> CString Characters(WORD length, Get get)
 {
     std::vector<BYTE> bytes;
     for (WORD index = 0; index < length; ++index)
-    {
-        const BYTE byte = get(index);
-        if (byte == 0)
-            break;
-        bytes.push_back(byte);
-    }
+        bytes.push_back(get(index));
     return listing::Printable(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
