@@ -62,8 +62,7 @@ protected:
     }
     std::string Interfaces(CSRAMFile& image)
     {
-        auto read = RoundTrip(image);
-        return Section(*read, &CConfigListing::ListISDNInterfaces);
+        return RoundTripSection(image, &CConfigListing::ListISDNInterfaces);
     }
 };
 

@@ -50,23 +50,13 @@ protected:
                                        r.set_reqtmo(30000);
                                    });
     }
-    std::string List(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*))
-    {
-        auto read = RoundTrip(image);
-        return Section(*read, writer);
-    }
 };
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 } // namespace
 
 TEST_P(PppListing, Empty)
 {
     auto image = MakeImage(GetParam());
-    const std::string text = List(*image, &CConfigListing::ListPPP);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListPPP);
     ExpectGolden(text, "ppp_empty.txt");
     EXPECT_TRUE(Contains(text, "\nRetry Timer              = 3\n"));
     EXPECT_TRUE(Contains(text, "\n       Retry Timer            = 3000\n"));
@@ -139,7 +129,7 @@ TEST_P(PppListing, Populated)
                                 r.set_flags(0x80000000u);
                             });
     Add<CPPP_CCP_BLKRecord>(*image, [](CPPP_CCP_BLKRecord& r) { r.set_netnum(2); });
-    const std::string text = List(*image, &CConfigListing::ListPPP);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListPPP);
     ExpectGolden(text, "ppp_populated.txt");
     // Passwords never show; an empty one stays empty.
     EXPECT_FALSE(Contains(text, "secret"));
@@ -183,14 +173,14 @@ TEST_P(PppListing, MagicNumberAndCompressionFlags)
         auto image = MakeImage(GetParam());
         Add<CPPP_LCP_BLKRecord>(*image, [&](CPPP_LCP_BLKRecord& r) { r.set_magic_number1(magic); });
         EXPECT_EQ(std::string("       Magic Number           = ") + shown,
-                  LineStartingWith(List(*image, &CConfigListing::ListLCP), "       Magic"));
+                  LineStartingWith(RoundTripSection(*image, &CConfigListing::ListLCP), "       Magic"));
     }
     for (const auto& [flags, shown] :
          {std::pair<DWORD, const char*>{0, "Disabled"}, {0x7FFFFFFFu, "Disabled"}, {0x80000000u, "Enabled"}})
     {
         auto image = MakeImage(GetParam());
         Add<CPPP_CCP_BLKRecord>(*image, [&](CPPP_CCP_BLKRecord& r) { r.set_flags(flags); });
-        const std::string text = List(*image, &CConfigListing::ListPPPCompression);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListPPPCompression);
         EXPECT_EQ(std::string("          Data Compression              = ") + shown,
                   LineStartingWith(text, "          Data"));
         EXPECT_TRUE(Contains(text, "          Algorithm                     = Stac-LZS\n"));
@@ -203,7 +193,7 @@ TEST_P(PppListing, IpcpCompressionOnlyWithVanJacobson)
     {
         auto image = MakeImage(GetParam());
         AddIPCP(*image, 1, negotiate, 16);
-        const std::string text = List(*image, &CConfigListing::ListIPCP);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListIPCP);
         EXPECT_EQ((negotiate & 4) != 0
                       ? "          IPCP Compression    = Van Jacobson      Compression Slots   = 16"
                       : "          IPCP Compression    = None",
@@ -218,7 +208,7 @@ TEST_P(PppListing, ThreeChapRecords)
     auto image = MakeImage(GetParam());
     for (BYTE net = 1; net <= 3; ++net)
         AddChap(*image, net);
-    const std::string text = List(*image, &CConfigListing::ListCHAP);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListCHAP);
     const std::string group = "       Authentication Request Tries     = 3\n"
                               "       Repeat Authentication Timer      = 15\n"
                               "       Retry Timer                      = 65535\n"
@@ -276,7 +266,7 @@ TEST_P(PppListing, AuthenticationProtocols)
               "4         0         Either\n\n"
               "5         0         \n\n"
               "6         0         \n",
-              List(*image, &CConfigListing::ListPPPAuthProtocols));
+              RoundTripSection(*image, &CConfigListing::ListPPPAuthProtocols));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PppListing, ::testing::Values(Model::Big, Model::Little),

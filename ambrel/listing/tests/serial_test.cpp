@@ -94,30 +94,20 @@ protected:
                                    r.set_dst_ip_addr(testkit::IP(ip));
                                });
     }
-    std::string List(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*))
-    {
-        auto read = RoundTrip(image);
-        return Section(*read, writer);
-    }
 };
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 } // namespace
 
 TEST_P(SerialListing, Empty)
 {
     auto image = MakeImage(GetParam());
-    ExpectGolden(List(*image, &CConfigListing::ListSerialLines), "serial_empty.txt");
+    ExpectGolden(RoundTripSection(*image, &CConfigListing::ListSerialLines), "serial_empty.txt");
 }
 
 TEST_P(SerialListing, InterfacesOnly)
 {
     auto image = MakeImage(GetParam());
     AddInterface(*image, 56);
-    const std::string text = List(*image, &CConfigListing::ListSerialLines);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListSerialLines);
     ExpectGolden(text, "serial_interfaces_only.txt");
     EXPECT_TRUE(Contains(text, "\nLine Access Rate (bps)           = 11\n"));
 }
@@ -177,7 +167,7 @@ TEST_P(SerialListing, Populated)
     AddStation(*image, 2, 2, 0x0A, 0xFFFF, "192.168.7.1");
     AddStation(*image, 2, 0, 0x0B, 0xFFFF, "0.0.0.0");
     AddStation(*image, 7, 2, 0x0C, 1, "0.0.0.0");
-    const std::string text = List(*image, &CConfigListing::ListSerialLines);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListSerialLines);
     ExpectGolden(text, "serial_populated.txt");
     EXPECT_TRUE(Contains(text, "\nTransmit Delay Counter           = 4660 extra flags\n"));
     EXPECT_TRUE(Contains(text, "\nEthernet IPX Encapsulation= ETHERNET_8023\n"));
@@ -196,7 +186,7 @@ TEST_P(SerialListing, FixedBlockLineAccessRateOnlyWithoutFrameRelay)
         AddInterface(*image, 33);
         if (frameRelay)
             AddFrameRelay(*image, 0, 64000);
-        const std::string text = List(*image, &CConfigListing::ListSerialLineInterfaces);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListSerialLineInterfaces);
         EXPECT_EQ(std::string("\n\nPseudo Serial Ethernet = Disabled\n\n"
                               "Transmit Delay Counter           = 0\n"
                               "HDLC Data Encoding               = NRZ\n"
@@ -229,7 +219,8 @@ TEST_P(SerialListing, CableTypeByIndex)
             AddSerialLine(*image, 0).set_sl_cable(cable);
             const std::string expected = type == 58 ? name : "Undefined";
             EXPECT_EQ("Cable Type                       = " + expected,
-                      LineStartingWith(List(*image, &CConfigListing::ListSerialLineInterfaces), "Cable Type"))
+                      LineStartingWith(RoundTripSection(*image, &CConfigListing::ListSerialLineInterfaces),
+                                       "Cable Type"))
                 << int(cable) << " on type " << type;
         }
 }
@@ -243,7 +234,7 @@ TEST_P(SerialListing, TransmitDelayUnitsAndClocking)
         CSLBRGRecord& line = AddSerialLine(*image, 0);
         line.set_sl_slfcn1(0x34);
         line.set_sl_slfcn2(0x12);
-        const std::string text = List(*image, &CConfigListing::ListSerialLineInterfaces);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListSerialLineInterfaces);
         EXPECT_EQ(std::string("Transmit Delay Counter           = 4660") +
                       (type == 58 ? " extra flags" : " units"),
                   LineStartingWith(text, "Transmit Delay"))
@@ -270,7 +261,7 @@ TEST_P(SerialListing, PseudoEthernetIpxEncapsulation)
         auto image = MakeImage(GetParam());
         AddInterface(*image, 44);
         AddSerialLine(*image, 0, options).set_sl_mac(testkit::MAC("02-00-00-00-00-01"));
-        const std::string text = List(*image, &CConfigListing::ListSerialLineInterfaces);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListSerialLineInterfaces);
         if (shown == nullptr)
         {
             EXPECT_FALSE(Contains(text, "Ethernet")) << options;
@@ -290,7 +281,7 @@ TEST_P(SerialListing, ClosingLineOnlyAfterABlockThatShowedNoSerialLine)
         AddInterface(*image, type);
         AddSerialLine(*image, 0);
         AddSerialLine(*image, 5); // no such interface
-        const std::string text = List(*image, &CConfigListing::ListSerialLineInterfaces);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListSerialLineInterfaces);
         EXPECT_EQ(type == 7, Contains(text, "Pseudo Serial Ethernet = Disabled")) << type;
         EXPECT_EQ(type == 33, Contains(text, "Interface              = 0")) << type;
         // Type 21 adds one empty line and nothing else.
@@ -308,7 +299,7 @@ TEST_P(SerialListing, SdlcStations)
     AddGroup(*image, 5, 0);
     AddGroup(*image, 6, 0);
     AddStation(*image, 5, 0, 0x1F, 0xFFFF, "10.0.0.9");
-    const std::string text = List(*image, &CConfigListing::ListSDLCGroups);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListSDLCGroups);
     EXPECT_EQ("Group                         Network   SDLC Station\n"
               "Number  Port Status           Number    Address [Hex]    IP Addresses\n"
               "------- --------------------- --------- ---------------- ---------------\n"
@@ -347,11 +338,11 @@ TEST_P(SerialListing, FrameRelayAddressesGroupedByProtocol)
               "AppleTalk I 34                2\n"
               "\n"
               "AppleTalk II12                1\n",
-              List(*image, &CConfigListing::ListFrameRelayAddresses));
+              RoundTripSection(*image, &CConfigListing::ListFrameRelayAddresses));
 
     auto unknownOnly = MakeImage(GetParam());
     AddAddress(*unknownOnly, 3, 1, {1});
-    EXPECT_EQ("", List(*unknownOnly, &CConfigListing::ListFrameRelayAddresses));
+    EXPECT_EQ("", RoundTripSection(*unknownOnly, &CConfigListing::ListFrameRelayAddresses));
 }
 
 TEST_P(SerialListing, PvcSizeFromCirAndAdjustment)
@@ -367,7 +358,7 @@ TEST_P(SerialListing, PvcSizeFromCirAndAdjustment)
         }
         AddPVC(*image, 2, 100, 0, 64000, 0, 0);
         AddPVC(*image, 2, 101, 0, 64000, 1000, 0);
-        const std::string text = List(*image, &CConfigListing::ListFrameRelayPVCs);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListFrameRelayPVCs);
         EXPECT_EQ(withInterface ? "          Size                               = 128000"
                                 : "          Size                               = 0",
                   LineStartingWith(text, "          Size"));
@@ -383,7 +374,7 @@ TEST_P(SerialListing, PvcNamesAndTypes)
     AddPVC(*image, 0, 0, 0, 1, 1, 1);
     AddName(*image, 16, "first");
     AddName(*image, 18, "unused");
-    const std::string text = List(*image, &CConfigListing::ListFrameRelayPVCs);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListFrameRelayPVCs);
     EXPECT_TRUE(Contains(text, "\n1         Circuit Name                       = first\n"
                                "          Circuit Number                     = 16\n"
                                "          Circuit Type                       = MULTICAST\n"));
@@ -411,7 +402,7 @@ TEST_P(SerialListing, LmiTypeAndFlags)
         auto image = MakeImage(GetParam());
         AddInterface(*image, 33);
         AddFrameRelay(*image, 0).set_fr_opts(options);
-        const std::string text = List(*image, &CConfigListing::ListFrameRelayInterfaces);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListFrameRelayInterfaces);
         EXPECT_EQ(SettingsLine("LMI Type", shown, "LMI Orphans OK", "= No "),
                   LineStartingWith(text, "LMI Type"));
         EXPECT_EQ(SettingsLine("LMI Enabled", "= No ", "LMI DLCI", "= 0"),
@@ -425,7 +416,7 @@ TEST_P(SerialListing, LmiTypeAndFlags)
     auto image = MakeImage(GetParam());
     AddInterface(*image, 33);
     AddFrameRelay(*image, 0).set_fr_opts(0x02DC);
-    const std::string text = List(*image, &CConfigListing::ListFrameRelayInterfaces);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListFrameRelayInterfaces);
     EXPECT_EQ(SettingsLine("LMI Enabled", "= Yes", "LMI DLCI", "= 0"), LineStartingWith(text, "LMI Enabled"));
     EXPECT_EQ(SettingsLine("LMI Type", "= CCITT", "LMI Orphans OK", "= Yes"),
               LineStartingWith(text, "LMI Type"));
@@ -440,7 +431,7 @@ TEST_P(SerialListing, FixedFrameRelaySettings)
     auto image = MakeImage(GetParam());
     AddInterface(*image, 33);
     AddInterface(*image, 33);
-    const std::string text = List(*image, &CConfigListing::ListFrameRelayInterfaces);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListFrameRelayInterfaces);
     EXPECT_FALSE(Contains(text, "Interface = "));
     const std::string block =
         SettingsLine("LMI Enabled", "= Yes", "LMI DLCI", "= 3") + "\n" +

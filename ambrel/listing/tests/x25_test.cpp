@@ -34,11 +34,6 @@ protected:
                               SetText(r, &CXADTRRecord::set_sr_xaddr, x25);
                           });
     }
-    std::string List(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*))
-    {
-        auto read = RoundTrip(image);
-        return Section(*read, writer);
-    }
     // Adds every personality record with values unlike the defaults.
     void AddPersonality(CSRAMFile& image)
     {
@@ -90,17 +85,12 @@ protected:
         Add<CXVCIDLRecord>(image, [](CXVCIDLRecord& r) { r.set_sr_vcidl(600); });
     }
 };
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 } // namespace
 
 TEST_P(X25Listing, Empty)
 {
     auto image = MakeImage(GetParam());
-    const std::string text = List(*image, &CConfigListing::ListX25);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListX25);
     ExpectGolden(text, "x25_empty.txt");
     EXPECT_FALSE(Contains(text, "= ON"));
     EXPECT_TRUE(Contains(text, "\nCall Request Timer [decaseconds]        = 20\n"
@@ -139,7 +129,7 @@ TEST_P(X25Listing, Populated)
                          SetText(r, &CXPVCRecord::set_sr_daddr, "31102220002");
                      });
     AddPersonality(*image);
-    const std::string text = List(*image, &CConfigListing::ListX25);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListX25);
     ExpectGolden(text, "x25_populated.txt");
     EXPECT_TRUE(
         Contains(text, "\n1      2            IP               10.1.2.3            -> 31102220001\n"));
@@ -192,7 +182,7 @@ TEST_P(X25Listing, PersonalityOptionBits)
             Add<CXHSBITSRecord>(*image, [&](CXHSBITSRecord& r) { r.set_sr_set(option.mask); });
         else
             Add<CXNPBITSRecord>(*image, [&](CXNPBITSRecord& r) { r.set_sr_enab(option.mask); });
-        const std::string text = List(*image, &CConfigListing::ListX25PersonalityFlags);
+        const std::string text = RoundTripSection(*image, &CConfigListing::ListX25PersonalityFlags);
         std::string expected = option.label;
         expected.resize(32, ' ');
         EXPECT_EQ(expected + "= ON", LineStartingWith(text, option.label));
@@ -207,7 +197,7 @@ TEST_P(X25Listing, DetailValuesAndDefaults)
 {
     auto image = MakeImage(GetParam());
     AddPersonality(*image);
-    const std::string text = List(*image, &CConfigListing::ListX25PersonalityDetails);
+    const std::string text = RoundTripSection(*image, &CConfigListing::ListX25PersonalityDetails);
     EXPECT_EQ("\n\n\n\n\n"
               "+----------------------------------------------------+\n"
               "|                                                    |\n"
@@ -230,7 +220,7 @@ TEST_P(X25Listing, DetailValuesAndDefaults)
               text);
 
     auto empty = MakeImage(GetParam());
-    const std::string defaults = List(*empty, &CConfigListing::ListX25PersonalityDetails);
+    const std::string defaults = RoundTripSection(*empty, &CConfigListing::ListX25PersonalityDetails);
     EXPECT_TRUE(Contains(defaults,
                          "\nDisconnect Procedure                    = DEFAULT\n"
                          "Window Size                             Frame Size= DEFAULT Packet    = DEFAULT\n"
@@ -252,7 +242,8 @@ TEST_P(X25Listing, T1TimerHundredths)
                                r.set_sr_timerf(hundredths);
                            });
         EXPECT_EQ(std::string("T1 Timer [seconds]                      = ") + shown,
-                  LineStartingWith(List(*image, &CConfigListing::ListX25PersonalityDetails), "T1 Timer"));
+                  LineStartingWith(RoundTripSection(*image, &CConfigListing::ListX25PersonalityDetails),
+                                   "T1 Timer"));
     }
 }
 
@@ -270,7 +261,8 @@ TEST_P(X25Listing, NationalPersonalityAndSide)
         if (side >= 0)
             Add<CXDTEDCERecord>(*image, [&](CXDTEDCERecord& r) { r.set_sr_dtdc(static_cast<BYTE>(side)); });
         EXPECT_EQ(std::string("National Personality          = ") + shown,
-                  LineStartingWith(List(*image, &CConfigListing::ListX25PersonalitySummary), "National"));
+                  LineStartingWith(RoundTripSection(*image, &CConfigListing::ListX25PersonalitySummary),
+                                   "National"));
     }
 }
 
