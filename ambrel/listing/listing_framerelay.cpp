@@ -9,6 +9,7 @@
 
 #include "ambrel/listing/listingstrings.h"
 #include "ambrel/listing/listingsupport.h"
+#include "ambrel/listing/protocoladdress.h"
 #include "sram/records/ifcs/interfacerecords.h"
 #include "sram/records/wan/framerelayrecords.h"
 
@@ -93,25 +94,17 @@ CString DecimalDigits(const CFRADDRecord& address, WORD limit)
 // The label and the address of a protocol address record, by its code.
 std::pair<CString, CString> ProtocolAddress(const CFRADDRecord& address)
 {
-    auto byte = [&](WORD k) { return static_cast<unsigned>(address.get_fr_padd(k)); };
-    CString text;
+    BYTE bytes[6];
+    for (WORD k = 0; k < 6; ++k)
+        bytes[k] = address.get_fr_padd(k);
     switch (address.get_fr_prot())
     {
     case 0:
-        text.Format("%u.%u.%u.%u", byte(0), byte(1), byte(2), byte(3));
-        return {Text(1618), text};
+        return {Text(1618), listing::IPAddressText(bytes)};
     case 4:
-        // A phase IV address: 16 bits, low byte first; 6-bit area, 10-bit node.
-        text.Format("%u.%u", byte(1) >> 2, byte(0) + 256 * (byte(1) & 3));
-        return {Text(1619), text};
+        return {Text(1619), listing::PhaseIVAddressText(bytes)};
     case 7:
-        for (WORD k = 0; k < 6; ++k)
-        {
-            CString part;
-            part.Format("%X", byte(k));
-            text += part;
-        }
-        return {Text(1622), text};
+        return {Text(1622), listing::IPXAddressText(bytes)};
     case 14:
         return {Text(1620), DecimalDigits(address, 2)};
     case 22:

@@ -9,6 +9,7 @@
 
 #include "ambrel/listing/listingstrings.h"
 #include "ambrel/listing/listingsupport.h"
+#include "ambrel/listing/protocoladdress.h"
 #include "sram/records/x25/x25records.h"
 
 #include <utility>
@@ -128,29 +129,20 @@ template <class Get> CString AddressText(Get get)
 }
 
 // The protocol name and address of a translation; neither for a protocol
-// without one.
+// without one. A phase IV address is read as the frame relay table reads it.
 std::pair<CString, CString> TranslationProtocol(const CXADTRRecord& translation)
 {
-    auto byte = [&](WORD k) { return static_cast<unsigned>(translation.get_sr_paddr(k)); };
-    CString address;
+    BYTE bytes[6];
+    for (WORD k = 0; k < 6; ++k)
+        bytes[k] = translation.get_sr_paddr(k);
     switch (translation.get_sr_proto())
     {
     case 0:
-        address.Format("%u.%u.%u.%u", byte(0), byte(1), byte(2), byte(3));
-        return {Text(1618), address};
+        return {Text(1618), listing::IPAddressText(bytes)};
     case 7:
-        for (WORD k = 0; k < 6; ++k)
-        {
-            CString part;
-            part.Format("%X", byte(k));
-            address += part;
-        }
-        return {Text(1622), address};
+        return {Text(1622), listing::IPXAddressText(bytes)};
     case 4:
-        // A phase IV address as the frame relay table shows it: 16 bits, low
-        // byte first; area the upper 6 bits, node the lower 10.
-        address.Format("%u.%u", byte(1) >> 2, byte(0) + 256 * (byte(1) & 3));
-        return {Text(1721), address};
+        return {Text(1721), listing::PhaseIVAddressText(bytes)};
     default:
         return {CString(), CString()};
     }
