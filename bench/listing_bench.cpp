@@ -151,6 +151,93 @@ void AddPacketFilterRecord(CSRAMFile& image, int k, BYTE interfaceNumber)
     image.AddRecord(entry);
 }
 
+// One record of the WAN link kinds the serial-line, PPP, X.25 and ISDN
+// sections walk per interface: serial lines, frame relay interfaces, PVCs
+// with their names and addresses, SDLC stations, PPP identities and X.25
+// circuits. Group and DLCI numbers repeat so that look-ups find matches.
+void AddWanLinkRecord(CSRAMFile& image, int k, BYTE interfaceNumber)
+{
+    switch (k % 8)
+    {
+    case 0:
+    {
+        auto* line = new CSLBRGRecord;
+        line->set_sl_netn(interfaceNumber);
+        line->set_sl_opts(1);
+        image.AddRecord(line);
+        break;
+    }
+    case 1:
+    {
+        auto* frameRelay = new CFRBLKRecord;
+        frameRelay->set_fr_netn(interfaceNumber);
+        frameRelay->set_fr_ciradj(2);
+        image.AddRecord(frameRelay);
+        break;
+    }
+    case 2:
+    {
+        auto* pvc = new CFRPVCRecord;
+        pvc->set_fr_netn(interfaceNumber);
+        pvc->set_fr_dlci(static_cast<WORD>(16 + k % 1000));
+        pvc->set_fr_cir(64000);
+        image.AddRecord(pvc);
+        break;
+    }
+    case 3:
+    {
+        auto* name = new CFRNAMRecord;
+        name->set_fr_dlci(static_cast<WORD>(16 + k % 1000));
+        name->set_fr_name("circuit");
+        image.AddRecord(name);
+        auto* address = new CFRADDRecord;
+        address->set_fr_prot(static_cast<BYTE>(k % 2 == 0 ? 0 : 7));
+        address->set_fr_dlci(static_cast<WORD>(16 + k % 1000));
+        image.AddRecord(address);
+        break;
+    }
+    case 4:
+    {
+        auto* station = new CSDLC_PCNFGRecord;
+        station->set_group_num(static_cast<WORD>(k / 8 % 64));
+        station->set_inet_num(k % 3 == 0 ? 0xFFFF : interfaceNumber);
+        image.AddRecord(station);
+        if (k / 8 < 64) // 64 groups, each station in one of them
+        {
+            auto* group = new CSDLC_GCNFGRecord;
+            group->set_group_num(static_cast<WORD>(k / 8));
+            image.AddRecord(group);
+        }
+        break;
+    }
+    case 5:
+    {
+        auto* identity = new CPPP_PAP_LCL_IDRecord;
+        identity->set_netnum(interfaceNumber);
+        identity->set_id_len(4);
+        for (WORD c = 0; c < 4; ++c)
+            identity->set_id_element(c, static_cast<BYTE>('a' + c));
+        image.AddRecord(identity);
+        break;
+    }
+    case 6:
+    {
+        auto* pvc = new CXPVCRecord;
+        pvc->set_sr_iface(interfaceNumber);
+        image.AddRecord(pvc);
+        break;
+    }
+    default:
+    {
+        auto* line = new CISDNBLK1Record;
+        line->set_is_netn(interfaceNumber);
+        line->set_swv_model(static_cast<BYTE>(k % 10));
+        image.AddRecord(line);
+        break;
+    }
+    }
+}
+
 // An image of about `records` records: one interface record for each of the
 // 256 interfaces, the rest spread over the kinds the listing's sections walk.
 std::string GeneratedImage(int records)
@@ -263,6 +350,9 @@ std::string GeneratedImage(int records)
         }
         case 7:
             AddPacketFilterRecord(image, i / 12, interfaceNumber);
+            break;
+        case 11:
+            AddWanLinkRecord(image, i / 12, interfaceNumber);
             break;
         default:
             AddRoutedRecord(image, i / 8, interfaceNumber);

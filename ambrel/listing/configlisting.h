@@ -137,6 +137,8 @@ public:
     static CString GetTollwiseProfileName(CSRAMFile* image, WORD profileNumber);
 
     // ISDN (listing_isdn.cpp)
+    void ListISDNCircuitMap(CSRAMFile* image);
+    void ListISDNInterfaces(CSRAMFile* image);
 
     // OSI (listing_osi.cpp)
     void ListOSIManualAdjacencies(CSRAMFile* image);
@@ -194,7 +196,14 @@ public:
 
     // Bridging (listing_bridging.cpp)
 
-    // Serial lines (listing_serial.cpp)
+    // Serial lines (listing_serial.cpp, listing_framerelay.cpp)
+    void ListSerialLineInterfaces(CSRAMFile* image);
+    void ListSDLCGroups(CSRAMFile* image);
+    void ListFrameRelayPVCs(CSRAMFile* image);
+    void ListFrameRelayAddresses(CSRAMFile* image);
+    void ListFrameRelayInterfaces(CSRAMFile* image);
+    // The column header of the protocol address translation table.
+    void AddFrameRelayAddressHeader();
 
     // Phase IV (listing_corvane.cpp)
     void ListCorvaneNode(CSRAMFile* image);
@@ -225,6 +234,20 @@ public:
     // BGP (listing_bgp.cpp)
 
     // PPP (listing_ppp.cpp)
+    void ListPPPDefaults(CSRAMFile* image);
+    void ListPAP(CSRAMFile* image);
+    void ListLCP(CSRAMFile* image);
+    void ListCHAP(CSRAMFile* image);
+    void ListCHAPRecords(CSRAMFile* image);
+    void ListCHAPDefaults(CSRAMFile* image);
+    void ListCHAPLocalID(CSRAMFile* image);
+    void ListCHAPRemoteID(CSRAMFile* image);
+    void ListPAPLocalID(CSRAMFile* image);
+    void ListPAPRemoteID(CSRAMFile* image);
+    void ListIPCP(CSRAMFile* image);
+    void ListPPPAuthProtocols(CSRAMFile* image);
+    void ListPPPMultilink(CSRAMFile* image);
+    void ListPPPCompression(CSRAMFile* image);
 
     // ARP (listing_arp.cpp)
 
@@ -233,6 +256,14 @@ public:
     // DVMRP (listing_dvmrp.cpp)
 
     // X.25 (listing_x25.cpp)
+    void ListX25AddressTranslation(CSRAMFile* image);
+    void ListX25Protocols(CSRAMFile* image);
+    void ListX25PVCs(CSRAMFile* image);
+    void ListX25PersonalityFlags(CSRAMFile* image);
+    void ListX25PersonalityDetails(CSRAMFile* image);
+    void ListX25PersonalitySummary(CSRAMFile* image);
+    // "ON" when bits AND mask is not zero, else "OFF".
+    static CString GetOnOffText(DWORD bits, DWORD mask);
 
     // PIM (listing_pim.cpp)
 

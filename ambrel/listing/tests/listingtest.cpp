@@ -85,6 +85,11 @@ std::string LineStartingWith(const std::string& text, const std::string& start)
     return "<none>";
 }
 
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
 std::string Section(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*))
 {
     return Lines([&](CConfigListing& listing) { (listing.*writer)(&image); });
@@ -160,6 +165,12 @@ std::unique_ptr<CSRAMFile> ListingTest::RoundTrip(CSRAMFile& image) const
     auto read = std::make_unique<CSRAMFile>();
     EXPECT_EQ(SRAM_FILE_COMPLETE, read->ReadSRAMFile(path.c_str(), GetListingCatalogue()));
     return read;
+}
+
+std::string ListingTest::RoundTripSection(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*)) const
+{
+    auto read = RoundTrip(image);
+    return Section(*read, writer);
 }
 
 std::unique_ptr<CSRAMFile> ListingTest::RawImage(Model model, const std::string& records,

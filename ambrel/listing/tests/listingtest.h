@@ -64,6 +64,8 @@ std::string Lines(const std::function<void(CConfigListing&)>& fn);
 std::vector<std::string> LinesOf(const std::string& text);
 // The first line of the text that starts with start, or "<none>".
 std::string LineStartingWith(const std::string& text, const std::string& start);
+// TRUE when part occurs in text.
+bool Contains(const std::string& text, const std::string& part);
 
 // Compares with the golden file (relative to ambrel/listing/tests/golden/), or
 // writes it when LISTING_UPDATE_GOLDEN=1.
@@ -83,6 +85,8 @@ protected:
     std::unique_ptr<CSRAMFile> MakeImage(Model model) const;
     // The image written to a file and read back.
     std::unique_ptr<CSRAMFile> RoundTrip(CSRAMFile& image) const;
+    // The text of one writer on the image written and read back.
+    std::string RoundTripSection(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*)) const;
     // An image file of the raw records (with or without its end marker), read.
     std::unique_ptr<CSRAMFile> RawImage(Model model, const std::string& records, bool endMarker = true) const;
     // A path in the test's directory.
