@@ -227,6 +227,8 @@ public:
     // PPP (listing_ppp.cpp)
 
     // ARP (listing_arp.cpp)
+    void ListARPRefresh(CSRAMFile* image);
+    void ListARPTunnelGroups(CSRAMFile* image);
 
     // AppleTalk (listing_appletalk.cpp)
 
