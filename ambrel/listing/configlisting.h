@@ -233,6 +233,7 @@ public:
     // AppleTalk (listing_appletalk.cpp)
 
     // DVMRP (listing_dvmrp.cpp)
+    void ListDVMRPInterfaces(CSRAMFile* image);
 
     // X.25 (listing_x25.cpp)
 
