@@ -238,6 +238,14 @@ public:
     // X.25 (listing_x25.cpp)
 
     // PIM (listing_pim.cpp)
+    void ListPIMGlobal(CSRAMFile* image);
+    void ListPIMVariables(CSRAMFile* image);
+    void ListPIMGroups(CSRAMFile* image);
+    void ListPIMInterfaces(CSRAMFile* image);
+    void ListPIMGroupMembers(CSRAMFile* image);
+    // The text of a switchover threshold: "<t> (pkts/sec)" above 0,
+    // "Immediate" at 0, "Never" below.
+    static CString GetPIMThresholdText(short threshold);
 
     // IP (listing_ip.cpp: addresses, routes, protocols, IP host;
     // listing_ip_filters.cpp: access controls, packet filters;
