@@ -223,6 +223,13 @@ public:
     // IPX (listing_ipx.cpp)
 
     // BGP (listing_bgp.cpp)
+    void ListBGPSystem(CSRAMFile* image);
+    void ListBGPNeighbors(CSRAMFile* image);
+    void ListBGPReceivePolicies(CSRAMFile* image);
+    void ListBGPSendPolicies(CSRAMFile* image);
+    void ListBGPOriginatePolicies(CSRAMFile* image);
+    void ListBGPAggregations(CSRAMFile* image);
+    void ListBGPNoReceiveAS(CSRAMFile* image);
 
     // PPP (listing_ppp.cpp)
 
