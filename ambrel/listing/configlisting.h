@@ -221,6 +221,17 @@ public:
     static WORD GetCorvaneOutFilterState(WORD i, CSRAMFile* image);
 
     // IPX (listing_ipx.cpp)
+    void ListIPXInterfaces(CSRAMFile* image);
+    // 3 empty lines, the heading and the header lines of the interface table.
+    void AddIPXInterfaceHeader();
+    void ListIPXSAPFilters(CSRAMFile* image);
+    void ListIPXAccessControls(CSRAMFile* image);
+    void ListIPXTunnel(CSRAMFile* image);
+    void ListIPXPermanentARP(CSRAMFile* image);
+    void ListIPXKeepalive(CSRAMFile* image);
+    void ListIPXNetBIOS(CSRAMFile* image);
+    // The encapsulation cell of an IPX interface of that hardware type.
+    static CString GetIPXEncapsulationText(short hardwareType, WORD encapsulation);
 
     // BGP (listing_bgp.cpp)
     void ListBGPSystem(CSRAMFile* image);
