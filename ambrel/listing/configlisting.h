@@ -249,6 +249,13 @@ public:
     void ListARPTunnelGroups(CSRAMFile* image);
 
     // AppleTalk (listing_appletalk.cpp)
+    void ListAppleTalkPhase1Interfaces(CSRAMFile* image);
+    void ListAppleTalkPhase2General(CSRAMFile* image);
+    void ListAppleTalkPhase2Interfaces(CSRAMFile* image);
+    void ListAppleTalkFilters(CSRAMFile* image);
+    void ListAppleTalkZoneFilters(CSRAMFile* image);
+    void ListAppleTalkNodeFilters(CSRAMFile* image);
+    void ListAppleTalkIPTunnels(CSRAMFile* image);
 
     // DVMRP (listing_dvmrp.cpp)
     void ListDVMRPInterfaces(CSRAMFile* image);
