@@ -151,24 +151,17 @@ bool IsTunnelEnd(const CARP_R1Record& entry)
 }
 
 // The twins of the dial circuits, keepalive and NetBIOS filtering: the same
-// walk and frame, their own record, heading, header and last cells.
+// walk and frame, their own record, heading, header, rule and last cells. The
+// last cells are appended to the row built up to the state column (37).
 template <class Record> struct DialCircuitTable
 {
     CString heading;
-    std::vector<listing::Cell> header;
-    std::vector<listing::Fill> rule;
-    std::function<std::vector<CString>(const Record&)> cells;
+    CString header;
+    CString rule;
+    std::function<CString(const CString& row, const Record&)> finish;
     CString note1;
     CString note2;
 };
-
-CString Line(const std::vector<listing::Cell>& cells)
-{
-    CString line;
-    for (const listing::Cell& cell : cells)
-        line = CConfigListing::PadRight(line + cell.text, cell.padTo);
-    return line;
-}
 
 template <class Record>
 void ListDialCircuits(CConfigListing& out, CSRAMFile* image, const DialCircuitTable<Record>& table)
@@ -192,19 +185,14 @@ void ListDialCircuits(CConfigListing& out, CSRAMFile* image, const DialCircuitTa
             continue;
         if (listed++ == 0)
         {
-            out.AddLine(Line(table.header));
-            CString rule;
-            for (const listing::Fill& fill : table.rule)
-                rule = CConfigListing::AppendFill(rule, fill.dashes, fill.spaces);
-            out.AddLine(rule);
+            out.AddLine(table.header);
+            out.AddLine(table.rule);
             out.AddBlankLines(1);
         }
-        std::vector<listing::Cell> row = {
-            {listing::Unsigned(listed), 7}, {listing::Unsigned(i - 1), 20}, {Hex(ipx->get_xpi_net()), 37}};
-        const std::vector<CString> own_cells = table.cells(*own);
-        for (std::size_t k = 0; k < own_cells.size(); ++k)
-            row.push_back({own_cells[k], static_cast<WORD>(k + 1 < own_cells.size() ? 52 : 0)});
-        out.AddLine(Line(row));
+        out.AddLine(table.finish(Columns({{listing::Unsigned(listed), 7},
+                                          {listing::Unsigned(i - 1), 20},
+                                          {Hex(ipx->get_xpi_net()), 37}}),
+                                 *own));
         out.AddBlankLines(1);
     }
     if (listed == 0)
@@ -216,11 +204,12 @@ void ListDialCircuits(CConfigListing& out, CSRAMFile* image, const DialCircuitTa
         out.AddBlankLines(2);
 }
 
-std::vector<listing::Cell> DialCircuitHeader()
+// The header cells the twins share, up to the state column.
+CString DialCircuitHeader()
 {
-    return {{CConfigListing::LoadText(1171), 7},
-            {CConfigListing::LoadText(1248), 20},
-            {CConfigListing::LoadText(1246), 37}};
+    return Columns({{CConfigListing::LoadText(1171), 7},
+                    {CConfigListing::LoadText(1248), 20},
+                    {CConfigListing::LoadText(1246), 37}});
 }
 } // namespace
 
@@ -537,14 +526,12 @@ void CConfigListing::ListIPXKeepalive(CSRAMFile* image)
 {
     DialCircuitTable<CIPXKEEPALIVERecord> table;
     table.heading = LoadText(1245);
-    table.header = DialCircuitHeader();
-    table.header.push_back({LoadText(1185), 52});
-    table.header.push_back({LoadText(1247)});
-    table.rule = {{6, 1}, {12, 1}, {16, 1}, {14, 1}, {24, 0}};
-    table.cells = [](const CIPXKEEPALIVERecord& keepalive) -> std::vector<CString>
+    table.header = PadRight(DialCircuitHeader() + LoadText(1185), 52) + LoadText(1247);
+    table.rule = listing::Underline({{6, 1}, {12, 1}, {16, 1}, {14, 1}, {24, 0}});
+    table.finish = [](const CString& row, const CIPXKEEPALIVERecord& keepalive)
     {
-        return {listing::EnabledText(keepalive.get_enabled() != 0),
-                keepalive.get_timeout() == 0 ? LoadText(1249) : listing::Unsigned(keepalive.get_timeout())};
+        return PadRight(row + listing::EnabledText(keepalive.get_enabled() != 0), 52) +
+               (keepalive.get_timeout() == 0 ? LoadText(1249) : listing::Unsigned(keepalive.get_timeout()));
     };
     table.note1 = LoadText(1250);
     table.note2 = LoadText(1251);
@@ -555,11 +542,10 @@ void CConfigListing::ListIPXNetBIOS(CSRAMFile* image)
 {
     DialCircuitTable<CIPXDNETBRecord> table;
     table.heading = LoadText(1253);
-    table.header = DialCircuitHeader();
-    table.header.push_back({LoadText(1254)});
-    table.rule = {{6, 1}, {12, 1}, {16, 1}, {14, 1}};
-    table.cells = [](const CIPXDNETBRecord& netbios) -> std::vector<CString>
-    { return {listing::EnabledText(netbios.get_dnetb() != 0)}; };
+    table.header = DialCircuitHeader() + LoadText(1254);
+    table.rule = listing::Underline({{6, 1}, {12, 1}, {16, 1}, {14, 1}});
+    table.finish = [](const CString& row, const CIPXDNETBRecord& netbios)
+    { return row + listing::EnabledText(netbios.get_dnetb() != 0); };
     table.note1 = LoadText(1255);
     table.note2 = LoadText(1256);
     ListDialCircuits(*this, image, table);
