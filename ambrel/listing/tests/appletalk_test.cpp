@@ -217,22 +217,5 @@ TEST_P(AppleTalkListing, FilterRowTexts)
     }
 }
 
-TEST_P(AppleTalkListing, OddRecordsListSafely)
-{
-    // A zone record of two bytes, a phase I interface cut inside its zone name
-    // (with a line break), a tunnel of one byte.
-    const std::string records = testkit::RawRecord(6, 11, testkit::Bytes({0, 1})) +
-                                testkit::RawRecord(6, 14, testkit::Bytes({0, 1})) +
-                                testkit::RawRecord(6, 2, std::string(8, '\x01') + "Zo\nne") +
-                                testkit::RawRecord(6, 19, testkit::Bytes({10})) +
-                                testkit::RawRecord(6, 17, testkit::Bytes({1}));
-    auto image = RawImage(GetParam(), records);
-    const std::string text = Section(*image, &CConfigListing::ListAppleTalk);
-    EXPECT_NE(std::string::npos, text.find("AppleTalk IP Tunnel Configuration"));
-    for (const std::string& line : LinesOf(text))
-        for (unsigned char c : line)
-            EXPECT_TRUE(c >= 0x20 && c != 0x7F) << line;
-}
-
 INSTANTIATE_TEST_SUITE_P(Models, AppleTalkListing, ::testing::Values(Model::Big, Model::Little),
                          [](const auto& info) { return info.param == Model::Big ? "Big" : "Little"; });

@@ -350,24 +350,5 @@ TEST_P(IpxListing, AccessControlStateAndTypes)
     }
 }
 
-TEST_P(IpxListing, OddRecordsListSafely)
-{
-    // An IPX interface body of two bytes, a service name without its end, an
-    // ARP entry of one byte, a keepalive of nothing.
-    const std::string records =
-        testkit::RawRecord(3, 1, testkit::Bytes({0, 66})) +
-        testkit::RawRecord(9, 5, testkit::Bytes({0x12, 0x34})) + testkit::RawRecord(9, 11, "") +
-        testkit::RawRecord(9, 7, testkit::Bytes({0x02, 0x78}) + std::string(60, 'S')) +
-        testkit::RawRecord(13, 10, testkit::Bytes({255})) + testkit::RawRecord(9, 19, "") +
-        testkit::RawRecord(9, 9, testkit::Bytes({1}));
-    auto image = RawImage(GetParam(), records);
-    const std::string text = Section(*image, &CConfigListing::ListIPX);
-    EXPECT_NE(std::string::npos, text.find("IPX NetBIOS Filtering Configuration"));
-    EXPECT_NE(std::string::npos, text.find("List of all IPX SAP Filter Records"));
-    for (const std::string& line : LinesOf(text))
-        for (unsigned char c : line)
-            EXPECT_TRUE(c >= 0x20 && c != 0x7F) << line;
-}
-
 INSTANTIATE_TEST_SUITE_P(Models, IpxListing, ::testing::Values(Model::Big, Model::Little),
                          [](const auto& info) { return info.param == Model::Big ? "Big" : "Little"; });

@@ -2,6 +2,7 @@
 // listing: their places in Generate's order, "IP_ONLY", and odd records.
 #include "ambrel/listing/tests/listingtest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,11 @@ std::vector<std::string> Present(const std::vector<std::string>& titles)
     return present;
 }
 
-bool Printable(const std::string& text)
+// No control character but the line breaks between lines.
+bool HasOnlyPrintableLines(const std::string& text)
 {
-    for (unsigned char c : text)
-        if (c != '\n' && (c < 0x20 || c == 0x7F))
-            return false;
-    return true;
+    return std::none_of(text.begin(), text.end(),
+                        [](unsigned char c) { return c != '\n' && (c < 0x20 || c == 0x7F); });
 }
 } // namespace
 
@@ -92,6 +92,9 @@ TEST_P(RoutingSections, OddRecordsListSafely)
         // AppleTalk: zones of no and one byte, filters with unknown codes.
         RawRecord(6, 11, "") + RawRecord(6, 14, "") + RawRecord(6, 14, Bytes({0, 0, 1})) +
         RawRecord(6, 16, Bytes({1, 7, 7, 7})) + RawRecord(6, 17, Bytes({0, 9, 0x0A})) + RawRecord(6, 2, "") +
+        // A phase I interface cut inside its zone name, which holds a line
+        // break; an IP tunnel of one byte.
+        RawRecord(6, 2, std::string(9, '\x01') + "Zo\nne") + RawRecord(6, 19, Bytes({10})) +
         // BGP: a speaker of one byte, a neighbour and policies cut short.
         RawRecord(5, 120, Bytes({1})) + RawRecord(5, 121, Bytes({10, 0, 0, 1, 0xFF})) +
         RawRecord(5, 123, Bytes({10})) + RawRecord(5, 124, "") + RawRecord(5, 126, Bytes({1, 2})) +
@@ -102,10 +105,12 @@ TEST_P(RoutingSections, OddRecordsListSafely)
         CConfigListing listing;
         listing.Generate(image.get(), "MULTIPROTOCOL");
         const std::string text = Text(listing);
-        EXPECT_TRUE(Printable(text));
+        EXPECT_TRUE(HasOnlyPrintableLines(text));
         EXPECT_EQ(std::vector<std::string>(std::begin(kTitles), std::end(kTitles)),
                   Present(BoxedTitles(text)));
         EXPECT_NE(std::string::npos, text.find("EXTRA COMMANDS SCRIPT"));
+        EXPECT_NE(std::string::npos, text.find("List of all IPX SAP Filter Records"));
+        EXPECT_NE(std::string::npos, text.find("Zo.ne"));
     }
 }
 
