@@ -230,8 +230,6 @@ public:
     void ListIPXPermanentARP(CSRAMFile* image);
     void ListIPXKeepalive(CSRAMFile* image);
     void ListIPXNetBIOS(CSRAMFile* image);
-    // The encapsulation cell of an IPX interface of that hardware type.
-    static CString GetIPXEncapsulationText(short hardwareType, WORD encapsulation);
 
     // BGP (listing_bgp.cpp)
     void ListBGPSystem(CSRAMFile* image);
@@ -268,9 +266,6 @@ public:
     void ListPIMGroups(CSRAMFile* image);
     void ListPIMInterfaces(CSRAMFile* image);
     void ListPIMGroupMembers(CSRAMFile* image);
-    // The text of a switchover threshold: "<t> (pkts/sec)" above 0,
-    // "Immediate" at 0, "Never" below.
-    static CString GetPIMThresholdText(short threshold);
 
     // IP (listing_ip.cpp: addresses, routes, protocols, IP host;
     // listing_ip_filters.cpp: access controls, packet filters;

@@ -211,9 +211,9 @@ CString DialCircuitHeader()
                     {CConfigListing::LoadText(1248), 20},
                     {CConfigListing::LoadText(1246), 37}});
 }
-} // namespace
-
-CString CConfigListing::GetIPXEncapsulationText(short hardwareType, WORD encapsulation)
+// The encapsulation cell of an IPX interface by its hardware type: Ethernet
+// and FDDI name their codes, token ring its frame type and bit order.
+CString EncapsulationText(short hardwareType, WORD encapsulation)
 {
     const WORD frameType = encapsulation & kFrameTypeMask;
     switch (hardwareType)
@@ -232,6 +232,7 @@ CString CConfigListing::GetIPXEncapsulationText(short hardwareType, WORD encapsu
         return "Not Applicable";
     }
 }
+} // namespace
 
 void CConfigListing::ListIPX(CSRAMFile* image)
 {
@@ -326,7 +327,7 @@ void CConfigListing::ListIPXInterfaces(CSRAMFile* image)
         AddLine(Columns({{listing::Unsigned(entry.instance - 1), 11},
                          {Hex(ipx.get_xpi_net(), "%-11X"), 27},
                          {listing::EnabledText(ipx.get_xpi_enb() != 0), 37},
-                         {GetIPXEncapsulationText(entry.interface->get_hdw_type(), encapsulation), 52},
+                         {EncapsulationText(entry.interface->get_hdw_type(), encapsulation), 52},
                          {listing::EnabledText(entry.nearestServer->get_dgns() != 1), 65},
                          {SplitHorizonName(ipx.get_xpi_splithorizon())}}));
         if ((encapsulation & kFrameTypeMask) == kTokenRingSnap)

@@ -61,6 +61,18 @@ CString InterfaceLine(const CString& first, const CString& label, const CString&
 {
     return Columns({{first, 10}, {label, 45}, {CConfigListing::LoadText(1133)}, {value}});
 }
+// The text of a switchover threshold: "<t> (pkts/sec)" above 0, "Immediate"
+// at 0, "Never" below.
+CString ThresholdText(short threshold)
+{
+    if (threshold > 0)
+    {
+        CString text;
+        text.Format("%d %s", threshold, static_cast<LPCTSTR>(CConfigListing::LoadText(1876)));
+        return text;
+    }
+    return threshold == 0 ? CConfigListing::LoadText(1875) : CConfigListing::LoadText(1868);
+}
 } // namespace
 
 void CConfigListing::ListPIM(CSRAMFile* image)
@@ -73,17 +85,6 @@ void CConfigListing::ListPIM(CSRAMFile* image)
     ListPIMGroups(image);
     ListPIMInterfaces(image);
     ListPIMGroupMembers(image);
-}
-
-CString CConfigListing::GetPIMThresholdText(short threshold)
-{
-    if (threshold > 0)
-    {
-        CString text;
-        text.Format("%d %s", threshold, static_cast<LPCTSTR>(LoadText(1876)));
-        return text;
-    }
-    return threshold == 0 ? LoadText(1875) : LoadText(1868);
 }
 
 void CConfigListing::ListPIMGlobal(CSRAMFile* image)
@@ -108,10 +109,10 @@ void CConfigListing::ListPIMVariables(CSRAMFile* image)
     const CPIM_VARSRecord* vars = listing::Find<CPIM_VARSRecord>(image, 1);
     auto timer = [&](WORD (CPIM_VARSRecord::*get)() const, WORD fallback)
     { return listing::Unsigned(vars != NULL ? (vars->*get)() : fallback); };
-    AddLine(Setting(LoadText(1867),
-                    vars != NULL ? GetPIMThresholdText(vars->get_pim_spt_thold()) : LoadText(1868)));
-    AddLine(Setting(LoadText(1869),
-                    vars != NULL ? GetPIMThresholdText(vars->get_pim_encap_thold()) : LoadText(1868)));
+    AddLine(
+        Setting(LoadText(1867), vars != NULL ? ThresholdText(vars->get_pim_spt_thold()) : LoadText(1868)));
+    AddLine(
+        Setting(LoadText(1869), vars != NULL ? ThresholdText(vars->get_pim_encap_thold()) : LoadText(1868)));
     AddLine(Setting(LoadText(1870), timer(&CPIM_VARSRecord::get_pim_rpint, 90)));
     AddLine(Setting(LoadText(1871), timer(&CPIM_VARSRecord::get_pim_rptmo, 270)));
     AddLine(Setting(LoadText(1872), timer(&CPIM_VARSRecord::get_pim_rpwtmo, 180)));

@@ -178,7 +178,7 @@ TEST_P(IpxListing, Populated)
     ExpectGolden(Section(*read, &CConfigListing::ListIPX), "ipx_populated.txt");
 }
 
-TEST(IpxEncapsulation, ByHardwareTypeAndCode)
+TEST_P(IpxListing, EncapsulationByHardwareTypeAndCode)
 {
     const struct
     {
@@ -193,9 +193,18 @@ TEST(IpxEncapsulation, ByHardwareTypeAndCode)
         {67, 4, "FDDI_802.2     "},  {67, 5, "FDDI_SNAP      "}, {67, 0, "FDDI_SNAP      "},
         {67, 20, "FDDI_SNAP      "}, {40, 1, "Not Applicable"},  {0, 0, "Not Applicable"},
     };
+    std::vector<Interface> interfaces;
     for (const auto& c : cases)
-        EXPECT_EQ(c.text, std::string(CConfigListing::GetIPXEncapsulationText(c.hardwareType, c.code)))
-            << c.hardwareType << "/" << c.code;
+        interfaces.push_back({c.hardwareType, 1, c.code, 1, 1, 1, 0});
+    const std::string text = Interfaces(interfaces);
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+    {
+        // The cell from column 37 up to the next one at 52.
+        std::string cell = cases[k].text;
+        cell.resize(15, ' ');
+        EXPECT_EQ(cell, LineStartingWith(text, std::to_string(k) + " ").substr(37, 15))
+            << cases[k].hardwareType << "/" << cases[k].code;
+    }
 }
 
 TEST_P(IpxListing, SnapFrameTypeAddsTheBitOrderLine)

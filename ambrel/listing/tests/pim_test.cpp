@@ -82,7 +82,7 @@ TEST_P(PimListing, Populated)
     ExpectGolden(Section(*read, &CConfigListing::ListPIM), "pim_populated.txt");
 }
 
-TEST(PimThreshold, Texts)
+TEST_P(PimListing, ThresholdTexts)
 {
     const struct
     {
@@ -91,17 +91,16 @@ TEST(PimThreshold, Texts)
     } cases[] = {{100, "100 (pkts/sec)"}, {1, "1 (pkts/sec)"}, {32767, "32767 (pkts/sec)"},
                  {0, "Immediate"},        {-1, "Never"},       {-32768, "Never"}};
     for (const auto& c : cases)
-        EXPECT_EQ(c.text, std::string(CConfigListing::GetPIMThresholdText(c.threshold))) << c.threshold;
-}
-
-TEST_P(PimListing, ThresholdsFromTheRecord)
-{
-    auto image = MakeImage(GetParam());
-    AddVariables(*image, 0, 250);
-    auto read = RoundTrip(*image);
-    const std::string text = Section(*read, &CConfigListing::ListPIMVariables);
-    EXPECT_EQ("SPT Switchover           = Immediate", LineStartingWith(text, "SPT Switchover"));
-    EXPECT_EQ("Encap Termination        = 250 (pkts/sec)", LineStartingWith(text, "Encap Termination"));
+    {
+        auto image = MakeImage(GetParam());
+        AddVariables(*image, c.threshold, c.threshold);
+        auto read = RoundTrip(*image);
+        const std::string text = Section(*read, &CConfigListing::ListPIMVariables);
+        EXPECT_EQ(std::string("SPT Switchover           = ") + c.text,
+                  LineStartingWith(text, "SPT Switchover"));
+        EXPECT_EQ(std::string("Encap Termination        = ") + c.text,
+                  LineStartingWith(text, "Encap Termination"));
+    }
 }
 
 TEST_P(PimListing, MaskLengthShownExceptThirtyTwo)
