@@ -238,6 +238,80 @@ void AddWanLinkRecord(CSRAMFile& image, int k, BYTE interfaceNumber)
     }
 }
 
+// The routing protocol kinds of the IPX, ARP, DVMRP, AppleTalk and BGP
+// sections, within budget records: IPX interfaces with their timers and Get
+// Nearest Server records for the first interfaces, then as many records of
+// each other kind (at most 255, the instances one key can number). Returns
+// the number of records added.
+int AddRoutingProtocolRecords(CSRAMFile& image, int budget)
+{
+    const int ipxInterfaces = std::min(kInterfaces - 1, budget / 8);
+    for (int k = 0; k < ipxInterfaces; ++k)
+    {
+        auto* ipx = new CIPXINTRecord;
+        ipx->set_xpi_net(static_cast<DWORD>(0x1000 + k));
+        ipx->set_xpi_encaps(static_cast<WORD>((k % 8) | (k % 2) << 4));
+        ipx->set_xpi_enb(k % 3 != 0);
+        ipx->set_xpi_ripintval(static_cast<WORD>(k * 7 % 1500));
+        ipx->set_xpi_sapintval(static_cast<WORD>(k % 60));
+        ipx->set_xpi_splithorizon(static_cast<WORD>(k % 3));
+        image.AddRecord(ipx);
+        auto* nearestServer = new CIPXDGNSRecord;
+        nearestServer->set_dgns(k % 2);
+        image.AddRecord(nearestServer);
+    }
+    const int each = std::min(255, (budget - 2 * ipxInterfaces) / 9);
+    for (int k = 0; k < each; ++k)
+    {
+        const BYTE octet = static_cast<BYTE>(k + 1);
+        CString address;
+        address.Format("10.%d.%d.1", k / 250, k % 250);
+        auto* arp = new CARP_R1Record;
+        arp->set_ar_iface(static_cast<BYTE>(k % 3 == 0 ? 255 : k % kInterfaces));
+        arp->set_ar_proto(static_cast<BYTE>(k % 2 == 0 ? 7 : 8));
+        for (WORD b = 0; b < 6; ++b)
+        {
+            arp->set_ar_paddr(octet, b);
+            arp->set_ar_xaddr(static_cast<BYTE>(octet + b), b);
+        }
+        image.AddRecord(arp);
+        auto* vif = new CDVVIFRecord;
+        vif->set_type(static_cast<BYTE>(k % 4));
+        vif->set_src(CIPAddress(address));
+        vif->set_dst(CIPAddress(address));
+        image.AddRecord(vif);
+        auto* appleTalk = new CAP2INTRecord;
+        appleTalk->set_NetRange_first(static_cast<WORD>(k * 10));
+        appleTalk->set_NetRange_last(static_cast<WORD>(k * 10 + 9));
+        image.AddRecord(appleTalk);
+        auto* zone = new CAP2ZNMRecord;
+        zone->set_iface(static_cast<BYTE>(k % (each / 2 + 1)));
+        zone->set_defaultzone(static_cast<BYTE>(k % 2));
+        zone->set_ZoneName("\x04Zone");
+        image.AddRecord(zone);
+        auto* neighbor = new CBGPNEIGHBORRecord;
+        neighbor->set_sr_addr(CIPAddress(address));
+        neighbor->set_sr_AS(static_cast<WORD>(k));
+        image.AddRecord(neighbor);
+        auto* receive = new CBGPXRULERecord;
+        receive->set_sr_net(CIPAddress(address));
+        receive->set_sr_igpmetric(-k);
+        image.AddRecord(receive);
+        auto* send = new CBGPIRULERecord;
+        send->set_sr_net(CIPAddress(address));
+        send->set_sr_type(static_cast<BYTE>(k % 2));
+        image.AddRecord(send);
+        auto* originate = new CBGPORGRecord;
+        originate->set_sr_mask(CIPAddress(address));
+        originate->set_sr_tag(static_cast<WORD>(k));
+        image.AddRecord(originate);
+        auto* aggregate = new CBGPAGGRRecord;
+        aggregate->set_sr_net(CIPAddress(address));
+        image.AddRecord(aggregate);
+    }
+    return 2 * ipxInterfaces + 9 * each;
+}
+
 // An image of about `records` records: one interface record for each of the
 // 256 interfaces, the rest spread over the kinds the listing's sections walk.
 std::string GeneratedImage(int records)
@@ -265,7 +339,8 @@ std::string GeneratedImage(int records)
     image.AddRecord(new CIPATYPRecord);
     for (int k = 0; k < kInterfaces; ++k)
         AddInterfaceIPRecords(image, k);
-    for (int i = 5 * kInterfaces + 4; i < records; ++i)
+    const int routing = AddRoutingProtocolRecords(image, records / 10);
+    for (int i = 5 * kInterfaces + 4 + routing; i < records; ++i)
     {
         CString name;
         name.Format("item-%d", i);

@@ -230,8 +230,24 @@ public:
     static WORD GetCorvaneOutFilterState(WORD i, CSRAMFile* image);
 
     // IPX (listing_ipx.cpp)
+    void ListIPXInterfaces(CSRAMFile* image);
+    // 3 empty lines, the heading and the header lines of the interface table.
+    void AddIPXInterfaceHeader();
+    void ListIPXSAPFilters(CSRAMFile* image);
+    void ListIPXAccessControls(CSRAMFile* image);
+    void ListIPXTunnel(CSRAMFile* image);
+    void ListIPXPermanentARP(CSRAMFile* image);
+    void ListIPXKeepalive(CSRAMFile* image);
+    void ListIPXNetBIOS(CSRAMFile* image);
 
     // BGP (listing_bgp.cpp)
+    void ListBGPSystem(CSRAMFile* image);
+    void ListBGPNeighbors(CSRAMFile* image);
+    void ListBGPReceivePolicies(CSRAMFile* image);
+    void ListBGPSendPolicies(CSRAMFile* image);
+    void ListBGPOriginatePolicies(CSRAMFile* image);
+    void ListBGPAggregations(CSRAMFile* image);
+    void ListBGPNoReceiveAS(CSRAMFile* image);
 
     // PPP (listing_ppp.cpp)
     void ListPPPDefaults(CSRAMFile* image);
@@ -250,10 +266,20 @@ public:
     void ListPPPCompression(CSRAMFile* image);
 
     // ARP (listing_arp.cpp)
+    void ListARPRefresh(CSRAMFile* image);
+    void ListARPTunnelGroups(CSRAMFile* image);
 
     // AppleTalk (listing_appletalk.cpp)
+    void ListAppleTalkPhase1Interfaces(CSRAMFile* image);
+    void ListAppleTalkPhase2General(CSRAMFile* image);
+    void ListAppleTalkPhase2Interfaces(CSRAMFile* image);
+    void ListAppleTalkFilters(CSRAMFile* image);
+    void ListAppleTalkZoneFilters(CSRAMFile* image);
+    void ListAppleTalkNodeFilters(CSRAMFile* image);
+    void ListAppleTalkIPTunnels(CSRAMFile* image);
 
     // DVMRP (listing_dvmrp.cpp)
+    void ListDVMRPInterfaces(CSRAMFile* image);
 
     // X.25 (listing_x25.cpp)
     void ListX25AddressTranslation(CSRAMFile* image);
@@ -266,6 +292,11 @@ public:
     static CString GetOnOffText(DWORD bits, DWORD mask);
 
     // PIM (listing_pim.cpp)
+    void ListPIMGlobal(CSRAMFile* image);
+    void ListPIMVariables(CSRAMFile* image);
+    void ListPIMGroups(CSRAMFile* image);
+    void ListPIMInterfaces(CSRAMFile* image);
+    void ListPIMGroupMembers(CSRAMFile* image);
 
     // IP (listing_ip.cpp: addresses, routes, protocols, IP host;
     // listing_ip_filters.cpp: access controls, packet filters;
