@@ -7,10 +7,10 @@
 #include "sram/tests/sramtest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <typeinfo>
 
@@ -99,13 +99,37 @@ TEST(RecordSet, EveryKeyHasItsOwnClass)
     EXPECT_EQ(keys.size(), classes.size()) << "two keys share a class";
 }
 
+// The "SYMBOL(number)" pairs that follow the "=" signs of a header line (a
+// blank may stand before the parenthesis).
+std::vector<std::pair<std::string, int>> SymbolPairs(const std::string& header)
+{
+    std::vector<std::pair<std::string, int>> pairs;
+    for (std::size_t at = header.find('='); at != std::string::npos; at = header.find('=', at + 1))
+    {
+        const std::size_t start = header.find_first_not_of(' ', at + 1);
+        std::size_t end = start;
+        while (end < header.size() &&
+               (std::isalnum(static_cast<unsigned char>(header[end])) || header[end] == '_'))
+            ++end;
+        const std::size_t open = end < header.size() && header[end] == ' ' ? end + 1 : end;
+        const std::size_t close = header.find(')', open);
+        if (end == start || open >= header.size() || header[open] != '(' || close == std::string::npos ||
+            close == open + 1)
+            continue;
+        const std::string digits = header.substr(open + 1, close - open - 1);
+        if (digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        pairs.emplace_back(header.substr(start, end - start), std::stoi(digits));
+    }
+    return pairs;
+}
+
 // The printout header names each record's block and record by their symbols
 // (SR_...) with the numbers the factory's table holds: a symbol stands for
 // one number only (one block number per block symbol, one key per record
 // symbol). Records without a listing have no header.
 TEST(RecordSet, HeaderSymbolsAgreeWithTheTable)
 {
-    const std::regex pair("= *([A-Za-z_][A-Za-z0-9_]*) ?\\((\\d+)\\)");
     std::map<std::string, int> blockOfSymbol;
     std::map<std::string, WORD> keyOfSymbol;
     for (WORD key : SRAMFactoryKeys())
@@ -117,10 +141,7 @@ TEST(RecordSet, HeaderSymbolsAgreeWithTheTable)
         if (listing.find_first_not_of('\n') == std::string::npos)
             continue; // a record without a listing
         const std::string header = listing.substr(0, listing.find('\n', listing.find_first_not_of('\n')));
-        std::vector<std::pair<std::string, int>> pairs;
-        for (auto it = std::sregex_iterator(header.begin(), header.end(), pair); it != std::sregex_iterator();
-             ++it)
-            pairs.emplace_back((*it)[1].str(), std::stoi((*it)[2].str()));
+        const std::vector<std::pair<std::string, int>> pairs = SymbolPairs(header);
         ASSERT_EQ(2u, pairs.size()) << header;
         EXPECT_EQ(BlockOf(key), pairs[0].second) << header;
         EXPECT_EQ(RecordOf(key), pairs[1].second) << header;
