@@ -211,6 +211,10 @@ class ThreadHost : public QObject
 {
 public:
     static ThreadHost* Current();
+    // The calling thread's host when it has one; never makes one, so that
+    // clean-up after the thread's host is gone (a window destroyed by a
+    // static object at exit) leaves nothing behind.
+    static ThreadHost* Existing();
 
     UINT_PTR Set(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
     BOOL Kill(HWND window, UINT_PTR id);
@@ -249,6 +253,13 @@ void DeleteMainThreadHost()
         else
             ++it;
     }
+}
+
+ThreadHost* ThreadHost::Existing()
+{
+    std::lock_guard lock(hostMutex);
+    auto found = hosts.find(QThread::currentThread());
+    return found != hosts.end() ? found->second : nullptr;
 }
 
 ThreadHost* ThreadHost::Current()
@@ -536,7 +547,8 @@ BOOL DestroyWindow(HWND hWnd)
     window->destroying = true;
     if (net::ForeignWindowHandler* handler = foreignHandler.load(); handler && IsTopLevel(window))
         handler->TopLevelDestroyed(hWnd);
-    ThreadHost::Current()->KillWindowTimers(hWnd);
+    if (ThreadHost* host = ThreadHost::Existing())
+        host->KillWindowTimers(hWnd);
     ++window->dispatchDepth;
     Dispatch(window, WM_DESTROY, 0, 0, false);
     Dispatch(window, WM_NCDESTROY, 0, 0, false);
@@ -777,7 +789,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
 
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent)
 {
-    return ThreadHost::Current()->Kill(hWnd, uIDEvent);
+    ThreadHost* host = ThreadHost::Existing();
+    return host != nullptr ? host->Kill(hWnd, uIDEvent) : FALSE;
 }
 
 // ---------------------------------------------------------------------------
