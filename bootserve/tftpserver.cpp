@@ -626,13 +626,7 @@ bool CTftpServer::AdmitTransfer(SOCKET s, const sockaddr_in& peer)
         return true;
 
     // Answered at once and holding nothing: no socket, no file, no timer.
-    static const char text[] = "Too many transfers in progress - try again later";
-    BYTE packet[4 + sizeof text];
-    WriteWord(packet, TFTP_ERROR);
-    WriteWord(packet + 2, 0);
-    std::memcpy(packet + 4, text, sizeof text);
-    DumpPacket("TFTP XMT ERR: ", packet, static_cast<int>(sizeof packet), peer.sin_addr.s_addr);
-    SendDatagram(s, packet, static_cast<int>(sizeof packet)); // to the requesting peer
+    SendErrorTo(s, peer, 0, "Too many transfers in progress - try again later", false);
 
     const ULONGLONG now = AfxGetTickCount64();
     if (!m_refusalLogged || now - m_lastRefusalLogged >= refusalLogInterval)
@@ -685,11 +679,14 @@ void CTftpServer::SendError(CTftpTransfer& transfer, int code, const char* text)
     m_sentPacket = true;
 }
 
-void CTftpServer::SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text)
+void CTftpServer::SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text, bool log)
 {
-    const std::string logged = EscapedText(text);
-    WriteLogLine(logged.c_str());
-    LogText("Sending error code %d = %s", code, logged.c_str());
+    if (log)
+    {
+        const std::string logged = EscapedText(text);
+        WriteLogLine(logged.c_str());
+        LogText("Sending error code %d = %s", code, logged.c_str());
+    }
     size_t textLength = std::min(std::strlen(text), sizeof m_transmitBuffer - 5);
     WriteWord(m_transmitBuffer, TFTP_ERROR);
     WriteWord(m_transmitBuffer + 2, code);

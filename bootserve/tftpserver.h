@@ -117,7 +117,8 @@ private:
     void SendAck(CTftpTransfer& transfer, WORD block);
     void SendData(CTftpTransfer& transfer, WORD block, int dataLength);
     void SendError(CTftpTransfer& transfer, int code, const char* text);
-    void SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text);
+    // The ERROR packet to the peer, logged unless log is false.
+    void SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text, bool log = true);
     void Transmit(SOCKET s, const sockaddr_in& to, const char* label);
     // Whether a new transfer for the peer stays within the limits; a refused
     // request is answered with an ERROR from the port socket and logged
