@@ -1,4 +1,4 @@
-# Entry points: make run, make test, make bench. Each runs scripts/setup first
+# Entry points: make run, make test, make bench, make fuzz. Each runs scripts/setup first
 # (make test with --tests, for the packages only the tests use).
 PREFIX      ?= $(CURDIR)/install
 BUILD       ?= build
@@ -8,7 +8,7 @@ TEST_TIMEOUT ?= 600
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup setup-tests build test test-release test-asan run bench clean
+.PHONY: setup setup-tests build test test-release test-asan run bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -33,7 +33,8 @@ test-release:
 test-asan:
 	$(CONFIGURE) -B $(BUILD_ASAN) -DSANITIZE=ON
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 run: build
@@ -43,5 +44,10 @@ run: build
 bench: build
 	bash scripts/bench "$(BUILD)"
 
+# Every libFuzzer program, built with clang in build-fuzz and run from its
+# kept seeds for FUZZ_SECONDS each (FUZZ_WORKERS processes per program).
+fuzz: setup-tests
+	bash scripts/fuzz
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(PREFIX)
+	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz $(PREFIX)

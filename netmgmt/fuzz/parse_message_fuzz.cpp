@@ -1,6 +1,6 @@
 // Fuzz target of the SNMP message parser: every input is decoded as an SNMPv1 and as a party-based
 // message, and whatever decodes is encoded again. Built as a libFuzzer program with clang (see
-// netmgmt/fuzz/run-fuzzer.sh); the regression test runs the kept seeds through the same entry point.
+// scripts/fuzz); the regression test runs the kept seeds through the same entry point.
 #include "netmgmt/netmgmt.h"
 
 #include <arpa/inet.h>

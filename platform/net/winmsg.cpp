@@ -237,7 +237,10 @@ private:
 constexpr int clockPollMilliseconds = 2;
 
 std::mutex hostMutex;
-std::unordered_map<QThread*, ThreadHost*> hosts;
+// The hosts by thread. The map is never destroyed: a thread's host lives until
+// the thread ends, and the main thread's until the application ends, which in
+// programs that never destroy their application is the process's end.
+std::unordered_map<QThread*, ThreadHost*>& hosts = *new std::unordered_map<QThread*, ThreadHost*>;
 UINT_PTR nextThreadTimerId = 0x7F00;
 
 void DeleteMainThreadHost()

@@ -1,13 +1,14 @@
 // Fuzz target of the configuration image reader: every input is read as an
 // image (against the shipped router models), listed, written back, and read
 // and written once more; the second writing must give the bytes of the first.
-// Built as a libFuzzer program with clang (sram/fuzz/run-fuzzer.sh); the
+// Built as a libFuzzer program with clang (scripts/fuzz); the
 // regression test of the normal suite runs the kept seeds through the same
 // entry point.
 #include "sram/fuzz/read_image_fuzz.h"
 
 #include "platform/win/prompter.h"
 #include "sram/sram.h"
+#include "testing/fuzz_support.h"
 
 #include <unistd.h>
 
@@ -26,49 +27,11 @@ CModelList& Models()
     return models;
 }
 
-// Files of this process for the input and its written images: in the
-// directory SRAM_FUZZ_WORK_DIR names (run-fuzzer.sh makes and removes it),
-// else in one of this process removed at exit; in memory (/dev/shm) where
-// there is one, since writing an image syncs it to disk.
-class WorkDirectory
-{
-public:
-    WorkDirectory()
-    {
-        if (const char* given = std::getenv("SRAM_FUZZ_WORK_DIR"); given != nullptr && *given != '\0')
-        {
-            m_path = given;
-            m_owned = false;
-        }
-        else
-        {
-            const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                                   ? std::filesystem::path("/dev/shm")
-                                                   : std::filesystem::temp_directory_path();
-            m_path = base / ("sram-fuzz-" + std::to_string(::getpid()));
-        }
-        std::filesystem::create_directories(m_path);
-    }
-    ~WorkDirectory()
-    {
-        std::error_code ignored;
-        if (m_owned)
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    WorkDirectory(const WorkDirectory&) = delete;
-    WorkDirectory& operator=(const WorkDirectory&) = delete;
-
-    std::string File(const char* name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-    bool m_owned = true;
-};
-
+// The input and its written images go to this process's own work directory
+// (writing an image syncs it to disk, so it is in memory where possible).
 std::string WorkFile(const char* name)
 {
-    static const WorkDirectory directory;
-    return directory.File(name);
+    return fuzzkit::WorkFile(name);
 }
 
 bool WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size)

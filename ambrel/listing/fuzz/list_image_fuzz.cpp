@@ -6,6 +6,7 @@
 #include "ambrel/listing/fuzz/list_image_fuzz.h"
 
 #include "ambrel/listing/listing.h"
+#include "testing/fuzz_support.h"
 #include "platform/win/prompter.h"
 
 #include <unistd.h>
@@ -23,37 +24,10 @@ CModelList& Models()
     return models;
 }
 
-// The input file of this process, in memory (/dev/shm) where there is one;
-// its directory goes when the process ends.
-class WorkDirectory
-{
-public:
-    WorkDirectory()
-    {
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        m_path = base / ("listing-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~WorkDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    WorkDirectory(const WorkDirectory&) = delete;
-    WorkDirectory& operator=(const WorkDirectory&) = delete;
-
-    std::string File(const char* name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
-
+// The input file goes to this process's own work directory.
 std::string WorkFile(const char* name)
 {
-    static const WorkDirectory directory;
-    return directory.File(name);
+    return fuzzkit::WorkFile(name);
 }
 
 // Message boxes of the reader are answered silently while an input runs.

@@ -1,7 +1,7 @@
 // Fuzz target of the decode driver: the leading 16 bytes choose the packet
 // type, the display flags, brief or verbose output, the level range, the
 // alternate packet type and the record words; the rest is the record's data.
-// Built as a libFuzzer program with clang (oxet/engine/fuzz/run-fuzzer.sh);
+// Built as a libFuzzer program with clang (scripts/fuzz);
 // the decoder tests run the test frames and the kept seeds through the same
 // entry point.
 #include "oxet/engine/decoders/decoder.h"

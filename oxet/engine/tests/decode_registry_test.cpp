@@ -156,7 +156,7 @@ TEST(DecodeFuzzSeeds, EveryFrameInEveryMode)
 {
     std::vector<Frame> frames = LoadFrames();
     ASSERT_FALSE(frames.empty());
-    const char* writeTo = std::getenv("OXET_WRITE_SEEDS"); // run-fuzzer.sh's starting corpus
+    const char* writeTo = std::getenv("OXET_WRITE_SEEDS"); // scripts/fuzz's starting corpus
     const std::uint8_t flagSets[] = {0x00, 0x01, 0x02, 0x08, 0x10, 0x20, 0x23};
     std::uint16_t kolbeLow = 0, kolbeHigh = 0;
     ASSERT_EQ(1, protocol_level_lookup("Kolbe", &kolbeLow, &kolbeHigh));

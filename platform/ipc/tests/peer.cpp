@@ -222,7 +222,9 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "client") == 0)
         return RunClient(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "stranger") == 0)
-        return RunStranger(argv[2]);
+        // Ended without the exit handlers: the leak checker of the sanitizer
+        // build cannot run in a process whose effective user changed.
+        std::_Exit(RunStranger(argv[2]));
     std::cerr << "usage: ipc_peer window TITLE | /Automation | client PROGID | stranger SOCKET\n";
     return 1;
 }

@@ -1,0 +1,216 @@
+// Fuzz target of the archive reader: objects of the serialisable classes
+// (collections holding objects and strings, back references, schemas), the
+// string forms and text lines, each read to the end of the input. Built as a
+// libFuzzer program with FUZZERS on (scripts/fuzz); the afx tests replay the
+// kept seeds through the same function.
+#include "platform/afx/fuzz/archive_fuzz.h"
+
+#include "platform/afx/afx.h"
+#include "platform/afx/afxcoll.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr int MAX_ITEMS = 64;
+
+using Bytes = std::vector<BYTE>;
+
+// Deletes an object read from the archive and the objects its collections
+// hold (which the collections do not own); shared references once.
+void DeleteDeep(CObject* object, std::set<CObject*>& deleted)
+{
+    if (object == nullptr || !deleted.insert(object).second)
+        return;
+    if (auto* list = DYNAMIC_DOWNCAST(CObList, object))
+    {
+        for (POSITION position = list->GetHeadPosition(); position != nullptr;)
+            DeleteDeep(list->GetNext(position), deleted);
+    }
+    else if (auto* array = DYNAMIC_DOWNCAST(CObArray, object))
+    {
+        for (INT_PTR i = 0; i < array->GetSize(); ++i)
+            DeleteDeep(array->GetAt(i), deleted);
+    }
+    else if (auto* map = DYNAMIC_DOWNCAST(CMapStringToOb, object))
+    {
+        for (POSITION position = map->GetStartPosition(); position != nullptr;)
+        {
+            CString key;
+            CObject* value = nullptr;
+            map->GetNextAssoc(position, key, value);
+            DeleteDeep(value, deleted);
+        }
+    }
+    delete object;
+}
+
+// True when the object is or holds a map: a map stores its pairs in the order
+// of its hash table, which depends on how it was filled, so its bytes need not
+// come back the same.
+bool HoldsMap(const CObject* object, std::set<const CObject*>& seen)
+{
+    if (object == nullptr || !seen.insert(object).second)
+        return false;
+    if (object->IsKindOf(RUNTIME_CLASS(CMapStringToOb)) ||
+        object->IsKindOf(RUNTIME_CLASS(CMapStringToString)))
+        return true;
+    if (const auto* list = DYNAMIC_DOWNCAST(CObList, const_cast<CObject*>(object)))
+    {
+        for (POSITION position = list->GetHeadPosition(); position != nullptr;)
+            if (HoldsMap(list->GetNext(position), seen))
+                return true;
+    }
+    else if (const auto* array = DYNAMIC_DOWNCAST(CObArray, const_cast<CObject*>(object)))
+    {
+        for (INT_PTR i = 0; i < array->GetSize(); ++i)
+            if (HoldsMap(array->GetAt(i), seen))
+                return true;
+    }
+    return false;
+}
+
+struct Objects
+{
+    std::vector<CObject*> items;
+    ~Objects()
+    {
+        std::set<CObject*> deleted;
+        for (CObject* object : items)
+            DeleteDeep(object, deleted);
+    }
+};
+
+// What one reading gives, in the order read.
+struct Content
+{
+    Objects objects;
+    std::vector<CString> strings;
+};
+
+enum class Kind
+{
+    objects,
+    strings,
+    lines,
+};
+
+// Reads items of the kind until the end of the archive; false when the
+// archive threw (which bad input may do).
+bool Load(const Bytes& bytes, Kind kind, Content& content)
+{
+    BYTE empty = 0;
+    CMemFile file(bytes.empty() ? &empty : const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    try
+    {
+        // One buffer holds the whole input, so that an empty buffer after an
+        // item means the end of the input.
+        CArchive ar(&file, CArchive::load, static_cast<int>(bytes.size()) + 4096);
+        for (int i = 0; i < MAX_ITEMS && (i == 0 || !ar.IsBufferEmpty()); ++i)
+        {
+            if (kind == Kind::objects)
+            {
+                CObject* object = nullptr;
+                ar >> object;
+                content.objects.items.push_back(object);
+            }
+            else if (kind == Kind::strings)
+            {
+                CString text;
+                ar >> text;
+                content.strings.push_back(text);
+            }
+            else
+            {
+                CString line;
+                if (!ar.ReadString(line))
+                    break;
+                content.strings.push_back(line);
+            }
+        }
+        return true;
+    }
+    catch (CArchiveException* e)
+    {
+        e->Delete();
+    }
+    catch (CMemoryException* e)
+    {
+        e->Delete();
+    }
+    catch (CFileException* e)
+    {
+        e->Delete();
+    }
+    return false;
+}
+
+Bytes Store(const Content& content, Kind kind)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (CObject* object : content.objects.items)
+            ar << object;
+        for (const CString& text : content.strings)
+        {
+            if (kind == Kind::lines)
+            {
+                ar.WriteString(text);
+                ar.WriteString("\n");
+            }
+            else
+            {
+                ar << text;
+            }
+        }
+        ar.Close();
+    }
+    Bytes bytes(static_cast<std::size_t>(file.GetLength()));
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+} // namespace
+
+int FuzzArchive(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const Kind kind = static_cast<Kind>(data[0] % 3);
+    Content first;
+    if (!Load(Bytes(data + 1, data + size), kind, first))
+        return 0;
+    // What was read must store and load back, and store to the same bytes
+    // unless a map's order may differ.
+    const Bytes stored = Store(first, kind);
+    Content second;
+    if (!Load(stored, kind, second))
+        std::abort();
+    std::set<const CObject*> seen;
+    const bool ordered = std::none_of(first.objects.items.begin(), first.objects.items.end(),
+                                      [&](const CObject* object) { return HoldsMap(object, seen); });
+    if (ordered && Store(second, kind) != stored)
+        std::abort();
+    return 0;
+}
+
+#ifdef FUZZ_ENTRY
+// The collections of objects do not own their elements, as their callers
+// expect; so the elements a collection read before a malformed part of the
+// archive are not freed when the load fails. That is the class library's
+// contract, not a fault this program looks for.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:CObList::Serialize\nleak:CObArray::Serialize\nleak:CMapStringToOb::Serialize\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return FuzzArchive(data, size);
+}
+#endif
