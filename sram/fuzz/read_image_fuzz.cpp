@@ -6,8 +6,8 @@
 // entry point.
 #include "sram/fuzz/read_image_fuzz.h"
 
-#include "platform/win/prompter.h"
 #include "sram/sram.h"
+#include "testing/fuzz_prompter.h"
 #include "testing/fuzz_support.h"
 
 #include <unistd.h>
@@ -47,26 +47,6 @@ std::string ReadBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// Message boxes of the reader are answered silently while an input runs; the
-// prompter that was installed before comes back afterwards.
-class SilentPrompter : public win::Prompter
-{
-public:
-    SilentPrompter() : m_previous(win::SetPrompter(this)) {}
-    ~SilentPrompter() override { win::SetPrompter(m_previous); }
-    SilentPrompter(const SilentPrompter&) = delete;
-    SilentPrompter& operator=(const SilentPrompter&) = delete;
-
-    int ShowMessageBox(const win::MessageBoxRequest& request) override
-    {
-        return win::DefaultMessageBoxAnswer(request.type);
-    }
-    bool ShowFileDialog(const win::FileDialogRequest&, std::string&) override { return false; }
-
-private:
-    win::Prompter* m_previous;
-};
-
 // Reads the image at the path and writes what it holds to the output path;
 // false when nothing could be read (no model for the magic number).
 bool ReadAndWrite(const std::string& input, const std::string& output)
@@ -82,7 +62,7 @@ bool ReadAndWrite(const std::string& input, const std::string& output)
 
 std::string CheckImageBytes(const std::uint8_t* data, std::size_t size)
 {
-    SilentPrompter silent;
+    fuzzkit::SilentPrompter silent;
     const std::string input = WorkFile("input.srm");
     if (!WriteBytes(input, data, size))
         return "cannot write the input file";

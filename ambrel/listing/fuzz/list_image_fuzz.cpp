@@ -6,8 +6,8 @@
 #include "ambrel/listing/fuzz/list_image_fuzz.h"
 
 #include "ambrel/listing/listing.h"
+#include "testing/fuzz_prompter.h"
 #include "testing/fuzz_support.h"
-#include "platform/win/prompter.h"
 
 #include <unistd.h>
 
@@ -30,25 +30,6 @@ std::string WorkFile(const char* name)
     return fuzzkit::WorkFile(name);
 }
 
-// Message boxes of the reader are answered silently while an input runs.
-class SilentPrompter : public win::Prompter
-{
-public:
-    SilentPrompter() : m_previous(win::SetPrompter(this)) {}
-    ~SilentPrompter() override { win::SetPrompter(m_previous); }
-    SilentPrompter(const SilentPrompter&) = delete;
-    SilentPrompter& operator=(const SilentPrompter&) = delete;
-
-    int ShowMessageBox(const win::MessageBoxRequest& request) override
-    {
-        return win::DefaultMessageBoxAnswer(request.type);
-    }
-    bool ShowFileDialog(const win::FileDialogRequest&, std::string&) override { return false; }
-
-private:
-    win::Prompter* m_previous;
-};
-
 // TRUE when every line is free of line-end and other control characters.
 bool LinesArePrintable(const CConfigListing& listing)
 {
@@ -68,7 +49,7 @@ bool LinesArePrintable(const CConfigListing& listing)
 
 std::string CheckListingBytes(const std::uint8_t* data, std::size_t size)
 {
-    SilentPrompter silent;
+    fuzzkit::SilentPrompter silent;
     const std::string input = WorkFile("input.srm");
     {
         std::ofstream file(input, std::ios::binary | std::ios::trunc);
