@@ -1,5 +1,5 @@
 // Trace decoding speed. From the decoder tests' frames (oxet/engine/tests/frames) it writes
-// 100,000-record analysis files (one per packet type, in the frames' proportions) and runs the
+// 1,000,000-record analysis files (one per packet type, in the frames' proportions) and runs the
 // oxet program over them, verbose and brief, to an -o file; the frames that the packet analyser
 // also decodes go into pcap files of as many packets, read with `tshark -r -V` (a full tree)
 // and plain `tshark -r`. Prints the times and the ratios oxet/tshark (below 1: oxet is faster).
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,7 @@
 namespace
 {
 
-constexpr int RECORDS = 100000;
+constexpr int RECORDS = 1000000;
 
 using oxet_frames::Frame;
 
@@ -132,6 +133,20 @@ void CompareWithTheAnalyser()
     };
     std::printf("oxet over %d records of all %zu test frames: verbose %.3f s, brief %.3f s\n", RECORDS,
                 frames.size(), runOxet(analysis, "-v"), runOxet(analysis, ""));
+    // A short replay ends as soon as its run has: the best of five runs over five records.
+    {
+        std::string shortFile;
+        for (int index = 0; index < 5; ++index)
+            shortFile += Record(frames[static_cast<std::size_t>(index) % frames.size()],
+                                static_cast<std::uint32_t>(index + 1));
+        std::string path = directory + "/short.dat";
+        std::ofstream(path, std::ios::binary) << shortFile;
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run)
+            best = std::min(
+                best, Seconds(oxet + " -a -o " + directory + "/short.lis " + path + " >/dev/null 2>&1"));
+        std::printf("oxet -a over 5 records: %.1f ms wall (target: well under 100 ms)\n", best * 1000);
+    }
     if (linked.empty())
     {
         std::printf("no test frame has a pcap link type: no comparison with the packet analyser\n");

@@ -19,16 +19,12 @@
 namespace
 {
 
-// The three flags shared by the window thread and the worker. Each access
-// takes the flag's named mutex without waiting, as the trace program does on
-// its side; the words themselves are atomic.
+// The three flags shared by the window thread and the worker: atomic words,
+// read and written without ever waiting (the worker reads the terminate flag
+// for every record, so a lock per access would cost the run dearly).
 std::atomic<BOOL> g_bTerminate{FALSE};
 std::atomic<BOOL> g_bUnderway{FALSE};
 std::atomic<BOOL> g_bDisplayRequired{FALSE};
-
-const char* const TERMINATE_FLAG = "TERMINATE_FLAG";
-const char* const UNDERWAY_FLAG = "UNDERWAY_FLAG";
-const char* const DISPLAY_REQUIRED_FLAG = "DISPLAY_REQUIRED_FLAG";
 
 std::atomic<COxetDisplay*> g_pDisplay{nullptr};
 std::thread* g_pWorker = nullptr;
@@ -49,27 +45,14 @@ struct OxetRunEnded
     bool forced;
 };
 
-BOOL ReadFlag(const std::atomic<BOOL>& flag, const char* name)
+BOOL ReadFlag(const std::atomic<BOOL>& flag)
 {
-    HANDLE mutex = CreateMutex(nullptr, TRUE, name);
-    BOOL value = flag.load();
-    if (mutex != nullptr)
-    {
-        ReleaseMutex(mutex);
-        CloseHandle(mutex);
-    }
-    return value;
+    return flag.load();
 }
 
-void WriteFlag(std::atomic<BOOL>& flag, const char* name, BOOL value)
+void WriteFlag(std::atomic<BOOL>& flag, BOOL value)
 {
-    HANDLE mutex = CreateMutex(nullptr, TRUE, name);
     flag.store(value);
-    if (mutex != nullptr)
-    {
-        ReleaseMutex(mutex);
-        CloseHandle(mutex);
-    }
 }
 
 // The wake pipe: a forced stop writes one byte so that every blocking wait of
@@ -140,17 +123,17 @@ void JoinWorker()
 
 int oxet_is_terminate_requested()
 {
-    return ReadFlag(g_bTerminate, TERMINATE_FLAG);
+    return ReadFlag(g_bTerminate);
 }
 
 void oxet_set_underway(int value)
 {
-    WriteFlag(g_bUnderway, UNDERWAY_FLAG, value == 1 ? TRUE : FALSE);
+    WriteFlag(g_bUnderway, value == 1 ? TRUE : FALSE);
 }
 
 void oxet_set_display_required(int value)
 {
-    WriteFlag(g_bDisplayRequired, DISPLAY_REQUIRED_FLAG, value == 1 ? TRUE : FALSE);
+    WriteFlag(g_bDisplayRequired, value == 1 ? TRUE : FALSE);
 }
 
 void oxet_set_display(COxetDisplay* display)
@@ -433,17 +416,17 @@ void COxetInterface::ShowStats()
 
 void COxetInterface::SignalToTerminate(int bTerminate)
 {
-    WriteFlag(g_bTerminate, TERMINATE_FLAG, bTerminate);
+    WriteFlag(g_bTerminate, bTerminate);
 }
 
 int COxetInterface::IsTraceUnderway()
 {
-    return ReadFlag(g_bUnderway, UNDERWAY_FLAG);
+    return ReadFlag(g_bUnderway);
 }
 
 int COxetInterface::IsDisplayRequired()
 {
-    return ReadFlag(g_bDisplayRequired, DISPLAY_REQUIRED_FLAG);
+    return ReadFlag(g_bDisplayRequired);
 }
 
 void COxetInterface::DisplayNotRequired()

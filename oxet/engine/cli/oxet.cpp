@@ -5,6 +5,7 @@
 #include "oxet/engine/oxet_engine.h"
 #include "oxet/engine/oxet_internal.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -129,9 +130,14 @@ int main(int argc, char** argv)
     engine.StartOxet(argc, argv, &context, &display, &block, &connection);
 
     bool interrupted = false;
-    const timespec tick = {0, 100 * 1000 * 1000};
+    // The wait for the run's end starts at a millisecond and doubles up to a
+    // tenth of a second: a short replay ends at once, a long trace costs a few
+    // wake-ups a second.
+    long tickNanoseconds = 1000 * 1000;
     while (engine.IsTraceUnderway())
     {
+        const timespec tick = {0, tickNanoseconds};
+        tickNanoseconds = std::min(tickNanoseconds * 2, 100L * 1000 * 1000);
         int signal = sigtimedwait(&interrupts, nullptr, &tick);
         if (signal == SIGINT || signal == SIGTERM)
         {

@@ -524,7 +524,10 @@ void decode_dump(decode_ctx_t* context, int from, int to)
             }
             else
             {
-                context->appendf(verbose ? " %02X" : "%02X", byte);
+                // Two hexadecimal digits (after a blank in verbose), as "%02X" gives them.
+                static constexpr char digits[] = "0123456789ABCDEF";
+                const char pair[3] = {' ', digits[byte >> 4], digits[byte & 0x0F]};
+                context->append(verbose ? pair : pair + 1, verbose ? 3 : 2);
             }
         }
         ++onLine;
