@@ -704,8 +704,12 @@ extern const decode_table_t secure_phase4_table; // "Secure Connection" (SC_PIV)
 // Pivel
 extern const decode_table_t pivel_type_table;    // "Pivel types" (Pivel)
 extern const decode_table_t pivel_context_table; // "Pivel Context" (Pivel_TP)
-// Phase-IV routing layer
+// Phase-IV routing layer (phase4.cpp)
+extern const decoder_catalogue_t phase4_catalogue;
 extern const decode_table_t phase4_pad_table; // "PIV pad check" (PhaseIV)
+// arg: the print format of one identifier ("addr %-4d" or "area %-4d").
+DECODE_FORMATTER(phase4_routing_segments);
+DECODE_FORMATTER(phase4_router_list);
 // NetBIOS and SMB
 extern const decode_table_t netbios_name_service_table; // "NetBIOS decode" (NETBIOS-NS)
 extern const decode_table_t netbios_datagram_table;     // "NetBIOS decode" (NETBIOS-DGM)

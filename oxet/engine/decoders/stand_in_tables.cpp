@@ -61,9 +61,6 @@ constexpr decode_table_t secure_phase4_table = {0, sel_const, {}, "Secure Connec
 constexpr decode_table_t pivel_type_table = {0, sel_const, {}, "Pivel types"};
 constexpr decode_table_t pivel_context_table = {0, sel_const, {}, "Pivel Context"};
 
-// Phase-IV routing layer
-constexpr decode_table_t phase4_pad_table = {0, sel_const, {}, "PIV pad check"};
-
 // NetBIOS and SMB
 constexpr decode_table_t netbios_name_service_table = {0, sel_const, {}, "NetBIOS decode"};
 constexpr decode_table_t netbios_datagram_table = {0, sel_const, {}, "NetBIOS decode"};
@@ -138,7 +135,6 @@ const decode_table_t* const STAND_INS[] = {
     &secure_phase4_table,
     &pivel_type_table,
     &pivel_context_table,
-    &phase4_pad_table,
     &netbios_name_service_table,
     &netbios_datagram_table,
     &smb_command_table,

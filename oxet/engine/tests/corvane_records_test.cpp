@@ -1,0 +1,53 @@
+// The Corvane suite's records as the engine stores them: the display decodes a
+// record before it is appended to the analysis data file, so decoding must
+// leave every byte as it came, and a replay shows the same text again.
+#include "protocol_test_support.h"
+
+namespace oxet_test
+{
+namespace
+{
+
+const char* const CORVANE_FRAMES[] = {"phase4.frames"};
+
+class CorvaneRecords : public ProtocolDecodeTest
+{
+protected:
+    std::string Hexadecimal(const Bytes& data)
+    {
+        std::string hex;
+        for (std::uint8_t byte : data)
+        {
+            hex += oxet_format("%02X", byte);
+        }
+        return hex;
+    }
+};
+
+TEST_F(CorvaneRecords, StoredBytesAreTheReceivedBytes)
+{
+    std::string data = dir.Path("records.dat");
+    ScopedEnv file("OXET_DATA", data.c_str());
+    int checked = 0;
+    for (const char* frames : CORVANE_FRAMES)
+    {
+        for (const Frame& frame : FramesOf(frames))
+        {
+            SCOPED_TRACE(frame.source);
+            std::remove(data.c_str());
+            std::string shown = Output({"-P", "-v", "-T", frame.type, Hexadecimal(frame.data)});
+            Bytes stored = ReadFile(data);
+            ASSERT_EQ(68 + frame.data.size(), stored.size());
+            EXPECT_EQ(frame.data, Bytes(stored.begin() + 68, stored.end()));
+            // The replay shows what the live run showed, record header apart.
+            std::string replayed = Output({"-a", "-v", "-T", frame.type, data});
+            EXPECT_EQ(shown.substr(shown.find("\n      Status")),
+                      replayed.substr(replayed.find("\n      Status")));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace
+} // namespace oxet_test
