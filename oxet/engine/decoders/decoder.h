@@ -693,8 +693,13 @@ extern const decode_table_t appletalk_table; // "Appletalk" (APPLETALK)
 extern const decode_table_t aarp_table;      // "Appletalk ARP type" (AARP)
 // Line-card commands
 extern const decode_table_t command_class_table; // "Command" (COMMANDS)
-// Sarn
-extern const decode_table_t sarn_type_table; // "Sarn type"
+// Sarn (sarn.cpp)
+extern const decoder_catalogue_t sarn_catalogue;
+extern const decode_table_t sarn_type_table; // "Sarn type" (Sarn)
+DECODE_FORMATTER(sarn_run_slots);
+DECODE_FORMATTER(sarn_start_names);
+DECODE_FORMATTER(sarn_announcement_tail);
+DECODE_FORMATTER(sarn_solicit_tail);
 // Trask, session control and secure connections
 extern const decode_table_t trask_type_table;    // "Trask type" (Trask)
 extern const decode_table_t secure_db_table;     // "Secure Connection" (SC_DB)

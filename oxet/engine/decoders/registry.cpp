@@ -5,5 +5,5 @@
 const decoder_catalogue_t* const decoder_catalogues[] = {
     &kolbe_catalogue,    &lan_catalogue,    &ip_catalogue,   &tcp_udp_catalogue,
     &ospf_catalogue,     &bgp_catalogue,    &ipv6_catalogue, &multicast_catalogue,
-    &stand_in_catalogue, &phase4_catalogue, nullptr,
+    &stand_in_catalogue, &phase4_catalogue, &sarn_catalogue, nullptr,
 };

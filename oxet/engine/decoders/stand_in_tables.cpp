@@ -47,9 +47,6 @@ constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
 
-// Sarn
-constexpr decode_table_t sarn_type_table = {0, sel_const, {}, "Sarn type"};
-
 // Trask, session control and secure connections
 constexpr decode_table_t trask_type_table = {0, sel_const, {}, "Trask type"};
 constexpr decode_table_t secure_db_table = {0, sel_const, {}, "Secure Connection"};
@@ -127,7 +124,6 @@ const decode_table_t* const STAND_INS[] = {
     &appletalk_table,
     &aarp_table,
     &command_class_table,
-    &sarn_type_table,
     &trask_type_table,
     &secure_db_table,
     &secure_ip_table,
