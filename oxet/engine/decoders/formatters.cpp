@@ -132,11 +132,17 @@ int Flags(decode_ctx_t* context, const decode_arg_t& arg, std::uint32_t value, b
 void Ipv4(decode_ctx_t* context, const decode_arg_t& arg, int offset, bool withHex)
 {
     const std::uint8_t* address = context->bytes(offset, 4);
-    if (address == nullptr)
+    if (address != nullptr)
     {
-        return;
+        print_ipv4_name(context, address, arg.label(), withHex);
     }
-    field_begin(context, arg.label());
+}
+
+} // namespace
+
+void print_ipv4_name(decode_ctx_t* context, const std::uint8_t* address, const char* label, bool withHex)
+{
+    field_begin(context, label);
     char name[80] = {};
     if ((context->flags & DECODE_TRANSLATE) != 0 && context->resolve != nullptr &&
         context->resolve(context->sink, address, name) != 0 && name[0] != '\0')
@@ -151,6 +157,9 @@ void Ipv4(decode_ctx_t* context, const decode_arg_t& arg, int offset, bool withH
         context->appendf(" (0x%02X%02X%02X%02X)", address[0], address[1], address[2], address[3]);
     }
 }
+
+namespace
+{
 
 int Option(decode_ctx_t* context, std::uint32_t param, const decode_arg_t& arg, int offset,
            bool lengthIncludesHeader)

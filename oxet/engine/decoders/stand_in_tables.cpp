@@ -47,13 +47,6 @@ constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
 
-// Trask, session control and secure connections
-constexpr decode_table_t trask_type_table = {0, sel_const, {}, "Trask type"};
-constexpr decode_table_t secure_db_table = {0, sel_const, {}, "Secure Connection"};
-constexpr decode_table_t secure_ip_table = {0, sel_const, {}, "Secure Connection"};
-constexpr decode_table_t secure_osi_table = {0, sel_const, {}, "Secure Connection"};
-constexpr decode_table_t secure_phase4_table = {0, sel_const, {}, "Secure Connection"};
-
 // Pivel
 constexpr decode_table_t pivel_type_table = {0, sel_const, {}, "Pivel types"};
 constexpr decode_table_t pivel_context_table = {0, sel_const, {}, "Pivel Context"};
@@ -124,11 +117,6 @@ const decode_table_t* const STAND_INS[] = {
     &appletalk_table,
     &aarp_table,
     &command_class_table,
-    &trask_type_table,
-    &secure_db_table,
-    &secure_ip_table,
-    &secure_osi_table,
-    &secure_phase4_table,
     &pivel_type_table,
     &pivel_context_table,
     &netbios_name_service_table,

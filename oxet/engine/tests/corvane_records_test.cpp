@@ -8,7 +8,7 @@ namespace oxet_test
 namespace
 {
 
-const char* const CORVANE_FRAMES[] = {"phase4.frames", "sarn.frames"};
+const char* const CORVANE_FRAMES[] = {"phase4.frames", "sarn.frames", "trask.frames"};
 
 class CorvaneRecords : public ProtocolDecodeTest
 {
@@ -47,6 +47,30 @@ TEST_F(CorvaneRecords, StoredBytesAreTheReceivedBytes)
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST_F(CorvaneRecords, ReplayedSecureConnectionRecordKeepsItsAddresses)
+{
+    // A TCP filter record whose addresses are stored least significant byte first.
+    const std::string record = "00024531025332010000 0A0200000A06170417 00";
+    std::string data = dir.Path("records.dat");
+    {
+        ScopedEnv file("OXET_DATA", data.c_str());
+        std::string live = Output({"-P", "-v", "-T", "SC_IP", record});
+        EXPECT_NE(std::string::npos, live.find("10.0.0.1 (0x0A000001)"));
+    }
+    Bytes stored = ReadFile(data);
+    ASSERT_EQ(68u + 20u, stored.size());
+    EXPECT_EQ(Hex(record), Bytes(stored.begin() + 68, stored.end()));
+    for (int replay = 0; replay < 2; ++replay)
+    {
+        std::string text = Output({"-a", "-v", "-T", "SC_IP", data});
+        EXPECT_NE(std::string::npos, text.find("Source Address                10.0.0.1 (0x0A000001)"))
+            << text;
+        EXPECT_NE(std::string::npos, text.find("Destination Address           10.0.0.2 (0x0A000002)"))
+            << text;
+    }
+    EXPECT_EQ(stored, ReadFile(data));
 }
 
 } // namespace
