@@ -47,10 +47,6 @@ constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
 
-// Pivel
-constexpr decode_table_t pivel_type_table = {0, sel_const, {}, "Pivel types"};
-constexpr decode_table_t pivel_context_table = {0, sel_const, {}, "Pivel Context"};
-
 // NetBIOS and SMB
 constexpr decode_table_t netbios_name_service_table = {0, sel_const, {}, "NetBIOS decode"};
 constexpr decode_table_t netbios_datagram_table = {0, sel_const, {}, "NetBIOS decode"};
@@ -117,8 +113,6 @@ const decode_table_t* const STAND_INS[] = {
     &appletalk_table,
     &aarp_table,
     &command_class_table,
-    &pivel_type_table,
-    &pivel_context_table,
     &netbios_name_service_table,
     &netbios_datagram_table,
     &smb_command_table,

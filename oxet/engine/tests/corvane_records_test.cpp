@@ -8,7 +8,7 @@ namespace oxet_test
 namespace
 {
 
-const char* const CORVANE_FRAMES[] = {"phase4.frames", "sarn.frames", "trask.frames"};
+const char* const CORVANE_FRAMES[] = {"phase4.frames", "sarn.frames", "trask.frames", "pivel.frames"};
 
 class CorvaneRecords : public ProtocolDecodeTest
 {
