@@ -13,16 +13,7 @@ using Lines = std::vector<std::string>;
 
 const Frame& FrameAt(int line)
 {
-    static const std::vector<Frame> frames = FramesOf("pivel.frames");
-    for (const Frame& frame : frames)
-    {
-        if (frame.source == "pivel.frames:" + std::to_string(line))
-        {
-            return frame;
-        }
-    }
-    ADD_FAILURE() << "no frame at line " << line;
-    return frames.front();
+    return oxet_test::FrameAt("pivel.frames", line);
 }
 
 Decoded DecodeFrame(int line, bool verbose = true)

@@ -23,6 +23,26 @@ std::vector<Frame> FramesOf(const std::string& file)
     return frames;
 }
 
+const Frame& FrameAt(const std::string& file, int line)
+{
+    static std::map<std::string, std::vector<Frame>> files;
+    auto found = files.find(file);
+    if (found == files.end())
+    {
+        found = files.emplace(file, FramesOf(file)).first;
+    }
+    for (const Frame& frame : found->second)
+    {
+        if (frame.source == file + ":" + std::to_string(line))
+        {
+            return frame;
+        }
+    }
+    ADD_FAILURE() << "no frame at " << file << ":" << line;
+    static const Frame none;
+    return none;
+}
+
 namespace
 {
 

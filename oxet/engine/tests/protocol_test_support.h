@@ -14,6 +14,8 @@ namespace oxet_test
 
 // The frames of tests/frames/<file> (for example "lan.frames"), in file order.
 std::vector<Frame> FramesOf(const std::string& file);
+// The frame on that line of tests/frames/<file> (a failure when there is none).
+const Frame& FrameAt(const std::string& file, int line);
 
 // Writes a names file: fixed IpProtocols and EthernetProtocols sections, and
 // TcpPorts, UdpPorts and EthernetOUIs generated from the packet analyser's

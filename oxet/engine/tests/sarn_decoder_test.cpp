@@ -12,16 +12,7 @@ using Lines = std::vector<std::string>;
 
 const Frame& FrameAt(int line)
 {
-    static const std::vector<Frame> frames = FramesOf("sarn.frames");
-    for (const Frame& frame : frames)
-    {
-        if (frame.source == "sarn.frames:" + std::to_string(line))
-        {
-            return frame;
-        }
-    }
-    ADD_FAILURE() << "no frame at line " << line;
-    return frames.front();
+    return oxet_test::FrameAt("sarn.frames", line);
 }
 
 Decoded DecodeFrame(int line, bool verbose = true)
