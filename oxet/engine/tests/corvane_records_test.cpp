@@ -3,6 +3,8 @@
 // leave every byte as it came, and a replay shows the same text again.
 #include "protocol_test_support.h"
 
+#include <set>
+
 namespace oxet_test
 {
 namespace
@@ -28,12 +30,16 @@ TEST_F(CorvaneRecords, StoredBytesAreTheReceivedBytes)
 {
     std::string data = dir.Path("records.dat");
     ScopedEnv file("OXET_DATA", data.c_str());
-    int checked = 0;
+    std::set<std::string> types;
     for (const char* frames : CORVANE_FRAMES)
     {
         for (const Frame& frame : FramesOf(frames))
         {
             SCOPED_TRACE(frame.source);
+            if (frame.words[0] != 0 || frame.words[1] != 0)
+            {
+                continue; // pipe text carries no record words: DecodeLines checks these records
+            }
             std::remove(data.c_str());
             std::string shown = Output({"-P", "-v", "-T", frame.type, Hexadecimal(frame.data)});
             Bytes stored = ReadFile(data);
@@ -43,10 +49,14 @@ TEST_F(CorvaneRecords, StoredBytesAreTheReceivedBytes)
             std::string replayed = Output({"-a", "-v", "-T", frame.type, data});
             EXPECT_EQ(shown.substr(shown.find("\n      Status")),
                       replayed.substr(replayed.find("\n      Status")));
-            ++checked;
+            types.insert(frame.type);
         }
     }
-    EXPECT_GT(checked, 0);
+    // Every packet type of the suite (Sarn travels in Ethernet frames).
+    for (const char* type : {"PhaseIV", "Trask", "SC_DB", "SC_IP", "SC_OSI", "SC_PIV", "Pivel", "CSMA-CD"})
+    {
+        EXPECT_TRUE(types.count(type)) << type;
+    }
 }
 
 TEST_F(CorvaneRecords, ReplayedSecureConnectionRecordKeepsItsAddresses)
