@@ -203,16 +203,57 @@ constexpr decode_table_t trask_session_table = {0, sel_const, SESSION_ENTRIES, "
 namespace
 {
 
+// A record that ends before the byte at param (its body, or a field the
+// table reads) ends with the incomplete-record report. The field reads no
+// byte itself (offset -1), so it runs even on an empty record.
+DECODE_FORMATTER(SecureRecordReaches)
+{
+    (void)arg;
+    (void)offset;
+    int needed = static_cast<int>(param);
+    if (!context->has(needed, 1))
+    {
+        context->flush_line();
+        check_remaining(context, needed + 1, 0, 0);
+    }
+    return 0;
+}
+
+// A circuit name of a record of other IP traffic, or the report when it runs
+// past the record; param 1: the output circuit's count byte must follow it.
+DECODE_FORMATTER(SecureCircuitName)
+{
+    int count = context->u8(offset);
+    if (context->short_read)
+    {
+        return 0;
+    }
+    if (!context->has(offset + 1, count))
+    {
+        check_remaining(context, 1 + count, 0, offset);
+        return 0;
+    }
+    fmt_counted_text(context, 0, arg, offset);
+    int next = offset + 1 + count;
+    if (param != 0 && !context->has(next, 1))
+    {
+        context->flush_line();
+        check_remaining(context, 1, 0, next);
+    }
+    return 0;
+}
+
 constexpr decode_field_t DATABASE_FIELDS[] = {
     {0, fmt_list_u8, database_actions.count, database_actions, DETAIL_BRIEF},
     {1, fmt_list_u8, database_statuses.count, database_statuses, DETAIL_BRIEF},
+    {-1, SecureRecordReaches, 1, nullptr, DETAIL_BRIEF},
 };
 constexpr decode_entry_t DATABASE_ENTRIES[] = {
     {0, "Database", DATABASE_FIELDS, {len_rest, 0}, nullptr, LEVEL_SECURE},
 };
 
 constexpr decode_field_t OUTPUT_CIRCUIT_FIELDS[] = {
-    {0, fmt_counted_text, 0, "Output Circuit", DETAIL_BRIEF},
+    {0, SecureCircuitName, 0, "Output Circuit", DETAIL_BRIEF},
 };
 constexpr decode_entry_t OUTPUT_CIRCUIT_ENTRIES[] = {
     {0, "", OUTPUT_CIRCUIT_FIELDS, {len_after_counted, 0}, &ip_packet_table, 0},
@@ -227,10 +268,22 @@ constexpr decode_table_t secure_output_circuit_table = {0, sel_const, OUTPUT_CIR
 namespace
 {
 
-constexpr decode_field_t TCP_FIELDS[] = {{1, secure_tcp_record, 0, nullptr, DETAIL_BRIEF}};
-constexpr decode_field_t UDP_FIELDS[] = {{1, secure_udp_record, 0, nullptr, DETAIL_BRIEF}};
-constexpr decode_field_t ICMP_FIELDS[] = {{1, secure_icmp_record, 0, nullptr, DETAIL_BRIEF}};
-constexpr decode_field_t MISC_FIELDS[] = {{1, fmt_counted_text, 0, "Input Circuit", DETAIL_BRIEF}};
+constexpr decode_field_t TCP_FIELDS[] = {
+    {-1, SecureRecordReaches, 1, nullptr, DETAIL_BRIEF},
+    {1, secure_tcp_record, 0, nullptr, DETAIL_BRIEF},
+};
+constexpr decode_field_t UDP_FIELDS[] = {
+    {-1, SecureRecordReaches, 1, nullptr, DETAIL_BRIEF},
+    {1, secure_udp_record, 0, nullptr, DETAIL_BRIEF},
+};
+constexpr decode_field_t ICMP_FIELDS[] = {
+    {-1, SecureRecordReaches, 1, nullptr, DETAIL_BRIEF},
+    {1, secure_icmp_record, 0, nullptr, DETAIL_BRIEF},
+};
+constexpr decode_field_t MISC_FIELDS[] = {
+    {-1, SecureRecordReaches, 1, nullptr, DETAIL_BRIEF},
+    {1, SecureCircuitName, 1, "Input Circuit", DETAIL_BRIEF},
+};
 constexpr decode_entry_t IP_ENTRIES[] = {
     {0, "TCP", TCP_FIELDS, {len_rest, 0}, nullptr, LEVEL_SECURE},
     {1, "UDP", UDP_FIELDS, {len_rest, 0}, nullptr, LEVEL_SECURE},
@@ -238,12 +291,18 @@ constexpr decode_entry_t IP_ENTRIES[] = {
     {3, "MISC", MISC_FIELDS, {len_after_counted, 1}, &secure_output_circuit_table, LEVEL_SECURE},
 };
 
-constexpr decode_field_t OSI_FIELDS[] = {{0, secure_osi_record, 0, nullptr, DETAIL_BRIEF}};
+constexpr decode_field_t OSI_FIELDS[] = {
+    {-1, SecureRecordReaches, 0, nullptr, DETAIL_BRIEF},
+    {0, secure_osi_record, 0, nullptr, DETAIL_BRIEF},
+};
 constexpr decode_entry_t OSI_ENTRIES[] = {
     {0, "OSI", OSI_FIELDS, {len_rest, 0}, nullptr, LEVEL_SECURE},
 };
 
-constexpr decode_field_t PHASE4_FIELDS[] = {{0, secure_phase4_record, 0, nullptr, DETAIL_BRIEF}};
+constexpr decode_field_t PHASE4_FIELDS[] = {
+    {-1, SecureRecordReaches, 0, nullptr, DETAIL_BRIEF},
+    {0, secure_phase4_record, 0, nullptr, DETAIL_BRIEF},
+};
 constexpr decode_entry_t PHASE4_ENTRIES[] = {
     {0, "PIV", PHASE4_FIELDS, {len_rest, 0}, nullptr, LEVEL_SECURE},
 };

@@ -220,15 +220,54 @@ TEST(SecureConnectionDecoder, ShortRecordsShowWhatTheyHold)
     EXPECT_EQ("E1", FieldValue(FieldLines(circuit.lines), "Input circuit"));
     EXPECT_TRUE(Contains(circuit.Visible(),
                          "*** Incomplete packet, 10 bytes required only 2 remaining, decoding aborted ***"));
-    Decoded osi = DecodeFrame(43);
+    Decoded osi = DecodeFrame(50);
     EXPECT_EQ("490001", FieldValue(FieldLines(osi.lines), "Destination Address"));
     EXPECT_TRUE(Contains(osi.Visible(),
                          "*** Incomplete packet, 4 bytes required only 2 remaining, decoding aborted ***"));
 }
 
+TEST(SecureConnectionDecoder, RecordsEndingEarlyEndWithTheReport)
+{
+    struct Case
+    {
+        int line;
+        const char* shown; // the last field shown, "" for none
+        const char* report;
+    };
+    const Case cases[] = {
+        {40, "Action", "*** Incomplete packet, 2 bytes required only 1 remaining, decoding aborted ***"},
+        {41, "", "*** Incomplete packet, 2 bytes required only 1 remaining, decoding aborted ***"},
+        {42, "", "*** Incomplete packet, 6 bytes required only 3 remaining, decoding aborted ***"},
+        {43, "Input Circuit",
+         "*** Incomplete packet, 1 bytes required only 0 remaining, decoding aborted ***"},
+        {44, "Input Circuit",
+         "*** Incomplete packet, 5 bytes required only 2 remaining, decoding aborted ***"},
+        {45, "Input circuit",
+         "*** Incomplete packet, 3 bytes required only 1 remaining, decoding aborted ***"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.line);
+        Decoded decoded = DecodeFrame(test.line);
+        Lines visible = decoded.Visible();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_EQ(test.report, visible.back());
+        std::vector<FieldLine> fields = FieldLines(decoded.lines);
+        EXPECT_EQ(test.shown, fields.empty() ? std::string() : fields.back().label);
+    }
+    // An empty record of the OSI and phase-IV kinds.
+    for (const decode_table_t* table : {&secure_osi_table, &secure_phase4_table})
+    {
+        Lines visible = DecodeLines(table, Bytes{}).Visible();
+        ASSERT_FALSE(visible.empty());
+        EXPECT_EQ("*** Incomplete packet, 1 bytes required only 0 remaining, decoding aborted ***",
+                  visible.back());
+    }
+}
+
 TEST(SecureConnectionDecoder, OsiAndPhase4Records)
 {
-    std::vector<FieldLine> osi = Fields(40);
+    std::vector<FieldLine> osi = Fields(47);
     EXPECT_EQ("490001AA000400050420", FieldValue(osi, "Destination Address"));
     EXPECT_EQ("490001AA000400060420", FieldValue(osi, "Source Address"));
     EXPECT_EQ("FTAM", FieldValue(osi, "Task Name"));
@@ -239,13 +278,13 @@ TEST(SecureConnectionDecoder, OsiAndPhase4Records)
     set_trask_task_numbers(&names, 1, tasks);
     DecodeSetup setup;
     setup.names = &names;
-    std::vector<FieldLine> phase4 = FieldLines(DecodeFrame(41, setup).lines);
+    std::vector<FieldLine> phase4 = FieldLines(DecodeFrame(48, setup).lines);
     EXPECT_EQ("1.5", FieldValue(phase4, "Destination Address"));
     EXPECT_EQ("1.6", FieldValue(phase4, "Source Address"));
     EXPECT_EQ("FAL", FieldValue(phase4, "Task Object"));
     EXPECT_EQ("MAIL", FieldValue(phase4, "Task Name"));
     EXPECT_EQ("SYSTEM", FieldValue(phase4, "User Name"));
-    std::vector<FieldLine> bare = Fields(42);
+    std::vector<FieldLine> bare = Fields(49);
     EXPECT_EQ("(absent)", FieldValue(bare, "Task Object"));
     EXPECT_EQ("(absent)", FieldValue(bare, "Task Name"));
     EXPECT_EQ("GUEST", FieldValue(bare, "User Name"));
@@ -281,11 +320,11 @@ TEST_F(TraskDecoderRun, Goldens)
 TEST(TraskDecoderAnalyser, FieldValues)
 {
     // The analyser reads the session data only as far as the source's codes.
-    ExpectAnalyserAgrees(FrameAt(45), {{"dec_dna.nsp.segsize", "Segment size"},
+    ExpectAnalyserAgrees(FrameAt(52), {{"dec_dna.nsp.segsize", "Segment size"},
                                        {"dec_dna.sess.obj_type", "Task Number"},
                                        {"dec_dna.sess.grp_code", "group code"},
                                        {"dec_dna.sess.usr_code", "user code"}});
-    ExpectAnalyserAgrees(FrameAt(46), {{"dec_dna.nsp.segnum", "Segment number"}});
+    ExpectAnalyserAgrees(FrameAt(53), {{"dec_dna.nsp.segnum", "Segment number"}});
 }
 
 } // namespace
