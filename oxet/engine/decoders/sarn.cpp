@@ -168,14 +168,15 @@ int QuotedText(decode_ctx_t* context, const char* label, int position)
 }
 
 // A parameter list of {code, length, value} from position, each parameter on
-// a line of its own, up to a code of 0, the limit or the end of the data.
-// print shows one parameter; the default is fmt_option without a label.
+// a line of its own, up to a code of 0, the limit, the end of the data or a
+// parameter that runs past the data. print shows one parameter; the default
+// is fmt_option without a label.
 template <typename Print> void ParameterList(decode_ctx_t* context, int position, int limit, Print print)
 {
     while (!AtEnd(context, position) && position < limit)
     {
         int code = context->u8(position);
-        if (code == 0)
+        if (code == 0 || !context->has(position, 2) || !context->has(position, 2 + context->u8(position + 1)))
         {
             break;
         }
@@ -199,6 +200,10 @@ void PlainParameters(decode_ctx_t* context, int position)
 // The value of a start slot: service class and slot sizes, the slot names, the parameters.
 void StartSlot(decode_ctx_t* context, int data, int limit)
 {
+    if (!context->has(data, 3))
+    {
+        return;
+    }
     fmt_u8_decimal(context, 0, "Service class", data);
     fmt_u8_decimal(context, 0, " Attention slot size", data + 1);
     fmt_u8_decimal(context, 0, " Data slot size", data + 2);
@@ -243,6 +248,11 @@ void StartSlot(decode_ctx_t* context, int data, int limit)
 // The value of a data-B slot: control flags, flow-control characters and the port settings.
 void PortSettingsSlot(decode_ctx_t* context, int data, int limit)
 {
+    if (!context->has(data, 5))
+    {
+        fmt_flags8(context, 0, control_flags, data);
+        return;
+    }
     fmt_flags8(context, 0, control_flags, data);
     context->flush_line();
     field_begin(context, "Flow control");

@@ -476,11 +476,14 @@ DECODE_FORMATTER(trask_end_user)
         fmt_counted_text(context, 0, label, offset + 2);
         return ByteOrZero(context, offset + 2) + 3;
     case 2:
-        fmt_u16le_decimal(context, 0, "group code", offset + 2);
-        context->flush_line();
-        fmt_u16le_decimal(context, 0, "user code", offset + 4);
-        context->flush_line();
-        fmt_counted_text(context, 0, label, offset + 6);
+        if (context->has(offset + 2, 4))
+        {
+            fmt_u16le_decimal(context, 0, "group code", offset + 2);
+            context->flush_line();
+            fmt_u16le_decimal(context, 0, "user code", offset + 4);
+            context->flush_line();
+            fmt_counted_text(context, 0, label, offset + 6);
+        }
         return ByteOrZero(context, offset + 6) + 7;
     default:
         return std::max(0, context->remaining(offset));

@@ -167,6 +167,16 @@ TEST(SarnDecoder, SolicitAndUndecodedTypes)
                                          "At offset 14 into the packet the value 0x5 was unmatched"));
 }
 
+TEST(SarnDecoder, CutSlotsShowOnlyWhatIsThere)
+{
+    std::vector<FieldLine> start = Fields(26);
+    EXPECT_EQ("", FieldValue(start, "Strt 0 7 +1 (10 bytes)"));
+    EXPECT_EQ("(absent)", FieldValue(start, "Strt destination slot"));
+    std::vector<FieldLine> ports = Fields(27);
+    EXPECT_EQ("7 Parity odd", FieldValue(ports, "Bits per char"));
+    EXPECT_EQ("(absent)", FieldValue(ports, "input speed"));
+}
+
 // ---- Goldens and the packet analyser ----------------------------------------------------------
 
 class SarnDecoderRun : public ProtocolDecodeTest
