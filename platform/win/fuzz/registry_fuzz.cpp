@@ -55,6 +55,10 @@ void Walk(HKEY key, const std::string& path, int depth, std::string& out)
         if (depth == 0 && CString(subkeyName.c_str()).CompareNoCase(WRITTEN_KEY) == 0)
             continue;
         out += path + " key " + subkeyName + "\n";
+        // A name holding a NUL (written %00 in the file) cannot be passed on as
+        // a C string: it would name another key.
+        if (subkeyName.find('\0') != std::string::npos)
+            continue;
         HKEY subkey = nullptr;
         if (RegOpenKeyEx(key, subkeyName.c_str(), 0, KEY_READ, &subkey) == ERROR_SUCCESS)
         {
