@@ -672,8 +672,15 @@ extern const decode_table_t osi_event_table;            // "Event" (LOCALEVENT)
 extern const decode_table_t osi_static_table;           // "Static" (STATICEVENT)
 extern const decode_table_t osi_sync_table;             // "Sync" (SYNCEVENT)
 extern const decode_table_t osi_adjacency_format_table; // "Format" (ADJEVENTS)
-// IPX
+// IPX (ipx.cpp)
+extern const decoder_catalogue_t ipx_catalogue;
 extern const decode_table_t ipx_packet_types_table; // "IPX packet types" (IPX)
+void set_ipx_protocols(decode_names_t* names, std::int32_t count, const value_entry_t* entries);
+void set_ipx_ports(decode_names_t* names, std::int32_t count, const value_entry_t* entries);
+std::uint32_t sel_ipx_socket(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_ipx_packet_type);
+DECODE_FORMATTER(fmt_ipx_rip_entries);
+DECODE_FORMATTER(fmt_ipx_sap_entries);
 // HDLC, data-link demultiplexing and XID
 extern const decode_table_t hdlc_frame_table;               // "HDLC packet" (HDLC)
 extern const decode_table_t dlink_table;                    // "dlink demultiplex" (DLINK)

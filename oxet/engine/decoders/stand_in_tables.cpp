@@ -20,9 +20,6 @@ constexpr decode_table_t osi_static_table = {0, sel_const, {}, "Static"};
 constexpr decode_table_t osi_sync_table = {0, sel_const, {}, "Sync"};
 constexpr decode_table_t osi_adjacency_format_table = {0, sel_const, {}, "Format"};
 
-// IPX
-constexpr decode_table_t ipx_packet_types_table = {0, sel_const, {}, "IPX packet types"};
-
 // HDLC, data-link demultiplexing and XID
 constexpr decode_table_t hdlc_frame_table = {0, sel_const, {}, "HDLC packet"};
 constexpr decode_table_t dlink_table = {0, sel_const, {}, "dlink demultiplex"};
@@ -115,7 +112,6 @@ const decode_table_t* const STAND_INS[] = {
     &osi_static_table,
     &osi_sync_table,
     &osi_adjacency_format_table,
-    &ipx_packet_types_table,
     &hdlc_frame_table,
     &dlink_table,
     &hdlc_function_table,
