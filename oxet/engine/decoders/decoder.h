@@ -695,7 +695,8 @@ extern const decode_table_t chdlc_function_table; // "Function" (CHDLC_TP)
 extern const decode_table_t chdlc_event_table;    // "Event type" (CHDLC_EVENT)
 // Raduror serial link
 extern const decode_table_t psl_packet_table; // "Raduror Serial Link packet" (PSL)
-// AppleTalk
+// AppleTalk (appletalk.cpp)
+extern const decoder_catalogue_t appletalk_catalogue;
 extern const decode_table_t appletalk_table; // "Appletalk" (APPLETALK)
 extern const decode_table_t aarp_table;      // "Appletalk ARP type" (AARP)
 // Line-card commands

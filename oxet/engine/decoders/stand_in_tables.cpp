@@ -37,10 +37,6 @@ constexpr decode_table_t chdlc_event_table = {0, sel_const, {}, "Event type"};
 // Raduror serial link
 constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial Link packet"};
 
-// AppleTalk
-constexpr decode_table_t appletalk_table = {0, sel_const, {}, "Appletalk"};
-constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
-
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
 
@@ -123,8 +119,6 @@ const decode_table_t* const STAND_INS[] = {
     &chdlc_function_table,
     &chdlc_event_table,
     &psl_packet_table,
-    &appletalk_table,
-    &aarp_table,
     &command_class_table,
     &sarn_type_table,
     &trask_type_table,
