@@ -714,10 +714,17 @@ extern const decode_table_t pivel_type_table;    // "Pivel types" (Pivel)
 extern const decode_table_t pivel_context_table; // "Pivel Context" (Pivel_TP)
 // Phase-IV routing layer
 extern const decode_table_t phase4_pad_table; // "PIV pad check" (PhaseIV)
-// NetBIOS and SMB
+// NetBIOS and SMB (netbios.cpp)
+extern const decoder_catalogue_t netbios_catalogue;
 extern const decode_table_t netbios_name_service_table; // "NetBIOS decode" (NETBIOS-NS)
 extern const decode_table_t netbios_datagram_table;     // "NetBIOS decode" (NETBIOS-DGM)
 extern const decode_table_t smb_command_table;          // "SMB command" (SMB)
+std::uint32_t smb_mailslot_target(decode_ctx_t*, std::uint32_t);
+std::uint32_t smb_name_offset(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(nbns_message);
+DECODE_FORMATTER(nbns_encoded_name);
+DECODE_FORMATTER(nbdgm_header);
+DECODE_FORMATTER(smb_target_name);
 // X.25, LAPB and LLC2
 extern const decode_table_t x25_packet_table;      // "X25L3 packet" (X25L3)
 extern const decode_table_t lapb_frame_table;      // "LAPB frame" (LAPB)

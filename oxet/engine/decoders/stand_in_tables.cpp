@@ -57,11 +57,6 @@ constexpr decode_table_t pivel_context_table = {0, sel_const, {}, "Pivel Context
 // Phase-IV routing layer
 constexpr decode_table_t phase4_pad_table = {0, sel_const, {}, "PIV pad check"};
 
-// NetBIOS and SMB
-constexpr decode_table_t netbios_name_service_table = {0, sel_const, {}, "NetBIOS decode"};
-constexpr decode_table_t netbios_datagram_table = {0, sel_const, {}, "NetBIOS decode"};
-constexpr decode_table_t smb_command_table = {0, sel_const, {}, "SMB command"};
-
 // X.25, LAPB and LLC2
 constexpr decode_table_t x25_packet_table = {0, sel_const, {}, "X25L3 packet"};
 constexpr decode_table_t lapb_frame_table = {0, sel_const, {}, "LAPB frame"};
@@ -129,9 +124,6 @@ const decode_table_t* const STAND_INS[] = {
     &pivel_type_table,
     &pivel_context_table,
     &phase4_pad_table,
-    &netbios_name_service_table,
-    &netbios_datagram_table,
-    &smb_command_table,
     &x25_packet_table,
     &lapb_frame_table,
     &lapbe_frame_table,
