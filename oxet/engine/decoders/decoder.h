@@ -664,7 +664,8 @@ extern const decoder_catalogue_t stand_in_catalogue;
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)
 extern const decode_table_t ppp_event_table;    // "Event type" (PPP_EVENT)
-// OSI network and transport
+// OSI network and transport (osi.cpp)
+extern const decoder_catalogue_t osi_catalogue;
 extern const decode_table_t osi_packet_type_table;      // "OSI packet type" (OSI)
 extern const decode_table_t tpdu_code_table;            // "TPDU Code" (OSITP)
 extern const decode_table_t osi_routing_context_table;  // "routing context" (ROUTING)
@@ -672,6 +673,21 @@ extern const decode_table_t osi_event_table;            // "Event" (LOCALEVENT)
 extern const decode_table_t osi_static_table;           // "Static" (STATICEVENT)
 extern const decode_table_t osi_sync_table;             // "Sync" (SYNCEVENT)
 extern const decode_table_t osi_adjacency_format_table; // "Format" (ADJEVENTS)
+std::uint32_t sel_nsap_selector(decode_ctx_t*, std::uint32_t);
+std::uint32_t sel_bits3_6(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_lsp_id);
+DECODE_FORMATTER(fmt_neighbour_id);
+DECODE_FORMATTER(fmt_nsap);
+DECODE_FORMATTER(fmt_scaled_number);
+DECODE_FORMATTER(fmt_disconnect_reason);
+DECODE_FORMATTER(fmt_adjacency_state_change);
+DECODE_FORMATTER(fmt_clnp_addresses);
+DECODE_FORMATTER(fmt_es_addresses);
+DECODE_FORMATTER(fmt_is_hello_address);
+DECODE_FORMATTER(fmt_redirect_addresses);
+DECODE_FORMATTER(fmt_osi_options);
+DECODE_FORMATTER(fmt_qos_option);
+DECODE_FORMATTER(fmt_tp_parameters);
 // IPX (ipx.cpp)
 extern const decoder_catalogue_t ipx_catalogue;
 extern const decode_table_t ipx_packet_types_table; // "IPX packet types" (IPX)
@@ -705,6 +721,7 @@ extern const decode_table_t command_class_table; // "Command" (COMMANDS)
 extern const decode_table_t sarn_type_table; // "Sarn type"
 // Trask, session control and secure connections
 extern const decode_table_t trask_type_table;    // "Trask type" (Trask)
+extern const decode_table_t trask_session_table; // "Session control" (after a connect request)
 extern const decode_table_t secure_db_table;     // "Secure Connection" (SC_DB)
 extern const decode_table_t secure_ip_table;     // "Secure Connection" (SC_IP)
 extern const decode_table_t secure_osi_table;    // "Secure Connection" (SC_OSI)

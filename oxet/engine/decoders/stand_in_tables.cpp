@@ -11,15 +11,6 @@ constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
 constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
 constexpr decode_table_t ppp_event_table = {0, sel_const, {}, "Event type"};
 
-// OSI network and transport
-constexpr decode_table_t osi_packet_type_table = {0, sel_const, {}, "OSI packet type"};
-constexpr decode_table_t tpdu_code_table = {0, sel_const, {}, "TPDU Code"};
-constexpr decode_table_t osi_routing_context_table = {0, sel_const, {}, "routing context"};
-constexpr decode_table_t osi_event_table = {0, sel_const, {}, "Event"};
-constexpr decode_table_t osi_static_table = {0, sel_const, {}, "Static"};
-constexpr decode_table_t osi_sync_table = {0, sel_const, {}, "Sync"};
-constexpr decode_table_t osi_adjacency_format_table = {0, sel_const, {}, "Format"};
-
 // HDLC, data-link demultiplexing and XID
 constexpr decode_table_t hdlc_frame_table = {0, sel_const, {}, "HDLC packet"};
 constexpr decode_table_t dlink_table = {0, sel_const, {}, "dlink demultiplex"};
@@ -45,6 +36,7 @@ constexpr decode_table_t sarn_type_table = {0, sel_const, {}, "Sarn type"};
 
 // Trask, session control and secure connections
 constexpr decode_table_t trask_type_table = {0, sel_const, {}, "Trask type"};
+constexpr decode_table_t trask_session_table = {0, sel_const, {}, "Session control"};
 constexpr decode_table_t secure_db_table = {0, sel_const, {}, "Secure Connection"};
 constexpr decode_table_t secure_ip_table = {0, sel_const, {}, "Secure Connection"};
 constexpr decode_table_t secure_osi_table = {0, sel_const, {}, "Secure Connection"};
@@ -96,13 +88,6 @@ const decode_table_t* const STAND_INS[] = {
     &ppp_packet_table,
     &ppp_function_table,
     &ppp_event_table,
-    &osi_packet_type_table,
-    &tpdu_code_table,
-    &osi_routing_context_table,
-    &osi_event_table,
-    &osi_static_table,
-    &osi_sync_table,
-    &osi_adjacency_format_table,
     &hdlc_frame_table,
     &dlink_table,
     &hdlc_function_table,
@@ -117,6 +102,7 @@ const decode_table_t* const STAND_INS[] = {
     &command_class_table,
     &sarn_type_table,
     &trask_type_table,
+    &trask_session_table,
     &secure_db_table,
     &secure_ip_table,
     &secure_osi_table,
