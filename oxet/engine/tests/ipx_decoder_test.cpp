@@ -182,6 +182,22 @@ TEST_F(IpxDecoderRun, Goldens)
     ExpectGolden("ipx-brief", FramesText("ipx.frames", false));
 }
 
+TEST_F(IpxDecoderRun, SapResponseShownByTheProgram)
+{
+    // oxet -P -v -T IPX with a SAP response as the hexadecimal parameter.
+    std::string hex;
+    for (std::uint8_t byte : IpxFrame(14).data)
+    {
+        hex += oxet_format("%02X", byte);
+    }
+    std::string text = Output({"-P", "-v", "-H", "-T", "IPX", hex});
+    EXPECT_NE(std::string::npos, text.find("SAP command: Response"));
+    EXPECT_NE(std::string::npos, text.find("SAP Services...               1"));
+    EXPECT_NE(std::string::npos,
+              text.find(std::string(48, 'X') + "     0x0004    0x00000010    00-A0-24-0B-1C-2D    "
+                                               "0x0451        3"));
+}
+
 // Our table lines after the heading, split into words.
 std::vector<Lines> TableWords(const Frame& frame, const std::string& heading, int count)
 {

@@ -228,16 +228,13 @@ TEST_F(OsiDecoderRun, Goldens)
 
 TEST_F(OsiDecoderRun, IsisHelloShownByTheProgram)
 {
-    // oxet -P -v -T OSI on an IS-IS hello from the frames: its fields as the unit decode shows them.
-    Frame frame = OsiFrame(14);
+    // oxet -P -v -T OSI with an IS-IS hello as the hexadecimal parameter.
     std::string hex;
-    for (std::uint8_t byte : frame.data)
+    for (std::uint8_t byte : OsiFrame(14).data)
     {
-        hex += oxet_format("%02X ", byte);
+        hex += oxet_format("%02X", byte);
     }
-    std::string input = dir.Path("hello.txt");
-    WriteFile(input, hex);
-    std::string text = Output({"-v", "-H", "-I", input, "-T", "OSI"});
+    std::string text = Output({"-P", "-v", "-H", "-T", "OSI", hex});
     EXPECT_NE(std::string::npos, text.find("OSI packet type: Ptp router hello"));
     EXPECT_NE(std::string::npos, text.find("Source                        AA-00-04-00-0A-04 [ 1.10 ]"));
     EXPECT_NE(std::string::npos, text.find("Adjacency state               Initializing"));
