@@ -666,7 +666,8 @@ extern const decoder_catalogue_t stand_in_catalogue;
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)
 extern const decode_table_t ppp_event_table;    // "Event type" (PPP_EVENT)
-// OSI network and transport
+// OSI network and transport (osi.cpp)
+extern const decoder_catalogue_t osi_catalogue;
 extern const decode_table_t osi_packet_type_table;      // "OSI packet type" (OSI)
 extern const decode_table_t tpdu_code_table;            // "TPDU Code" (OSITP)
 extern const decode_table_t osi_routing_context_table;  // "routing context" (ROUTING)
@@ -674,8 +675,30 @@ extern const decode_table_t osi_event_table;            // "Event" (LOCALEVENT)
 extern const decode_table_t osi_static_table;           // "Static" (STATICEVENT)
 extern const decode_table_t osi_sync_table;             // "Sync" (SYNCEVENT)
 extern const decode_table_t osi_adjacency_format_table; // "Format" (ADJEVENTS)
-// IPX
+std::uint32_t sel_nsap_selector(decode_ctx_t*, std::uint32_t);
+std::uint32_t sel_bits3_6(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_lsp_id);
+DECODE_FORMATTER(fmt_neighbour_id);
+DECODE_FORMATTER(fmt_nsap);
+DECODE_FORMATTER(fmt_scaled_number);
+DECODE_FORMATTER(fmt_disconnect_reason);
+DECODE_FORMATTER(fmt_adjacency_state_change);
+DECODE_FORMATTER(fmt_clnp_addresses);
+DECODE_FORMATTER(fmt_es_addresses);
+DECODE_FORMATTER(fmt_is_hello_address);
+DECODE_FORMATTER(fmt_redirect_addresses);
+DECODE_FORMATTER(fmt_osi_options);
+DECODE_FORMATTER(fmt_qos_option);
+DECODE_FORMATTER(fmt_tp_parameters);
+// IPX (ipx.cpp)
+extern const decoder_catalogue_t ipx_catalogue;
 extern const decode_table_t ipx_packet_types_table; // "IPX packet types" (IPX)
+void set_ipx_protocols(decode_names_t* names, std::int32_t count, const value_entry_t* entries);
+void set_ipx_ports(decode_names_t* names, std::int32_t count, const value_entry_t* entries);
+std::uint32_t sel_ipx_socket(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_ipx_packet_type);
+DECODE_FORMATTER(fmt_ipx_rip_entries);
+DECODE_FORMATTER(fmt_ipx_sap_entries);
 // HDLC, data-link demultiplexing and XID
 extern const decode_table_t hdlc_frame_table;               // "HDLC packet" (HDLC)
 extern const decode_table_t dlink_table;                    // "dlink demultiplex" (DLINK)
@@ -690,7 +713,8 @@ extern const decode_table_t chdlc_function_table; // "Function" (CHDLC_TP)
 extern const decode_table_t chdlc_event_table;    // "Event type" (CHDLC_EVENT)
 // Raduror serial link
 extern const decode_table_t psl_packet_table; // "Raduror Serial Link packet" (PSL)
-// AppleTalk
+// AppleTalk (appletalk.cpp)
+extern const decoder_catalogue_t appletalk_catalogue;
 extern const decode_table_t appletalk_table; // "Appletalk" (APPLETALK)
 extern const decode_table_t aarp_table;      // "Appletalk ARP type" (AARP)
 // Line-card commands
@@ -751,10 +775,17 @@ extern const decode_table_t phase4_pad_table; // "PIV pad check" (PhaseIV)
 // arg: the print format of one identifier ("addr %-4d" or "area %-4d").
 DECODE_FORMATTER(phase4_routing_segments);
 DECODE_FORMATTER(phase4_router_list);
-// NetBIOS and SMB
+// NetBIOS and SMB (netbios.cpp)
+extern const decoder_catalogue_t netbios_catalogue;
 extern const decode_table_t netbios_name_service_table; // "NetBIOS decode" (NETBIOS-NS)
 extern const decode_table_t netbios_datagram_table;     // "NetBIOS decode" (NETBIOS-DGM)
 extern const decode_table_t smb_command_table;          // "SMB command" (SMB)
+std::uint32_t smb_mailslot_target(decode_ctx_t*, std::uint32_t);
+std::uint32_t smb_name_offset(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(nbns_message);
+DECODE_FORMATTER(nbns_encoded_name);
+DECODE_FORMATTER(nbdgm_header);
+DECODE_FORMATTER(smb_target_name);
 // X.25, LAPB and LLC2
 extern const decode_table_t x25_packet_table;      // "X25L3 packet" (X25L3)
 extern const decode_table_t lapb_frame_table;      // "LAPB frame" (LAPB)

@@ -11,18 +11,6 @@ constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
 constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
 constexpr decode_table_t ppp_event_table = {0, sel_const, {}, "Event type"};
 
-// OSI network and transport
-constexpr decode_table_t osi_packet_type_table = {0, sel_const, {}, "OSI packet type"};
-constexpr decode_table_t tpdu_code_table = {0, sel_const, {}, "TPDU Code"};
-constexpr decode_table_t osi_routing_context_table = {0, sel_const, {}, "routing context"};
-constexpr decode_table_t osi_event_table = {0, sel_const, {}, "Event"};
-constexpr decode_table_t osi_static_table = {0, sel_const, {}, "Static"};
-constexpr decode_table_t osi_sync_table = {0, sel_const, {}, "Sync"};
-constexpr decode_table_t osi_adjacency_format_table = {0, sel_const, {}, "Format"};
-
-// IPX
-constexpr decode_table_t ipx_packet_types_table = {0, sel_const, {}, "IPX packet types"};
-
 // HDLC, data-link demultiplexing and XID
 constexpr decode_table_t hdlc_frame_table = {0, sel_const, {}, "HDLC packet"};
 constexpr decode_table_t dlink_table = {0, sel_const, {}, "dlink demultiplex"};
@@ -40,17 +28,8 @@ constexpr decode_table_t chdlc_event_table = {0, sel_const, {}, "Event type"};
 // Raduror serial link
 constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial Link packet"};
 
-// AppleTalk
-constexpr decode_table_t appletalk_table = {0, sel_const, {}, "Appletalk"};
-constexpr decode_table_t aarp_table = {0, sel_const, {}, "Appletalk ARP type"};
-
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
-
-// NetBIOS and SMB
-constexpr decode_table_t netbios_name_service_table = {0, sel_const, {}, "NetBIOS decode"};
-constexpr decode_table_t netbios_datagram_table = {0, sel_const, {}, "NetBIOS decode"};
-constexpr decode_table_t smb_command_table = {0, sel_const, {}, "SMB command"};
 
 // X.25, LAPB and LLC2
 constexpr decode_table_t x25_packet_table = {0, sel_const, {}, "X25L3 packet"};
@@ -91,14 +70,6 @@ const decode_table_t* const STAND_INS[] = {
     &ppp_packet_table,
     &ppp_function_table,
     &ppp_event_table,
-    &osi_packet_type_table,
-    &tpdu_code_table,
-    &osi_routing_context_table,
-    &osi_event_table,
-    &osi_static_table,
-    &osi_sync_table,
-    &osi_adjacency_format_table,
-    &ipx_packet_types_table,
     &hdlc_frame_table,
     &dlink_table,
     &hdlc_function_table,
@@ -110,12 +81,7 @@ const decode_table_t* const STAND_INS[] = {
     &chdlc_function_table,
     &chdlc_event_table,
     &psl_packet_table,
-    &appletalk_table,
-    &aarp_table,
     &command_class_table,
-    &netbios_name_service_table,
-    &netbios_datagram_table,
-    &smb_command_table,
     &x25_packet_table,
     &lapb_frame_table,
     &lapbe_frame_table,

@@ -128,8 +128,10 @@ TEST(LanDecoder, OwnProtocolTypeLengthWord)
     Decoded decoded = Decode("CSMA-CD", frame);
     EXPECT_EQ("10", FieldValue(FieldLines(decoded.lines), "Length"));
     EXPECT_TRUE(Contains(Headings(decoded.lines), "Enet protocol: Pivel dump/load"));
+    // The only "Length" is the datagram header's own, read right after the type.
     decoded = Decode("CSMA-CD", ADDRESSES + "80 9B 0A 00");
-    EXPECT_EQ("(absent)", FieldValue(FieldLines(decoded.lines), "Length"));
+    EXPECT_EQ("2560", FieldValue(FieldLines(decoded.lines), "Length"));
+    EXPECT_EQ("(absent)", FieldValue(FieldLines(decoded.lines), "Length", 1));
     EXPECT_TRUE(Contains(Headings(decoded.lines), "Enet protocol: Appletalk"));
 }
 
