@@ -842,5 +842,27 @@ TEST_P(BridgingListing, OddRecords)
     EXPECT_TRUE(Contains(text, "DLSw State"));
 }
 
+// The shipped sample image: the section stands between the interface and
+// the serial-line sections of the text file, its link passwords masked.
+class BridgingExport : public ListingTest
+{
+};
+
+TEST_F(BridgingExport, SampleImage)
+{
+    const std::string out = TempPath("sample.txt");
+    ASSERT_TRUE(ConvertSRAMToTextFile(SourcePath("data/sample.srm").c_str(), out.c_str()));
+    const std::string text = testkit::ReadFileBytes(out);
+    const auto interfaces = text.find("\r\n%   INTERFACE CONFIGURATION");
+    const auto bridging = text.find("\r\n%   BRIDGING CONFIGURATION");
+    const auto serial = text.find("\r\n%   SERIAL LINE CONFIGURATION");
+    ASSERT_NE(std::string::npos, bridging);
+    EXPECT_LT(interfaces, bridging);
+    EXPECT_LT(bridging, serial);
+    EXPECT_TRUE(Contains(text, "\r\n0               ********\r\n\r\n1               \r\n"));
+    EXPECT_FALSE(Contains(text, "link0pw"));
+    EXPECT_FALSE(Contains(text, "a-passwo"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, BridgingListing, ::testing::Values(Model::Big, Model::Little),
                          [](const auto& info) { return info.param == Model::Big ? "Big" : "Little"; });
