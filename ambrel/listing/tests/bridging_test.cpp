@@ -27,18 +27,6 @@ constexpr DWORD kConversion = 1u << 4;
 constexpr DWORD kIBM8209 = 1u << 5;
 constexpr DWORD kSpanningTreeOff = 1u << 6;
 
-// Adds a record under an explicit instance number (an image not read from a
-// file may have gaps).
-template <class Record>
-void AddAt(CSRAMFile& image, WORD instance, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    record->SetInstanceNum(instance);
-    image.AddRecord(record);
-}
-
 class BridgingListing : public ListingTest, public ::testing::WithParamInterface<Model>
 {
 protected:
@@ -648,38 +636,37 @@ TEST_P(BridgingListing, NetBIOSAssignmentsWithoutLists)
 // themselves.
 TEST_P(BridgingListing, NetBIOSByteListSelection)
 {
-    auto image = MakeImage(GetParam());
-    AddList(*image, 0, 1, 5, "five");
-    AddList(*image, 0, 0, 6, "six");
-    AddList(*image, 1, 1, 7, "seven");
-    AddAssignment(*image, 1, 0, {40});
-    AddAssignment(*image, 2, 0, {5, 6});
-    AddAssignment(*image, 3, 0, {7});
-    AddByteItem(*image, 5, 1, 0, 1, 0xA0);
-    AddByteItem(*image, 6, 1, 4, 0, 0xB0);
-    AddByteItem(*image, 6, 0, 65535, 9, 0x01);
-    AddByteItem(*image, 6, 1, 8, 200, 0x20);
-    const std::string text = Listed(*image, &CConfigListing::ListNetBIOSByteFilters);
-    EXPECT_EQ(Padded("BYTE Filter-List Name", 30) + "= five",
-              LineStartingWith(text, "BYTE Filter-List Name"));
-    EXPECT_EQ(Padded("BYTE Filter-List Default", 30) + "= Inclusive",
-              LineStartingWith(text, "BYTE Filter-List Default"));
-    EXPECT_EQ(Padded("1", 10) + Padded("Inclusive", 19) + Padded("0", 10) + Padded("0xA0", 20) + "0xFF",
-              LineStartingWith(text, "1 "));
-    EXPECT_EQ("<none>", LineStartingWith(text, "2 "));
+    // Lists "five" and "six" with one item of five and three of six; the
+    // assignments decide which list is shown.
+    auto imageWith = [&](std::initializer_list<std::initializer_list<WORD>> assignments)
+    {
+        auto image = MakeImage(GetParam());
+        AddList(*image, 0, 1, 5, "five");
+        AddList(*image, 0, 0, 6, "six");
+        AddList(*image, 1, 1, 7, "seven");
+        BYTE port = 1;
+        for (const auto& lists : assignments)
+            AddAssignment(*image, port++, 0, lists);
+        AddByteItem(*image, 5, 1, 0, 1, 0xA0);
+        AddByteItem(*image, 6, 1, 4, 0, 0xB0);
+        AddByteItem(*image, 6, 0, 65535, 9, 0x01);
+        AddByteItem(*image, 6, 1, 8, 200, 0x20);
+        return Listed(*image, &CConfigListing::ListNetBIOSByteFilters);
+    };
 
-    // Assignments whose lists are "six" first: items 2 to 4 of the image are
-    // its items 1 to 3; a pattern of 9 bytes runs into the mask's column, more
-    // than 16 bytes print 16.
-    auto other = MakeImage(GetParam());
-    AddList(*other, 0, 1, 5, "five");
-    AddList(*other, 0, 0, 6, "six");
-    AddAssignment(*other, 1, 0, {6});
-    AddByteItem(*other, 5, 1, 0, 1, 0xA0);
-    AddByteItem(*other, 6, 1, 4, 0, 0xB0);
-    AddByteItem(*other, 6, 0, 65535, 9, 0x01);
-    AddByteItem(*other, 6, 1, 8, 200, 0x20);
-    const std::string six = Listed(*other, &CConfigListing::ListNetBIOSByteFilters);
+    const std::string five = imageWith({{40}, {6, 5}, {7}});
+    EXPECT_EQ(Padded("BYTE Filter-List Name", 30) + "= five",
+              LineStartingWith(five, "BYTE Filter-List Name"));
+    EXPECT_EQ(Padded("BYTE Filter-List Default", 30) + "= Inclusive",
+              LineStartingWith(five, "BYTE Filter-List Default"));
+    EXPECT_EQ(Padded("1", 10) + Padded("Inclusive", 19) + Padded("0", 10) + Padded("0xA0", 20) + "0xFF",
+              LineStartingWith(five, "1 "));
+    EXPECT_EQ("<none>", LineStartingWith(five, "2 "));
+
+    // Items 2 to 4 of the image are six's items 1 to 3: no bytes print "0x",
+    // a pattern of 9 bytes runs into the mask's column, more than 16 bytes
+    // print 16.
+    const std::string six = imageWith({{}, {6}, {5}});
     EXPECT_EQ(Padded("BYTE Filter-List Default", 30) + "= Exclusive",
               LineStartingWith(six, "BYTE Filter-List Default"));
     EXPECT_EQ(Padded("1", 10) + Padded("Inclusive", 19) + Padded("4", 10) + Padded("0x", 20) + "0x",
@@ -690,6 +677,12 @@ TEST_P(BridgingListing, NetBIOSByteListSelection)
     EXPECT_EQ(Padded("3", 10) + Padded("Inclusive", 19) + Padded("8", 10) +
                   "0x202122232425262728292A2B2C2D2E2F0x" + std::string(32, 'F'),
               LineStartingWith(six, "3 "));
+
+    // A name list selected first shows its name and default and no item.
+    const std::string seven = imageWith({{7}, {5}});
+    EXPECT_EQ(Padded("BYTE Filter-List Name", 30) + "= seven",
+              LineStartingWith(seven, "BYTE Filter-List Name"));
+    EXPECT_EQ("<none>", LineStartingWith(seven, "1 "));
 }
 
 TEST_P(BridgingListing, NetBIOSByteListNeedsAnAssignment)
