@@ -37,15 +37,11 @@ using GlobalValues = std::array<CString, kGlobalCount>;
 
 const char* const kNoMacAddress = "No MAC Address Set Found";
 
-// The 32-bit values print as signed decimals ("%d").
-CString Signed32(DWORD value)
-{
-    return Signed(static_cast<int>(value));
-}
-
+// The 32-bit timers and allotments are unsigned: a value of 2^31 or more
+// prints as itself, not as a negative number.
 CString Seconds(DWORD value)
 {
-    return Signed32(value) + " Seconds";
+    return listing::Unsigned(value) + " Seconds";
 }
 
 // The router's settings when the image holds no global record.
@@ -91,8 +87,8 @@ GlobalValues GlobalsOf(const CDLS_GLOBRecord& r)
             listing::Hex(r.get_srb_seg_num()),
             Signed(r.get_mac_cache_size()),
             Signed(r.get_max_dls_sessions()),
-            Signed32(r.get_llc_pool_size()),
-            Signed32(r.get_sdlc_pool_size()),
+            listing::Unsigned(r.get_llc_pool_size()),
+            listing::Unsigned(r.get_sdlc_pool_size()),
             r.get_mac_addr_set() == 1 ? listing::ColonMAC(r.get_dls_mac_addr()) : CString(kNoMacAddress),
             Seconds(r.get_age()),
             Seconds(r.get_resl()),

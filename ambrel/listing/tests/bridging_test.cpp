@@ -749,6 +749,10 @@ TEST_P(BridgingListing, DLSwGlobalValues)
         {[](CDLS_GLOBRecord& r) { r.set_llc_send_disc(3); }, "LLC2 Send Disconnect", "Enabled"},
         {[](CDLS_GLOBRecord& r) { r.set_tcpim_rcv_bufsiz(65535); }, "TCP Receive Buffer Size", "65535"},
         {[](CDLS_GLOBRecord& r) { r.set_wait_sdlcr(7); }, "Wait Timer for SLDC Test Response", "7 Seconds"},
+        {[](CDLS_GLOBRecord& r) { r.set_join_group_interval(0xFFFFFFFF); }, "Join Group Interval",
+         "4294967295 Seconds"},
+        {[](CDLS_GLOBRecord& r) { r.set_llc_pool_size(0x80000000); }, "LLC Per-Session Memory Allotment",
+         "2147483648"},
     };
     for (const Case& c : cases)
     {
