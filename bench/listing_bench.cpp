@@ -1,6 +1,6 @@
 // Configuration listing: converting data/sample.srm and generated images of
 // 2,000 and 20,000 records on 256 interfaces (each with an IP address, its
-// RIP flags and an OSPF interface) to text, against the I/O limit
+// RIP flags and an OSPF interface, and a bridge port) to text, against the I/O limit
 // of the same image (reading it with ReadSRAMFile and writing as many text
 // bytes as its listing holds). The summary after the benchmarks prints the
 // ratios: the conversion should stay within 4x the I/O limit, and ten times
@@ -312,6 +312,89 @@ int AddRoutingProtocolRecords(CSRAMFile& image, int budget)
     return 2 * ipxInterfaces + 9 * each;
 }
 
+// The bridging section's kinds: the bridge with a port record for each of the
+// 256 bridge ports (every port map then reads "All Ports"), and, within
+// budget records, as many DSAP, Ethernet-type and SNAP filters, permanent
+// database entries, address mappings, NETBIOS lists, byte items and
+// assignments, and DLSw SAPs, stations and groups (at most 255 each).
+// Returns the number of records added.
+int AddBridgingRecords(CSRAMFile& image, int budget)
+{
+    auto* enable = new CSRTBDG_ENBLRecord;
+    enable->set_bdg_enabled(1);
+    image.AddRecord(enable);
+    auto* bridge = new CSRTBRIDGERecord;
+    bridge->set_bdg_opts(0x1FF);
+    bridge->set_port_cnt(255);
+    image.AddRecord(bridge);
+    for (int p = 0; p < kInterfaces; ++p)
+    {
+        auto* port = new CSRTPORTRecord;
+        port->set_pnum(static_cast<BYTE>(p));
+        port->set_ifnum(static_cast<BYTE>(p));
+        port->set_port_opts(static_cast<WORD>(0x0105 | (p % 2 == 0 ? 0x08 : 0x00)));
+        port->set_cname("bridge-port");
+        image.AddRecord(port);
+    }
+    image.AddRecord(new CSRT_DBASERecord);
+    image.AddRecord(new CDLS_GLOBRecord);
+    image.AddRecord(new CNBENDISRecord);
+    image.AddRecord(new CLNMLINKPWDSRecord);
+    const int fixed = kInterfaces + 6;
+    const int each = std::max(0, std::min(255, (budget - fixed) / 13));
+    for (int k = 0; k < each; ++k)
+    {
+        const BYTE low = static_cast<BYTE>(k);
+        auto* dsap = new CSRTDSAP_FLTRecord;
+        dsap->set_lsap(low);
+        SetPortInMap(*dsap, static_cast<WORD>(k), 1);
+        image.AddRecord(dsap);
+        auto* ethernet = new CETH_FILTER_RECRecord;
+        ethernet->set_ethtype(static_cast<WORD>(0x8000 + k));
+        image.AddRecord(ethernet);
+        auto* snap = new CSRTSNAP_FLTRecord;
+        snap->set_protid(low, 4);
+        image.AddRecord(snap);
+        auto* permanent = new CSRT_PERM_DBASERecord;
+        permanent->set_flag(static_cast<DWORD>(k % 0x80));
+        image.AddRecord(permanent);
+        auto* mapping = new CSRTFAGAMAPRecord;
+        mapping->set_prsize(static_cast<BYTE>(k % 3 == 0 ? 1 : 5));
+        mapping->set_fagacnt(2);
+        mapping->set_ga(1, CMACAddress(CString("C00000000001")));
+        image.AddRecord(mapping);
+        auto* list = new CNBFLISTRecord;
+        list->set_fl_num(static_cast<WORD>(k));
+        list->set_name("list");
+        image.AddRecord(list);
+        auto* item = new CNBFBYTERecord;
+        item->set_fl_num(static_cast<WORD>(k % 4));
+        item->set_num_bytes(16);
+        image.AddRecord(item);
+        auto* assignment = new CNBFILTERRecord;
+        assignment->set_port(low);
+        assignment->set_flist(0, static_cast<WORD>(k));
+        assignment->set_flist(1, static_cast<WORD>((k + 1) % each));
+        image.AddRecord(assignment);
+        auto* sap = new CDLS_LCFGRecord;
+        sap->set_sap(low);
+        image.AddRecord(sap);
+        auto* sapInterface = new CDLS_LSICFGRecord;
+        sapInterface->set_iface(low);
+        image.AddRecord(sapInterface);
+        auto* station = new CDLS_SDLCRecord;
+        station->set_iface(low);
+        image.AddRecord(station);
+        auto* group = new CDLS_GROUPRecord;
+        group->set_group_num(low);
+        image.AddRecord(group);
+        auto* ban = new CBAN_PORT_RECRecord;
+        ban->set_port(low);
+        image.AddRecord(ban);
+    }
+    return fixed + 13 * each;
+}
+
 // An image of about `records` records: one interface record for each of the
 // 256 interfaces, the rest spread over the kinds the listing's sections walk.
 std::string GeneratedImage(int records)
@@ -340,7 +423,8 @@ std::string GeneratedImage(int records)
     for (int k = 0; k < kInterfaces; ++k)
         AddInterfaceIPRecords(image, k);
     const int routing = AddRoutingProtocolRecords(image, records / 10);
-    for (int i = 5 * kInterfaces + 4 + routing; i < records; ++i)
+    const int bridging = AddBridgingRecords(image, records / 10);
+    for (int i = 5 * kInterfaces + 4 + routing + bridging; i < records; ++i)
     {
         CString name;
         name.Format("item-%d", i);

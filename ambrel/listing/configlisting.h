@@ -194,7 +194,35 @@ public:
     // decimals: the FDDI timers (units of 80 ns) in milliseconds.
     static CString FormatFDDITime(DWORD value, DWORD factor);
 
-    // Bridging (listing_bridging.cpp)
+    // Bridging (listing_bridging.cpp: protocol filters, permanent database,
+    // address mappings; listing_srtbridge.cpp: the bridge, translation, ports
+    // and filtering database; listing_netbios.cpp: NETBIOS filtering and LNM;
+    // listing_dlsw.cpp: data-link switching)
+    void ListSRTBridge(CSRAMFile* image);
+    void ListBridgeTranslation(CSRAMFile* image);
+    void ListBridgePorts(CSRAMFile* image);
+    void ListSRTDatabase(CSRAMFile* image);
+    // Behaviour flags of the enabled ports, walked from port instance 1 up to
+    // the first missing one: bit 0 more than one transparent-only port, bit 1
+    // more than one source-route-only port, bit 3 any port doing both; with
+    // conversion, bit 4 when bit 3 is set, else bit 2.
+    static UINT GetBridgeBehaviour(CSRAMFile* image, BOOL conversion);
+    void ListProtocolFilters(CSRAMFile* image);
+    void ListDSAPFilters(CSRAMFile* image);
+    void ListEthernetTypeFilters(CSRAMFile* image);
+    void ListSNAPFilters(CSRAMFile* image);
+    void ListPermanentDatabase(CSRAMFile* image);
+    void ListSRTMappings(CSRAMFile* image);
+    void AddSRTMappingHeader();
+    void ListNetBIOSFiltering(CSRAMFile* image);
+    void ListNetBIOSByteFilters(CSRAMFile* image);
+    void ListLNM(CSRAMFile* image);
+    void ListDLSwGlobals(CSRAMFile* image);
+    void ListLLCSAPs(CSRAMFile* image);
+    void ListLLC2SAPInterfaces(CSRAMFile* image);
+    void ListDLSwSDLC(CSRAMFile* image);
+    void ListDLSwGroups(CSRAMFile* image);
+    void ListBANPorts(CSRAMFile* image);
 
     // Serial lines (listing_serial.cpp, listing_framerelay.cpp)
     void ListSerialLineInterfaces(CSRAMFile* image);

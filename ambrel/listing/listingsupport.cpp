@@ -16,6 +16,27 @@ CString Unsigned(unsigned long long value)
     return text;
 }
 
+CString Hex(DWORD value, const char* format)
+{
+    CString text;
+    text.Format(format, static_cast<unsigned>(value));
+    return text;
+}
+
+CString DashedMAC(const CMACAddress& address)
+{
+    CString text;
+    address.GetMACAddressWithDashes(text);
+    return text;
+}
+
+CString ColonMAC(const CMACAddress& address)
+{
+    CString text;
+    address.GetMACAddressWithColons(text);
+    return text;
+}
+
 CString Printable(const CString& text)
 {
     return Printable(reinterpret_cast<const BYTE*>(static_cast<LPCTSTR>(text)),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ambrel/listing/configlisting.h"
+#include "common/macaddress.h"
 #include "sram/sramfile.h"
 
 #include <initializer_list>
@@ -40,6 +41,13 @@ template <class Record, class Visit> void ForEach(CSRAMFile* image, Visit visit)
 // Decimal texts: signed and unsigned.
 CString Signed(long long value);
 CString Unsigned(unsigned long long value);
+
+// A number through a printf format of one unsigned value ("%X", "%02X").
+CString Hex(DWORD value, const char* format = "%X");
+
+// A MAC address as pairs of hexadecimal digits joined by '-' or by ':'.
+CString DashedMAC(const CMACAddress& address);
+CString ColonMAC(const CMACAddress& address);
 
 // A text from the image made safe to print: zero bytes are dropped, and bytes
 // below 0x20 and 0x7F become '.', so that no image breaks the line structure.

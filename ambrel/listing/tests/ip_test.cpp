@@ -128,18 +128,6 @@ protected:
     }
 };
 
-// Adds a record under an explicit instance number (an image not read from a
-// file may have gaps).
-template <class Record>
-void AddAt(CSRAMFile& image, WORD instance, const std::function<void(Record&)>& fill = nullptr)
-{
-    auto* record = new Record;
-    if (fill)
-        fill(*record);
-    record->SetInstanceNum(instance);
-    image.AddRecord(record);
-}
-
 // A kitchen-sink image: every record the section reads, with the
 // interesting values.
 void Populate(CSRAMFile& image)

@@ -96,6 +96,18 @@ protected:
     testkit::ScriptedPrompter prompter;
 };
 
+// Adds a record under an explicit instance number (an image not read from a
+// file may have gaps).
+template <class Record>
+void AddAt(CSRAMFile& image, WORD instance, const std::function<void(Record&)>& fill = nullptr)
+{
+    auto* record = new Record;
+    if (fill)
+        fill(*record);
+    record->SetInstanceNum(instance);
+    image.AddRecord(record);
+}
+
 // Runs a section on the image and returns its text.
 std::string Section(CSRAMFile& image, void (CConfigListing::*writer)(CSRAMFile*));
 } // namespace listingtest
