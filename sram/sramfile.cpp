@@ -108,6 +108,51 @@ private:
     UINT m_Filled = 0; // the bytes in the buffer
 };
 
+// The listing's output written through a buffer: a record's listing is
+// written in many small pieces, the output gets them in large ones. Flush
+// hands on what is buffered; nothing is handed on when the object goes.
+class CBufferedWriteFile : public CFile
+{
+public:
+    explicit CBufferedWriteFile(CFile& file) : m_File(file) {}
+
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        if (nCount > kBufferSize - m_Used)
+        {
+            Flush();
+            if (nCount >= kBufferSize)
+            {
+                m_File.Write(lpBuf, nCount);
+                return;
+            }
+        }
+        if (!m_Buffer)
+            m_Buffer = std::make_unique<BYTE[]>(kBufferSize);
+        std::memcpy(m_Buffer.get() + m_Used, lpBuf, nCount);
+        m_Used += nCount;
+    }
+
+    void Flush() override
+    {
+        if (m_Used == 0)
+            return;
+        // Emptied first: bytes the output refused are not offered again.
+        const UINT used = m_Used;
+        m_Used = 0;
+        m_File.Write(m_Buffer.get(), used);
+    }
+
+    CString GetFilePath() const override { return m_File.GetFilePath(); }
+
+private:
+    static constexpr UINT kBufferSize = 64 * 1024;
+
+    CFile& m_File;
+    std::unique_ptr<BYTE[]> m_Buffer;
+    UINT m_Used = 0;
+};
+
 CString FileErrorMessage(int cause)
 {
     CString message = "Cannot Open File. ";
@@ -333,7 +378,37 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
     try
     {
         CBufferedReadFile buffered(file);
-        return WalkFile(buffered, models, print, output);
+        if (!print || output == NULL)
+            return WalkFile(buffered, models, print, output);
+        CBufferedWriteFile listing(*output);
+        SRAM_FILE_STATUS status;
+        try
+        {
+            status = WalkFile(buffered, models, print, &listing);
+        }
+        catch (CException* e)
+        {
+            // What was listed before the failure stays listed. The output
+            // failing then is what is reported: unbuffered, its write would
+            // have failed before the walk did.
+            try
+            {
+                listing.Flush();
+            }
+            catch (CException*)
+            {
+                e->Delete();
+                throw;
+            }
+            throw;
+        }
+        catch (...)
+        {
+            listing.Flush();
+            throw;
+        }
+        listing.Flush();
+        return status;
     }
     catch (CFileException* e)
     {
