@@ -1,22 +1,32 @@
-// Configuration image: reading, printing, writing and looking up a generated
-// image of 20,000 records, 10,000 of them under one key, so that work growing
-// with the square of the record count shows at once.
+// Configuration image: reading, printing, writing and looking up generated
+// images of 2,000, 20,000 and 200,000 records, half of them under one key, so
+// that work growing with the square of the record count shows at once. Each
+// piece of work runs next to its stdio limit on the same bytes (reading them
+// with fread; reading them and writing as much text with fwrite; fwrite,
+// fsync and rename), and the summary after the benchmarks prints the ratios
+// (targets: within 3x of the limit) and the growth from 20,000 to 200,000
+// records.
 #include "sram/sram.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 constexpr DWORD kMagic = 0x57440001;
-constexpr int kRecordCount = 20000;
+constexpr int kRecordCounts[] = {2000, 20000, 200000};
 
 // A big-endian model: 2-byte types aligned to 2, 4-byte types aligned to 2.
 std::string Definition()
@@ -47,11 +57,12 @@ std::string Definition()
     return text.str();
 }
 
-// 10,000 users, 5,000 ISDN map entries, 2,500 dial circuits and 2,500 patches.
-void Fill(CSRAMFile& image)
+// Half users, a quarter ISDN map entries, an eighth dial circuits and an
+// eighth patches.
+void Fill(CSRAMFile& image, int records)
 {
     image.SetHostName("bench");
-    for (int i = 0; i < kRecordCount; ++i)
+    for (int i = 0; i < records; ++i)
     {
         CString text;
         text.Format("item-%d", i);
@@ -87,7 +98,8 @@ void Fill(CSRAMFile& image)
     }
 }
 
-// The catalogue and a written image, made once.
+// The catalogue and a written image of each size, made once; the listing's
+// length is measured once per image.
 struct Fixture
 {
     Fixture()
@@ -97,22 +109,43 @@ struct Fixture
         const std::string definition = directory + "/routers.ini";
         std::ofstream(definition) << Definition();
         models = std::make_unique<CModelList>(CString(definition.c_str()));
-        path = directory + "/image.srm";
-        CSRAMFile image;
-        image.SetRouterModel(models->GetRouterDefinitionFromMagic(kMagic));
-        Fill(image);
-        image.WriteSRAMFile(path.c_str());
     }
     ~Fixture()
     {
-        std::remove(path.c_str());
+        for (const auto& [records, path] : paths)
+            std::remove(path.c_str());
         std::remove((directory + "/routers.ini").c_str());
+        std::remove(Output().c_str());
         rmdir(directory.c_str());
     }
 
+    const std::string& Image(int records)
+    {
+        auto found = paths.find(records);
+        if (found != paths.end())
+            return found->second;
+        const std::string path = directory + "/image-" + std::to_string(records) + ".srm";
+        CSRAMFile image;
+        image.SetRouterModel(models->GetRouterDefinitionFromMagic(kMagic));
+        Fill(image, records);
+        image.WriteSRAMFile(path.c_str());
+        CSRAMFile printer;
+        CMemFile listing(1 << 20);
+        printer.PrintSRAMFile(path.c_str(), models.get(), &listing);
+        textBytes[records] = static_cast<std::size_t>(listing.GetLength());
+        return paths[records] = path;
+    }
+    std::size_t TextBytes(int records)
+    {
+        Image(records);
+        return textBytes[records];
+    }
+    std::string Output() const { return directory + "/output"; }
+
     std::string directory;
-    std::string path;
     std::unique_ptr<CModelList> models;
+    std::map<int, std::string> paths;
+    std::map<int, std::size_t> textBytes;
 };
 
 Fixture& Shared()
@@ -121,54 +154,141 @@ Fixture& Shared()
     return fixture;
 }
 
+// ---- The work
+
+void ReadImage(const std::string& path)
+{
+    CSRAMFile image;
+    if (image.ReadSRAMFile(path.c_str(), Shared().models.get()) != SRAM_FILE_COMPLETE)
+        std::abort();
+    benchmark::DoNotOptimize(image.GetRecordCount());
+}
+
+// The listing into a file, as the viewer and the listing programs print it.
+void PrintImage(const std::string& path)
+{
+    CSRAMFile image;
+    CFile listing(Shared().Output().c_str(), CFile::modeCreate | CFile::modeWrite);
+    if (image.PrintSRAMFile(path.c_str(), Shared().models.get(), &listing) != SRAM_FILE_COMPLETE)
+        std::abort();
+    listing.Close();
+}
+
+void WriteImage(CSRAMFile& image)
+{
+    image.WriteSRAMFile(Shared().Output().c_str());
+}
+
+// ---- The stdio limits
+
+std::vector<char> ReadBytes(const std::string& path)
+{
+    std::vector<char> bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == NULL)
+        std::abort();
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return bytes;
+}
+
+void ReadLimit(const std::string& path)
+{
+    benchmark::DoNotOptimize(ReadBytes(path).size());
+}
+
+// Reading the image and writing as many text bytes, in lines of 40.
+void PrintLimit(const std::string& path, std::size_t textBytes)
+{
+    benchmark::DoNotOptimize(ReadBytes(path).size());
+    FILE* file = std::fopen(Shared().Output().c_str(), "wb");
+    if (file == NULL)
+        std::abort();
+    static const char line[] = "    Field Name                   = 1234\n";
+    const std::size_t length = sizeof line - 1;
+    for (std::size_t done = 0; done < textBytes; done += length)
+        std::fwrite(line, 1, std::min(length, textBytes - done), file);
+    std::fclose(file);
+}
+
+// The image's bytes to a temporary file, synced and renamed over the output.
+void WriteLimit(const std::vector<char>& bytes)
+{
+    const std::string temporary = Shared().Output() + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == NULL)
+        std::abort();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fflush(file);
+    fsync(fileno(file));
+    std::fclose(file);
+    std::rename(temporary.c_str(), Shared().Output().c_str());
+}
+
+// ---- Benchmarks
+
 void BM_ReadImage(benchmark::State& state)
 {
-    Fixture& fixture = Shared();
+    const std::string& path = Shared().Image(static_cast<int>(state.range(0)));
     for (auto _ : state)
-    {
-        CSRAMFile image;
-        if (image.ReadSRAMFile(fixture.path.c_str(), fixture.models.get()) != SRAM_FILE_COMPLETE)
-            state.SkipWithError("the image did not read");
-        benchmark::DoNotOptimize(image.GetRecordCount());
-    }
-    state.SetItemsProcessed(state.iterations() * kRecordCount);
+        ReadImage(path);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReadImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadImage)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLimit(benchmark::State& state)
+{
+    const std::string& path = Shared().Image(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        ReadLimit(path);
+}
+BENCHMARK(BM_ReadLimit)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_PrintImage(benchmark::State& state)
 {
-    Fixture& fixture = Shared();
+    const std::string& path = Shared().Image(static_cast<int>(state.range(0)));
     for (auto _ : state)
-    {
-        CSRAMFile image;
-        CMemFile listing(1 << 20);
-        if (image.PrintSRAMFile(fixture.path.c_str(), fixture.models.get(), &listing) != SRAM_FILE_COMPLETE)
-            state.SkipWithError("the image did not print");
-        benchmark::DoNotOptimize(listing.GetLength());
-    }
-    state.SetItemsProcessed(state.iterations() * kRecordCount);
+        PrintImage(path);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PrintImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintImage)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_PrintLimit(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    const std::string& path = Shared().Image(records);
+    const std::size_t textBytes = Shared().TextBytes(records);
+    for (auto _ : state)
+        PrintLimit(path, textBytes);
+}
+BENCHMARK(BM_PrintLimit)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteImage(benchmark::State& state)
 {
-    Fixture& fixture = Shared();
     CSRAMFile image;
-    image.ReadSRAMFile(fixture.path.c_str(), fixture.models.get());
-    const std::string out = fixture.directory + "/written.srm";
+    image.ReadSRAMFile(Shared().Image(static_cast<int>(state.range(0))).c_str(), Shared().models.get());
     for (auto _ : state)
-        image.WriteSRAMFile(out.c_str());
-    std::remove(out.c_str());
-    state.SetItemsProcessed(state.iterations() * kRecordCount);
+        WriteImage(image);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_WriteImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteImage)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteLimit(benchmark::State& state)
+{
+    const std::vector<char> bytes = ReadBytes(Shared().Image(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        WriteLimit(bytes);
+}
+BENCHMARK(BM_WriteLimit)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // The listing's way through an image: every instance of a key by number.
 void BM_FindEveryInstance(benchmark::State& state)
 {
-    Fixture& fixture = Shared();
     CSRAMFile image;
-    image.ReadSRAMFile(fixture.path.c_str(), fixture.models.get());
+    image.ReadSRAMFile(Shared().Image(20000).c_str(), Shared().models.get());
     for (auto _ : state)
     {
         const WORD count = image.GetInstanceCount(2, 26);
@@ -178,6 +298,68 @@ void BM_FindEveryInstance(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * image.GetInstanceCount(2, 26));
 }
 BENCHMARK(BM_FindEveryInstance)->Unit(benchmark::kMillisecond);
+
+// ---- The summary
+
+// The median of five timed runs, in seconds.
+template <class Work> double Median(Work work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
+void PrintSummary()
+{
+    Fixture& fixture = Shared();
+    std::map<int, double> read, print, write;
+    std::printf("\n%-8s %-6s %12s %12s %8s\n", "records", "work", "library ms", "stdio ms", "ratio");
+    for (const int records : kRecordCounts)
+    {
+        const std::string& path = fixture.Image(records);
+        const std::size_t textBytes = fixture.TextBytes(records);
+        const std::vector<char> bytes = ReadBytes(path);
+        CSRAMFile image;
+        image.ReadSRAMFile(path.c_str(), fixture.models.get());
+
+        read[records] = Median([&] { ReadImage(path); });
+        const double readLimit = Median([&] { ReadLimit(path); });
+        print[records] = Median([&] { PrintImage(path); });
+        const double printLimit = Median([&] { PrintLimit(path, textBytes); });
+        write[records] = Median([&] { WriteImage(image); });
+        const double writeLimit = Median([&] { WriteLimit(bytes); });
+        std::printf("%-8d %-6s %12.2f %12.2f %8.2f\n", records, "read", read[records] * 1e3, readLimit * 1e3,
+                    read[records] / readLimit);
+        std::printf("%-8d %-6s %12.2f %12.2f %8.2f\n", records, "print", print[records] * 1e3,
+                    printLimit * 1e3, print[records] / printLimit);
+        std::printf("%-8d %-6s %12.2f %12.2f %8.2f\n", records, "write", write[records] * 1e3,
+                    writeLimit * 1e3, write[records] / writeLimit);
+    }
+    std::printf("(ratio: library time / stdio time on the same bytes; target 3 or below)\n");
+    std::printf("growth 20000 -> 200000 records: read %.2fx, print %.2fx, write %.2fx the time (limit 12)\n",
+                read[200000] / read[20000], print[200000] / print[20000], write[200000] / write[20000]);
+}
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The summary runs every piece of work: it is left out when only some
+    // benchmarks are asked for.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i)
+        filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!filtered)
+        PrintSummary();
+    return 0;
+}

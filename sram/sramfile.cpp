@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace
@@ -28,6 +29,129 @@ void ReadExactly(CFile& file, void* buffer, UINT count)
     if (count > 0 && file.Read(buffer, count) != count)
         ThrowEndOfFile(file.GetFilePath());
 }
+
+// An open file read through a buffer of its own: the walk asks for a few
+// bytes at a time (six header bytes, then a body), the file is read in large
+// pieces. Only what the walk uses is provided: reading, the position, a seek,
+// the length and the path.
+class CBufferedReadFile : public CFile
+{
+public:
+    explicit CBufferedReadFile(CFile& file) : m_File(file), m_Start(file.GetPosition()) {}
+
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        BYTE* out = static_cast<BYTE*>(lpBuf);
+        UINT done = 0;
+        while (done < nCount)
+        {
+            if (m_Next == m_Filled)
+            {
+                // A request larger than the buffer goes to the file directly.
+                if (nCount - done >= kBufferSize)
+                {
+                    m_Start += m_Filled;
+                    m_Next = m_Filled = 0;
+                    const UINT got = m_File.Read(out + done, nCount - done);
+                    m_Start += got;
+                    return done + got;
+                }
+                if (!Fill())
+                    break;
+            }
+            const UINT take = std::min<UINT>(nCount - done, m_Filled - m_Next);
+            std::memcpy(out + done, m_Buffer.get() + m_Next, take);
+            m_Next += take;
+            done += take;
+        }
+        return done;
+    }
+
+    ULONGLONG GetPosition() const override { return m_Start + m_Next; }
+
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override
+    {
+        if (nFrom == CFile::begin && lOff >= 0 && static_cast<ULONGLONG>(lOff) >= m_Start &&
+            static_cast<ULONGLONG>(lOff) <= m_Start + m_Filled)
+        {
+            m_Next = static_cast<UINT>(static_cast<ULONGLONG>(lOff) - m_Start);
+            return m_Start + m_Next;
+        }
+        if (nFrom == CFile::current)
+            return Seek(static_cast<LONGLONG>(GetPosition()) + lOff, CFile::begin);
+        m_Start = m_File.Seek(lOff, nFrom);
+        m_Next = m_Filled = 0;
+        return m_Start;
+    }
+
+    ULONGLONG GetLength() const override { return m_File.GetLength(); }
+    CString GetFilePath() const override { return m_File.GetFilePath(); }
+
+private:
+    static constexpr UINT kBufferSize = 64 * 1024;
+
+    // The next piece of the file into the empty buffer; false at its end.
+    bool Fill()
+    {
+        if (!m_Buffer)
+            m_Buffer = std::make_unique<BYTE[]>(kBufferSize);
+        m_Start += m_Filled;
+        m_Next = 0;
+        m_Filled = m_File.Read(m_Buffer.get(), kBufferSize);
+        return m_Filled > 0;
+    }
+
+    CFile& m_File;
+    std::unique_ptr<BYTE[]> m_Buffer;
+    ULONGLONG m_Start; // the file position of the buffer's first byte
+    UINT m_Next = 0;   // the next byte to hand out
+    UINT m_Filled = 0; // the bytes in the buffer
+};
+
+// The listing's output written through a buffer: a record's listing is
+// written in many small pieces, the output gets them in large ones. Flush
+// hands on what is buffered; nothing is handed on when the object goes.
+class CBufferedWriteFile : public CFile
+{
+public:
+    explicit CBufferedWriteFile(CFile& file) : m_File(file) {}
+
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        if (nCount > kBufferSize - m_Used)
+        {
+            Flush();
+            if (nCount >= kBufferSize)
+            {
+                m_File.Write(lpBuf, nCount);
+                return;
+            }
+        }
+        if (!m_Buffer)
+            m_Buffer = std::make_unique<BYTE[]>(kBufferSize);
+        std::memcpy(m_Buffer.get() + m_Used, lpBuf, nCount);
+        m_Used += nCount;
+    }
+
+    void Flush() override
+    {
+        if (m_Used == 0)
+            return;
+        // Emptied first: bytes the output refused are not offered again.
+        const UINT used = m_Used;
+        m_Used = 0;
+        m_File.Write(m_Buffer.get(), used);
+    }
+
+    CString GetFilePath() const override { return m_File.GetFilePath(); }
+
+private:
+    static constexpr UINT kBufferSize = 64 * 1024;
+
+    CFile& m_File;
+    std::unique_ptr<BYTE[]> m_Buffer;
+    UINT m_Used = 0;
+};
 
 CString FileErrorMessage(int cause)
 {
@@ -253,7 +377,38 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
         return SRAM_FILE_NOT_OPENED;
     try
     {
-        return WalkFile(file, models, print, output);
+        CBufferedReadFile buffered(file);
+        if (!print || output == NULL)
+            return WalkFile(buffered, models, print, output);
+        CBufferedWriteFile listing(*output);
+        SRAM_FILE_STATUS status;
+        try
+        {
+            status = WalkFile(buffered, models, print, &listing);
+        }
+        catch (CException* e)
+        {
+            // What was listed before the failure stays listed. The output
+            // failing then is what is reported: unbuffered, its write would
+            // have failed before the walk did.
+            try
+            {
+                listing.Flush();
+            }
+            catch (CException*)
+            {
+                e->Delete();
+                throw;
+            }
+            throw;
+        }
+        catch (...)
+        {
+            listing.Flush();
+            throw;
+        }
+        listing.Flush();
+        return status;
     }
     catch (CFileException* e)
     {
@@ -300,10 +455,11 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
     m_HostName = CString(name, static_cast<int>(nameLength));
     file.Seek(sizeof(magic) + nameLength + 1, CFile::begin);
 
+    // One array for every record: ReadRecord sizes it to each record, and
+    // its storage is kept from one record to the next.
     CByteArray raw;
     for (;;)
     {
-        raw.RemoveAll();
         ReadRecord(file, raw);
         std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, this));
         if (record->GetBlockNum() == 0 && record->GetRecordNum() == 0)

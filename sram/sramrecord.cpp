@@ -15,6 +15,8 @@ namespace
 constexpr UINT kHeaderLength = 6;
 constexpr UINT kMaxBodyLength = 0xFFFF;
 constexpr WORD kMaxMemberWidth = 8;
+// The storage an encoded record starts with, and grows by.
+constexpr INT_PTR kBodyStorage = 4096;
 
 BYTE ByteAt(const CByteArray& array, UINT position)
 {
@@ -99,7 +101,11 @@ void CSRAMRecord::FormatRecord(CByteArray& array)
             m_BlockNum, m_RecordNum);
         throw new CAppException(message);
     }
+    // The record's storage is made once, large enough for the bodies of
+    // nearly every record (a longer body grows by as much again); the header
+    // positions are zero until FormatSRAMHeader fills them.
     array.RemoveAll();
+    array.SetSize(kHeaderLength, kBodyStorage);
     UINT offset = kHeaderLength;
     ProcessRecord(array, offset, TRUE);
     if (offset - kHeaderLength > kMaxBodyLength)

@@ -432,6 +432,66 @@ TEST_F(SRAMFileTest, MemoryExhaustionIsReportedAndPassedOn)
               m_prompter.Texts());
 }
 
+// An image and a listing much longer than the pieces the file is read and
+// the listing written in: every record is read, written again to the same
+// bytes, and listed whole in file order.
+TEST_F(SRAMFileTest, ALongImageIsReadWrittenAndListedWhole)
+{
+    constexpr int kCount = 20000;
+    CSRAMFile written;
+    written.SetRouterModel(BigModel());
+    written.SetHostName("long");
+    for (int i = 0; i < kCount; ++i)
+    {
+        auto* maxp = new CMAXPRecord;
+        maxp->set_maxp(static_cast<WORD>(i));
+        written.AddRecord(maxp);
+    }
+    const std::string bytes = Write(written);
+    ASSERT_GT(bytes.size(), 128u * 1024);
+
+    CSRAMFile image;
+    ASSERT_EQ(SRAM_FILE_COMPLETE, image.ReadSRAMFile(Path("image.srm").c_str(), StandardModels()));
+    EXPECT_EQ("long", std::string(image.GetHostName()));
+    ASSERT_EQ(kCount, image.GetInstanceCount(2, 2));
+    EXPECT_EQ(Hex(bytes), Hex(Write(image, "again.srm")));
+
+    CMemFile expected;
+    for (WORD instance = 1; instance <= kCount; ++instance)
+        image.FindRecord(2, 2, instance)->PrintRecord(&expected);
+    CSRAMFile printer;
+    CMemFile listing;
+    ASSERT_EQ(SRAM_FILE_COMPLETE,
+              printer.PrintSRAMFile(Path("image.srm").c_str(), StandardModels(), &listing));
+    EXPECT_GT(listing.GetLength(), 256u * 1024);
+    EXPECT_EQ(Contents(expected), Contents(listing));
+    EXPECT_TRUE(m_prompter.Texts().empty());
+}
+
+// A truncated image listed to an output that fails: the output's failure is
+// what is reported, as it came first.
+TEST_F(SRAMFileTest, AFailingListingOutputIsReportedBeforeATruncation)
+{
+    class FullDisk : public CMemFile
+    {
+    public:
+        void Write(const void*, UINT) override { AfxThrowFileException(CFileException::diskFull); }
+    };
+    CSRAMFile written;
+    written.SetRouterModel(BigModel());
+    written.AddRecord(new CMRINGRecord);
+    auto* maxp = new CMAXPRecord;
+    maxp->set_maxp(1);
+    written.AddRecord(maxp);
+    const std::string bytes = Write(written);
+    const std::string path = WriteBytes(bytes.substr(0, bytes.size() - 10));
+
+    CSRAMFile image;
+    FullDisk output;
+    EXPECT_EQ(SRAM_FILE_ERROR, image.PrintSRAMFile(path.c_str(), StandardModels(), &output));
+    EXPECT_EQ(std::vector<std::string>{"Cannot Open File. The disk is full."}, m_prompter.Texts());
+}
+
 TEST_F(SRAMFileTest, WritingWithoutAModelIsRefused)
 {
     CSRAMFile image;
