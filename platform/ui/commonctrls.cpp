@@ -18,11 +18,19 @@ namespace ui_detail
 {
 namespace
 {
-// A window of the system's own kind: a plain widget.
+// A window of the system's own kind: a plain widget whose paint events
+// become WM_PAINT (a window that draws itself handles it).
 class PlainWindowWidget : public QWidget
 {
 public:
     PlainWindowWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (WindowRecord* record = FindRecordOfWidget(this); record != nullptr && !record->destroying)
+            ::SendMessage(record->hWnd, WM_PAINT, 0, 0);
+    }
 };
 
 class PlainWindowImpl : public ControlImpl
