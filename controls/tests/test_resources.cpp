@@ -138,6 +138,26 @@ const DialogResource kDialogs[] = {
          rc::PushButton("Cancel", IDCANCEL, 109, 109, 50, 14),
          rc::PushButton("&Help", IDHELP, 163, 109, 50, 14),
      }},
+    {IDD_DRAGLIST,
+     nullptr,
+     "Drag list",
+     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+     0,
+     0,
+     240,
+     150,
+     "MS Sans Serif",
+     8,
+     {
+         // The drag list subclasses it as it is: the template asks for the
+         // owner-drawn report.
+         rc::Control("", IDC_ROWS, WC_LISTVIEW,
+                     LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | WS_BORDER | WS_TABSTOP, 7, 7, 226,
+                     110),
+         rc::EditText(IDC_BESIDE, 7, 125, 60, 13, WS_TABSTOP),
+         rc::DefPushButton("OK", IDOK, 129, 129, 50, 14),
+         rc::PushButton("Cancel", IDCANCEL, 183, 129, 50, 14),
+     }},
 };
 
 CResourceModule g_resources(

@@ -43,6 +43,11 @@
 #define IDC_HEX 315
 #define IDC_OTHER 316
 
+// The drag list dialog
+#define IDD_DRAGLIST 320
+#define IDC_ROWS 321
+#define IDC_BESIDE 322
+
 // Colours of the test bitmaps (as #RRGGBB)
 #define COLOUR_HOST_OPEN 0x800000
 #define COLOUR_HOST_TELNET 0x008000
