@@ -1,15 +1,13 @@
 #include "controls/listctrlex.h"
 
+#include "controls/ownerdrawnrows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace
 {
-const int kLabelOffset = 4;    // the first column's text: 2 pixels in from each side
-const int kSubItemOffset = 12; // further columns: 6 pixels in from each side
-const int kSmallIconSize = 16;
-
 // The format is registered as the library loads.
 const UINT g_clipboardFormat = RegisterClipboardFormat(DRAGLIST_CLIPBOARD_FORMAT);
 
@@ -94,38 +92,12 @@ int CListCtrlEx::SetCurSel(int nIndex)
 
 CString CListCtrlEx::MakeShortString(CDC* pDC, LPCTSTR lpszLong, int nColumnLen, int nOffset)
 {
-    CString text(lpszLong != NULL ? lpszLong : "");
-    if (pDC == NULL || text.IsEmpty() || pDC->GetTextExtent(text).cx + nOffset <= nColumnLen)
-        return text;
-    static const char kDots[] = "...";
-    int dotsWidth = pDC->GetTextExtent(kDots).cx;
-    int length = text.GetLength() - 1;
-    for (; length > 1; --length)
-        if (pDC->GetTextExtent(text.Left(length)).cx + nOffset + dotsWidth <= nColumnLen)
-            break;
-    return text.Left(std::max(length, 1)) + kDots;
+    return ownerdrawn_rows::MakeShortString(pDC, lpszLong, nColumnLen, nOffset);
 }
 
 void CListCtrlEx::RepaintSelectedItems()
 {
-    CRect rectItem;
-    CRect rectLabel;
-    auto invalidateRow = [&](int nItem)
-    {
-        if (GetItemRect(nItem, &rectItem, LVIR_BOUNDS) && GetItemRect(nItem, &rectLabel, LVIR_LABEL))
-        {
-            rectItem.left = rectLabel.left;
-            InvalidateRect(&rectItem, FALSE);
-        }
-    };
-    int focused = GetNextItem(-1, LVNI_FOCUSED);
-    if (focused != -1)
-        invalidateRow(focused);
-    if (!(GetStyle() & LVS_SHOWSELALWAYS))
-        for (int nItem = GetNextItem(-1, LVNI_SELECTED); nItem != -1;
-             nItem = GetNextItem(nItem, LVNI_SELECTED))
-            invalidateRow(nItem);
-    UpdateWindow();
+    ownerdrawn_rows::RepaintSelectedRows(*this);
 }
 
 int CListCtrlEx::GetColumnCount() const
@@ -142,121 +114,17 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     if (lpDrawItemStruct == NULL)
         return;
-    CDC dc;
-    if (!dc.Attach(lpDrawItemStruct->hDC))
-        return;
-    CDC* pDC = &dc;
-    int nItem = static_cast<int>(lpDrawItemStruct->itemID);
-    CRect rcItem(lpDrawItemStruct->rcItem);
-
-    // The row's text is read whole, its image and its full state.
-    CString label = GetItemText(nItem, 0);
-    LVITEM lvi{};
-    lvi.mask = LVIF_IMAGE | LVIF_STATE;
-    lvi.iItem = nItem;
-    lvi.stateMask = 0xFFFF;
-    GetItem(&lvi);
-
-    BOOL bFocus = ::GetFocus() == m_hWnd;
-    BOOL bSelected = ((bFocus || (GetStyle() & LVS_SHOWSELALWAYS)) && (lvi.state & LVIS_SELECTED)) ||
-                     (lvi.state & LVIS_DROPHILITED);
-
-    CRect rcAllLabels;
-    GetItemRect(nItem, &rcAllLabels, LVIR_BOUNDS);
-    CRect rcLabel;
-    GetItemRect(nItem, &rcLabel, LVIR_LABEL);
-    rcAllLabels.left = rcLabel.left;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    if (m_bClientWidthSel && rcAllLabels.right < rcClient.right)
-        rcAllLabels.right = rcClient.right;
-
-    COLORREF clrTextSave;
-    if (bSelected)
-    {
-        clrTextSave = pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
-        pDC->SetBkColor(GetSysColor(COLOR_HIGHLIGHT));
-        pDC->FillSolidRect(&rcAllLabels, GetSysColor(COLOR_HIGHLIGHT));
-    }
-    else
-    {
-        clrTextSave = pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        pDC->SetBkColor(GetSysColor(COLOR_WINDOW));
-        pDC->FillSolidRect(&rcAllLabels, GetSysColor(COLOR_WINDOW));
-    }
-    pDC->SetBkMode(TRANSPARENT);
-
-    UINT nStyle = ILD_TRANSPARENT;
-    COLORREF clrImage = CLR_NONE;
-    if (lvi.state & LVIS_CUT)
-    {
-        clrImage = GetSysColor(COLOR_WINDOW);
-        nStyle = ILD_BLEND50;
-    }
-    else if (bSelected)
-    {
-        clrImage = GetSysColor(COLOR_HIGHLIGHT);
-        nStyle = ILD_BLEND50;
-    }
-
-    UINT nStateImageMask = lvi.state & LVIS_STATEIMAGEMASK;
-    if (nStateImageMask != 0)
-        if (CImageList* pStateList = GetImageList(LVSIL_STATE))
-            pStateList->Draw(pDC, static_cast<int>(nStateImageMask >> 12) - 1, rcItem.TopLeft(),
-                             ILD_TRANSPARENT);
-
-    CRect rcIcon;
-    GetItemRect(nItem, &rcIcon, LVIR_ICON);
-    if (CImageList* pImageList = GetImageList(LVSIL_SMALL); pImageList != NULL && rcItem.Width() > 1)
-        pImageList->DrawEx(pDC, lvi.iImage, rcIcon.TopLeft(), CSize(kSmallIconSize, kSmallIconSize),
-                           m_clrBkgnd, clrImage, nStyle | (lvi.state & LVIS_OVERLAYMASK));
-
-    // The first column.
-    rcLabel.right -= m_cxStateImageOffset;
-    CString shown = MakeShortString(pDC, label, rcLabel.Width(), kLabelOffset);
-    CRect rcText = rcLabel;
-    rcText.left += kLabelOffset / 2;
-    rcText.right -= kLabelOffset / 2;
-    pDC->DrawText(shown, &rcText, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_VCENTER);
-
-    // The other columns.
-    LVCOLUMN lvc{};
-    lvc.mask = LVCF_FMT | LVCF_WIDTH;
-    CRect rcCol = rcLabel;
-    rcCol.right = rcLabel.right + m_cxStateImageOffset;
-    for (int nColumn = 1; GetColumn(nColumn, &lvc); ++nColumn)
-    {
-        rcCol.left = rcCol.right;
-        rcCol.right += lvc.cx;
-        CString text = GetItemText(nItem, nColumn);
-        if (text.IsEmpty())
-            continue;
-        shown = MakeShortString(pDC, text, rcCol.Width(), kSubItemOffset);
-        UINT nJustify = DT_LEFT;
-        if (shown == text)
-        {
-            switch (lvc.fmt & LVCFMT_JUSTIFYMASK)
-            {
-            case LVCFMT_RIGHT:
-                nJustify = DT_RIGHT;
-                break;
-            case LVCFMT_CENTER:
-                nJustify = DT_CENTER;
-                break;
-            default:
-                break;
-            }
-        }
-        rcText = rcCol;
-        rcText.left += kSubItemOffset / 2;
-        rcText.right -= kSubItemOffset / 2;
-        pDC->DrawText(shown, &rcText, nJustify | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_VCENTER);
-    }
-
-    if ((lvi.state & LVIS_FOCUSED) && bFocus)
-        pDC->DrawFocusRect(&rcAllLabels);
-    pDC->SetTextColor(clrTextSave);
-    dc.Detach();
+    ownerdrawn_rows::RowLayout layout;
+    layout.clientWidthHighlight = m_bClientWidthSel;
+    layout.stateImageOffset = m_cxStateImageOffset;
+    layout.iconBackground = m_clrBkgnd;
+    // The further columns show the rows' sub-item texts.
+    ownerdrawn_rows::DrawRow(*this, *lpDrawItemStruct, layout,
+                             [this](int nColumn, const LVITEM& item, ownerdrawn_rows::RowCell& cell)
+                             {
+                                 cell.text = GetItemText(item.iItem, nColumn);
+                                 return !cell.text.IsEmpty();
+                             });
 }
 
 bool CListCtrlEx::HitsRow(CPoint point) const
