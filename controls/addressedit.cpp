@@ -34,14 +34,6 @@ void ShowMessage(UINT nID)
     AfxMessageBox(ControlsString(nID), MB_OK);
 }
 
-// Whether the one bits of a mask all lead (0 counts as contiguous).
-bool IsContiguousMask(DWORD mask)
-{
-    while (mask & 0x80000000UL)
-        mask <<= 1;
-    return mask == 0;
-}
-
 CString NumberFormat(int nDigits, char cell)
 {
     return CString(cell, nDigits > 0 ? nDigits : 1);
@@ -121,30 +113,22 @@ int CIpEdit::TransferAndValidate(CDataExchange* pDX, CString& address)
         return 0;
     if (pDX == NULL || !pDX->m_bSaveAndValidate)
         return 1;
-    DWORD mask = 0;
-    for (int i = 0; i < kIpFields; ++i)
-    {
-        CString field = GetFieldText(i);
-        if (field.IsEmpty())
-        {
-            ShowMessage(IDS_IP_ADDRESS_EMPTY);
-            pDX->Fail();
-        }
-        int value = std::atoi(field);
-        if (value > 255)
-        {
-            ShowMessage(IDS_IP_FIELD_RANGE);
-            pDX->Fail();
-        }
-        mask = (mask << 8) | static_cast<DWORD>(value);
-    }
     // The whole 32-bit mask is checked, as the focus-loss check does.
-    if (m_bMask && !IsContiguousMask(mask))
+    switch (multiedit::CheckIpFields(m_fields, m_bMask != FALSE))
     {
+    case multiedit::IpFault::None:
+        return 1;
+    case multiedit::IpFault::FieldMissing:
+        ShowMessage(IDS_IP_ADDRESS_EMPTY);
+        break;
+    case multiedit::IpFault::FieldRange:
+        ShowMessage(IDS_IP_FIELD_RANGE);
+        break;
+    case multiedit::IpFault::MaskGaps:
         ShowMessage(IDS_MASK_NOT_CONTIGUOUS);
-        pDX->Fail();
+        break;
     }
-    return 1;
+    pDX->Fail();
 }
 
 BOOL CIpEdit::ValidateIpEdit()
@@ -153,47 +137,21 @@ BOOL CIpEdit::ValidateIpEdit()
     GetWindowText(text);
     if (text == kEmptyIpAddress)
         return TRUE;
-    DWORD mask = 0;
-    int value = 0;
-    int digits = 0;
-    auto endField = [&]() -> BOOL
+    switch (multiedit::CheckIpText(text, m_bMask != FALSE))
     {
-        if (digits == 0)
-        {
-            ShowMessage(IDS_IP_FIELD_MISSING);
-            return FALSE;
-        }
-        if (value > 255)
-        {
-            ShowMessage(IDS_IP_FIELD_RANGE);
-            return FALSE;
-        }
-        mask = (mask << 8) | static_cast<DWORD>(value);
-        value = 0;
-        digits = 0;
+    case multiedit::IpFault::None:
         return TRUE;
-    };
-    for (int i = 0; i < text.GetLength(); ++i)
-    {
-        char ch = text[i];
-        if (ch == '.' || ch == ' ')
-        {
-            if (!endField())
-                return FALSE;
-            continue;
-        }
-        if (value <= 255) // more digits cannot bring it back in range
-            value = value * 10 + (ch - '0');
-        ++digits;
-    }
-    if (!endField())
-        return FALSE;
-    if (m_bMask && mask != 0 && !IsContiguousMask(mask))
-    {
+    case multiedit::IpFault::FieldMissing:
+        ShowMessage(IDS_IP_FIELD_MISSING);
+        break;
+    case multiedit::IpFault::FieldRange:
+        ShowMessage(IDS_IP_FIELD_RANGE);
+        break;
+    case multiedit::IpFault::MaskGaps:
         ShowMessage(IDS_MASK_NOT_CONTIGUOUS);
-        return FALSE;
+        break;
     }
-    return TRUE;
+    return FALSE;
 }
 
 void CIpEdit::AddNoValidateWnd(CWnd* pWnd)

@@ -11,7 +11,6 @@ namespace
 const int kCaretWidth = 1;
 const int kCaretHeight = 15;
 const int kTextTop = 2;
-const int kFirstFieldX = 2;
 const int kDefaultDigitCellWidth = 7;
 const int kDefaultHexCellWidth = 9;
 const int kDefaultSeparatorWidth = 3;
@@ -33,16 +32,6 @@ SharedFontRecord& SharedFonts()
 {
     static SharedFontRecord record;
     return record;
-}
-
-bool IsHexDigit(UINT nChar)
-{
-    return nChar < 0x80 && std::isxdigit(static_cast<int>(nChar)) != 0;
-}
-
-bool IsDecimalDigit(UINT nChar)
-{
-    return nChar >= '0' && nChar <= '9';
 }
 
 // A font like the stock one with the given height and normal weight.
@@ -120,7 +109,6 @@ CMultiEdit::~CMultiEdit()
 {
     if (m_hWnd != NULL)
         DestroyWindow();
-    ResetFields();
     ReleaseFonts();
     if (m_pHolder != NULL)
     {
@@ -130,16 +118,6 @@ CMultiEdit::~CMultiEdit()
         delete m_pHolder;
         m_pHolder = NULL;
     }
-}
-
-void CMultiEdit::ResetFields()
-{
-    for (FieldType* field : m_fields)
-        delete field;
-    m_fields.clear();
-    m_undoTexts.clear();
-    m_separators.clear();
-    m_separatorWidths.clear();
 }
 
 void CMultiEdit::ReleaseFonts()
@@ -181,9 +159,21 @@ BOOL CMultiEdit::Create(CFont* pFont, LPCTSTR lpszText, const RECT& rect, CWnd* 
     if (!CWnd::Create(NULL, "", style, rect, pParent, 0xFFFF))
         return FALSE;
     SetupFonts(pFont != NULL ? pFont : pParent->GetFont());
-    ParseFormatString(lpszFormat);
+    // A format beginning or ending with a separator, or with two in a row,
+    // gives a field without cells that takes no input.
+    m_fields.ParseFormat(lpszFormat, false);
+    m_fields.SetCellWidths(m_nDigitCellWidth, m_nHexCellWidth);
+    m_separatorWidths.clear();
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(m_pSeparatorFont);
+    for (const CString& separator : m_fields.Separators())
+    {
+        int width = dc.GetTextExtent(separator).cx;
+        m_separatorWidths.push_back(width > 0 ? width : kDefaultSeparatorWidth);
+    }
+    dc.SelectObject(pOld);
+    m_fields.Layout(m_separatorWidths);
     GetClientRect(&m_rectClient);
-    LayoutFields();
     SetWindowText(lpszText != NULL ? lpszText : "");
     return TRUE;
 }
@@ -231,44 +221,7 @@ int CMultiEdit::TransferAndValidate(CDataExchange* pDX, CString& value)
     return 1;
 }
 
-// ---- Format and fonts
-
-void CMultiEdit::ParseFormatString(LPCTSTR lpszFormat)
-{
-    if (!m_fields.empty() || lpszFormat == NULL)
-        return;
-    auto* field = new FieldType;
-    m_fields.push_back(field);
-    for (LPCTSTR at = lpszFormat; *at != '\0'; ++at)
-    {
-        if (*at == 'n' || *at == 'x')
-        {
-            field->type = *at;
-            ++field->width;
-            continue;
-        }
-        m_separators.push_back(CString(*at, 1));
-        field = new FieldType;
-        m_fields.push_back(field);
-    }
-    // A field without cells (a format beginning or ending with a separator,
-    // or two in a row) keeps the decimal type and takes no input.
-    for (FieldType* each : m_fields)
-    {
-        each->font = each->type == 'x' ? m_pHexFont : m_pDigitFont;
-        each->cellWidth = each->type == 'x' ? m_nHexCellWidth : m_nDigitCellWidth;
-    }
-    m_undoTexts.assign(m_fields.size(), CString());
-    m_separatorWidths.clear();
-    CClientDC dc(this);
-    CFont* pOld = dc.SelectObject(m_pSeparatorFont);
-    for (const CString& separator : m_separators)
-    {
-        int width = dc.GetTextExtent(separator).cx;
-        m_separatorWidths.push_back(width > 0 ? width : kDefaultSeparatorWidth);
-    }
-    dc.SelectObject(pOld);
-}
+// ---- Fonts
 
 void CMultiEdit::SetupFonts(CFont* pFont)
 {
@@ -309,107 +262,31 @@ void CMultiEdit::SetupFonts(CFont* pFont)
     }
 }
 
-int CMultiEdit::SeparatorWidth(int nField) const
-{
-    if (nField < 0 || nField >= static_cast<int>(m_separatorWidths.size()))
-        return kDefaultSeparatorWidth;
-    return m_separatorWidths[static_cast<size_t>(nField)];
-}
-
-CString CMultiEdit::GetSeparator(int nField) const
-{
-    if (nField < 0 || nField >= static_cast<int>(m_separators.size()))
-        return CString();
-    return m_separators[static_cast<size_t>(nField)];
-}
-
-void CMultiEdit::LayoutFields()
-{
-    int x = kFirstFieldX;
-    for (size_t i = 0; i < m_fields.size(); ++i)
-    {
-        m_fields[i]->startX = x;
-        x += m_fields[i]->width * m_fields[i]->cellWidth;
-        if (i + 1 < m_fields.size())
-            x += SeparatorWidth(static_cast<int>(i));
-    }
-}
-
 // ---- Fields and caret
 
 CString CMultiEdit::GetFieldText(int nField) const
 {
-    if (nField < 0 || nField >= GetFieldCount())
+    if (nField < 0 || nField >= m_fields.Count())
         return CString();
-    return m_fields[static_cast<size_t>(nField)]->text;
-}
-
-void CMultiEdit::SetFieldText(int nField, const CString& text)
-{
-    if (nField < 0 || nField >= GetFieldCount())
-        return;
-    FieldType* field = m_fields[static_cast<size_t>(nField)];
-    field->text = text.Left(field->width);
-    field->text.MakeUpper();
+    return m_fields.At(nField).text;
 }
 
 int CMultiEdit::GetCaretCell() const
 {
-    if (m_nCaretCell >= 0)
-        return m_nCaretCell;
-    return m_nCurrentField < GetFieldCount()
-               ? m_fields[static_cast<size_t>(m_nCurrentField)]->text.GetLength()
-               : 0;
+    return m_fields.CaretPosition();
 }
 
-void CMultiEdit::MoveCaret(int nField, int nPosition)
+void CMultiEdit::ShowCaretAt(int x)
 {
-    if (m_fields.empty())
-        return;
-    nField = std::clamp(nField, 0, GetFieldCount() - 1);
-    const FieldType* field = m_fields[static_cast<size_t>(nField)];
-    int length = field->text.GetLength();
-    nPosition = std::clamp(nPosition, 0, length);
-    m_nCurrentField = nField;
-    m_nCaretCell = nPosition < length ? nPosition : -1;
-    m_nPreviousCell = nPosition - 1;
-    if (::AfxGetCaretOwner() == m_hWnd && m_hWnd != NULL)
-        ::SetCaretPos(field->startX + nPosition * field->cellWidth, kTextTop);
-}
-
-void CMultiEdit::SetEditDetails(int x)
-{
-    if (m_fields.empty())
-        return;
-    int nField = 0;
-    for (int i = 0; i < GetFieldCount(); ++i)
-        if (m_fields[static_cast<size_t>(i)]->startX - 2 < x)
-            nField = i;
-    const FieldType* field = m_fields[static_cast<size_t>(nField)];
-    int length = field->text.GetLength();
-    int position = length;
-    for (int k = 0; k < length; ++k)
-        if (x < field->startX + k * field->cellWidth + 2)
-        {
-            position = k;
-            break;
-        }
-    MoveCaret(nField, position);
-    m_bLastFieldEntered = FALSE;
-}
-
-void CMultiEdit::PadHexFields()
-{
-    for (FieldType* field : m_fields)
-        if (field->type == 'x' && !field->text.IsEmpty() && field->text.GetLength() < field->width)
-            field->text = CString('0', field->width - field->text.GetLength()) + field->text;
+    if (m_hWnd != NULL && ::AfxGetCaretOwner() == m_hWnd)
+        ::SetCaretPos(x, kTextTop);
 }
 
 void CMultiEdit::SetAllSelected(BOOL bSelectAll)
 {
-    if (m_bSelectAll == bSelectAll)
+    if (m_fields.AllSelected() == (bSelectAll != FALSE))
         return;
-    m_bSelectAll = bSelectAll;
+    m_fields.SetAllSelected(bSelectAll != FALSE);
     Invalidate(FALSE);
 }
 
@@ -417,36 +294,15 @@ void CMultiEdit::SetAllSelected(BOOL bSelectAll)
 
 void CMultiEdit::PrepareEditUndo()
 {
-    m_undoTexts.resize(m_fields.size());
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        m_undoTexts[i] = m_fields[i]->text;
-    m_nUndoCaretX = 0;
-    if (m_nCurrentField < GetFieldCount())
-    {
-        const FieldType* field = m_fields[static_cast<size_t>(m_nCurrentField)];
-        m_nUndoCaretX = field->startX + GetCaretCell() * field->cellWidth;
-    }
-    m_bEditPrepared = TRUE;
+    m_fields.PrepareUndo();
 }
 
 void CMultiEdit::EditUndo()
 {
-    bool restored = false;
-    for (size_t i = 0; i < m_fields.size() && i < m_undoTexts.size(); ++i)
-        if (m_fields[i]->text != m_undoTexts[i])
-        {
-            m_fields[i]->text = m_undoTexts[i];
-            restored = true;
-        }
-    if (!restored)
+    if (!m_fields.Undo())
         return;
     Invalidate(FALSE);
-    SetEditDetails(m_nUndoCaretX);
-}
-
-CWnd* CMultiEdit::GetNotifyWindow()
-{
-    return m_pHolder != NULL ? static_cast<CWnd*>(m_pHolder) : this;
+    ShowCaretAt(m_fields.CaretX());
 }
 
 void CMultiEdit::NotifyParent(UINT nCode)
@@ -461,12 +317,10 @@ void CMultiEdit::NotifyParent(UINT nCode)
 
 void CMultiEdit::NotifyChangedFields()
 {
-    if (!m_bEditPrepared)
+    if (!m_fields.TakePrepared())
         return;
-    m_bEditPrepared = FALSE;
-    for (size_t i = 0; i < m_fields.size() && i < m_undoTexts.size(); ++i)
-        if (m_fields[i]->text != m_undoTexts[i])
-            NotifyParent(EN_CHANGE);
+    for (int changed = m_fields.ChangedFieldCount(); changed > 0; --changed)
+        NotifyParent(EN_CHANGE);
 }
 
 // ---- Copy, cut and paste hooks
@@ -488,21 +342,21 @@ void CMultiEdit::EditPaste()
 
 void CMultiEdit::CopyToStore(std::vector<CString>& store, BOOL bCut)
 {
-    if (!m_bSelectAll)
+    if (!m_fields.AllSelected())
     {
         MessageBeep(static_cast<UINT>(-1));
         return;
     }
     SetAllSelected(FALSE);
-    store.assign(m_fields.size(), CString());
-    for (size_t i = 0; i < m_fields.size(); ++i)
+    store.assign(static_cast<size_t>(m_fields.Count()), CString());
+    for (int i = 0; i < m_fields.Count(); ++i)
     {
-        store[i] = m_fields[i]->text;
+        store[static_cast<size_t>(i)] = m_fields.At(i).text;
         if (bCut)
-            m_fields[i]->text.Empty();
+            m_fields.At(i).text.Empty();
     }
     if (bCut)
-        MoveCaret(0, 0);
+        ShowCaretAt(m_fields.MoveCaret(0, 0));
     Invalidate(FALSE);
 }
 
@@ -518,9 +372,9 @@ void CMultiEdit::PasteFromStore(const std::vector<CString>& store)
         return;
     }
     SetAllSelected(FALSE);
-    for (size_t i = 0; i < m_fields.size() && i < store.size(); ++i)
-        SetFieldText(static_cast<int>(i), store[i]);
-    MoveCaret(0, 0);
+    for (int i = 0; i < m_fields.Count() && i < static_cast<int>(store.size()); ++i)
+        m_fields.SetFieldText(i, store[static_cast<size_t>(i)]);
+    ShowCaretAt(m_fields.MoveCaret(0, 0));
     Invalidate(FALSE);
 }
 
@@ -528,47 +382,11 @@ void CMultiEdit::PasteFromStore(const std::vector<CString>& store)
 
 LRESULT CMultiEdit::OnSetText(WPARAM, LPARAM lParam)
 {
-    CString text(reinterpret_cast<LPCTSTR>(lParam));
-    if (text.IsEmpty())
-    {
-        for (FieldType* field : m_fields)
-            field->text.Empty();
-    }
-    else if (!m_fields.empty())
-    {
-        text.MakeUpper();
-        CString accumulator;
-        int nField = 0;
-        int length = text.GetLength();
-        for (int i = 0; i < length && nField < GetFieldCount(); ++i)
-        {
-            char ch = text[i];
-            FieldType* field = m_fields[static_cast<size_t>(nField)];
-            if (IsHexDigit(static_cast<BYTE>(ch)))
-            {
-                if ((!IsDecimalDigit(static_cast<BYTE>(ch)) && field->type == 'n') ||
-                    accumulator.GetLength() >= field->width)
-                    break;
-                accumulator += ch;
-                if (i == length - 1)
-                    field->text = accumulator;
-                continue;
-            }
-            if (CString(ch, 1) != GetSeparator(nField))
-                break;
-            field->text = accumulator;
-            accumulator.Empty();
-            if (nField == GetFieldCount() - 1)
-                break;
-            ++nField;
-            if (i == length - 1)
-                m_fields[static_cast<size_t>(nField)]->text.Empty();
-        }
-    }
-    MoveCaret(0, 0);
+    m_fields.SetText(CString(reinterpret_cast<LPCTSTR>(lParam)));
+    ShowCaretAt(m_fields.CaretX());
     Invalidate(FALSE);
-    PrepareEditUndo();
-    m_bEditPrepared = FALSE;
+    m_fields.PrepareUndo();
+    m_fields.TakePrepared();
     return TRUE;
 }
 
@@ -578,14 +396,7 @@ LRESULT CMultiEdit::OnGetText(WPARAM wParam, LPARAM lParam)
     int size = static_cast<int>(wParam);
     if (buffer == NULL || size <= 0)
         return 0;
-    PadHexFields();
-    CString text;
-    for (size_t i = 0; i < m_fields.size(); ++i)
-    {
-        text += m_fields[i]->text;
-        if (i + 1 < m_fields.size())
-            text += GetSeparator(static_cast<int>(i));
-    }
+    CString text = m_fields.GetText(true);
     int length = std::min(text.GetLength(), size - 1);
     std::memcpy(buffer, static_cast<LPCTSTR>(text), static_cast<size_t>(length));
     buffer[length] = '\0';
@@ -594,10 +405,7 @@ LRESULT CMultiEdit::OnGetText(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMultiEdit::OnGetTextLength(WPARAM, LPARAM)
 {
-    int length = static_cast<int>(m_separators.size());
-    for (const FieldType* field : m_fields)
-        length += field->width;
-    return length;
+    return m_fields.MaxLength();
 }
 
 // ---- Painting
@@ -606,10 +414,10 @@ void CMultiEdit::OnPaint()
 {
     CPaintDC dc(this);
     GetClientRect(&m_rectClient);
-    LayoutFields();
+    m_fields.Layout(m_separatorWidths);
     bool focused = ::GetFocus() == m_hWnd;
     COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
-    if (m_bSelectAll && focused)
+    if (m_fields.AllSelected() && focused)
     {
         CRect highlight = m_rectClient;
         highlight.DeflateRect(2, 2);
@@ -631,18 +439,17 @@ void CMultiEdit::OnPaint()
         textColour = GetSysColor(COLOR_GRAYTEXT);
     dc.SetTextColor(textColour);
     dc.SetBkMode(TRANSPARENT);
-    for (size_t i = 0; i < m_fields.size(); ++i)
+    for (int i = 0; i < m_fields.Count(); ++i)
     {
-        const FieldType* field = m_fields[i];
-        CFont* pOld = dc.SelectObject(field->font);
-        for (int k = 0; k < field->text.GetLength(); ++k)
-            dc.TextOut(field->startX + k * field->cellWidth, kTextTop, CString(field->text[k], 1));
+        const multiedit::Field& field = m_fields.At(i);
+        CFont* pOld = dc.SelectObject(field.type == 'x' ? m_pHexFont : m_pDigitFont);
+        for (int k = 0; k < field.text.GetLength(); ++k)
+            dc.TextOut(field.startX + k * field.cellWidth, kTextTop, CString(field.text[k], 1));
         dc.SelectObject(pOld);
-        if (i + 1 < m_fields.size())
+        if (i + 1 < m_fields.Count())
         {
             pOld = dc.SelectObject(m_pSeparatorFont);
-            dc.TextOut(field->startX + field->width * field->cellWidth, kTextTop,
-                       GetSeparator(static_cast<int>(i)));
+            dc.TextOut(field.startX + field.width * field.cellWidth, kTextTop, m_fields.Separator(i));
             dc.SelectObject(pOld);
         }
     }
@@ -660,9 +467,7 @@ UINT CMultiEdit::OnGetDlgCode()
 
 void CMultiEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    (void)nRepCnt;
-    (void)nFlags;
-    if (m_fields.empty())
+    if (m_fields.Empty())
         return;
     switch (nChar)
     {
@@ -687,61 +492,22 @@ void CMultiEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_BACK:
         break; // handled as a key
     default:
-    {
-        FieldType* field = m_fields[static_cast<size_t>(m_nCurrentField)];
-        bool isLastField = m_nCurrentField == GetFieldCount() - 1;
-        if (IsDecimalDigit(nChar) || (field->type == 'x' && IsHexDigit(nChar)))
+        switch (m_fields.TypeCharacter(nChar))
         {
-            if (m_bSelectAll)
-                field->text.Empty();
-            int position = std::min(GetCaretCell(), field->text.GetLength());
-            if (position >= field->width)
-            {
-                MessageBeep(static_cast<UINT>(-1));
-                break;
-            }
-            PrepareEditUndo();
-            char ch = static_cast<char>(std::toupper(static_cast<int>(nChar)));
-            if (position < field->text.GetLength())
-                field->text.SetAt(position, ch);
-            else
-                field->text += ch;
-            if (m_bLastFieldEntered && isLastField)
-            {
-                field->text = field->text.Left(1);
-                m_bLastFieldEntered = FALSE;
-            }
-            if (position == field->width - 1 && !isLastField)
-                MoveCaret(m_nCurrentField + 1, 0);
-            else
-                MoveCaret(m_nCurrentField, position + 1);
+        case multiedit::Typed::Refused:
+            MessageBeep(static_cast<UINT>(-1));
+            break;
+        case multiedit::Typed::Changed:
             Invalidate(FALSE);
+            ShowCaretAt(m_fields.CaretX());
+            break;
+        case multiedit::Typed::Moved:
+            ShowCaretAt(m_fields.CaretX());
+            break;
+        case multiedit::Typed::Nothing:
             break;
         }
-        int separator = -1;
-        for (size_t i = 0; i < m_separators.size(); ++i)
-            if (!m_separators[i].IsEmpty() && static_cast<BYTE>(m_separators[i][0]) == nChar)
-                separator = static_cast<int>(i);
-        if (separator >= 0)
-        {
-            if (isLastField)
-                break;
-            if (m_nCaretCell > 0)
-            {
-                field->text = field->text.Left(m_nCaretCell);
-                Invalidate(FALSE);
-            }
-            if (!field->text.IsEmpty() && m_nCaretCell != 0)
-            {
-                MoveCaret(m_nCurrentField + 1, 0);
-                if (m_nCurrentField == GetFieldCount() - 1)
-                    m_bLastFieldEntered = TRUE;
-            }
-            break;
-        }
-        MessageBeep(static_cast<UINT>(-1));
         break;
-    }
     }
     SetAllSelected(FALSE);
     NotifyChangedFields();
@@ -755,75 +521,36 @@ void CMultiEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             pParent->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
         return;
     }
-    if (m_fields.empty())
-    {
-        CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
-        return;
-    }
-    FieldType* field = m_fields[static_cast<size_t>(m_nCurrentField)];
-    int position = GetCaretCell();
+    bool changed = false;
     switch (nChar)
     {
     case VK_LEFT:
-        if (position > 0)
-            MoveCaret(m_nCurrentField, position - 1);
-        else if (m_nCurrentField > 0)
-            MoveCaret(m_nCurrentField - 1,
-                      m_fields[static_cast<size_t>(m_nCurrentField - 1)]->text.GetLength());
+        m_fields.KeyLeft();
         break;
     case VK_RIGHT:
-        if (position < field->text.GetLength())
-            MoveCaret(m_nCurrentField, position + 1);
-        else if (m_nCurrentField < GetFieldCount() - 1)
-            MoveCaret(m_nCurrentField + 1, 0);
+        m_fields.KeyRight();
         break;
     case VK_DELETE:
-        if (m_bSelectAll)
-        {
-            PrepareEditUndo();
-            for (FieldType* each : m_fields)
-                each->text.Empty();
-            MoveCaret(0, 0);
-            Invalidate(FALSE);
+    {
+        bool wasAllSelected = m_fields.AllSelected();
+        changed = m_fields.KeyDelete();
+        if (wasAllSelected)
             NotifyChangedFields();
-        }
-        else if (m_nCaretCell != -1)
-        {
-            PrepareEditUndo();
-            field->text.Delete(m_nCaretCell, 1);
-            m_bEditPrepared = FALSE; // a single character's deletion is not announced
-            MoveCaret(m_nCurrentField, position);
-            Invalidate(FALSE);
-        }
-        break;
-    case VK_BACK:
-        if (m_bSelectAll)
-        {
-            PrepareEditUndo();
-            for (FieldType* each : m_fields)
-                each->text.Empty();
-            MoveCaret(0, 0);
-            Invalidate(FALSE);
-        }
-        else if (position == 0)
-        {
-            if (m_nCurrentField > 0)
-                MoveCaret(m_nCurrentField - 1,
-                          m_fields[static_cast<size_t>(m_nCurrentField - 1)]->text.GetLength());
-        }
         else
-        {
-            PrepareEditUndo();
-            field->text.Delete(position - 1, 1);
-            MoveCaret(m_nCurrentField, position - 1);
-            Invalidate(FALSE);
-        }
+            m_fields.TakePrepared(); // a single character's deletion is not announced
+        break;
+    }
+    case VK_BACK:
+        changed = m_fields.KeyBackspace();
         break;
     default:
         // Other keys: their characters follow as WM_CHAR.
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
+    if (changed)
+        Invalidate(FALSE);
+    ShowCaretAt(m_fields.CaretX());
     SetAllSelected(FALSE);
     if (nChar == VK_BACK)
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags); // its character follows and announces the change
@@ -847,9 +574,9 @@ void CMultiEdit::OnSetFocus(CWnd* pOldWnd)
     CWnd::OnSetFocus(pOldWnd);
     ::CreateCaret(m_hWnd, NULL, kCaretWidth, kCaretHeight);
     ::ShowCaret(m_hWnd);
-    LayoutFields();
-    MoveCaret(0, 0);
-    m_bSelectAll = TRUE;
+    m_fields.Layout(m_separatorWidths);
+    ShowCaretAt(m_fields.MoveCaret(0, 0));
+    m_fields.SetAllSelected(true);
     Invalidate(FALSE);
     NotifyParent(EN_SETFOCUS);
 }
@@ -857,7 +584,7 @@ void CMultiEdit::OnSetFocus(CWnd* pOldWnd)
 void CMultiEdit::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
-    PadHexFields();
+    m_fields.FillHexFields();
     ::HideCaret(m_hWnd);
     if (::AfxGetCaretOwner() == m_hWnd)
         ::DestroyCaret();
@@ -870,7 +597,7 @@ void CMultiEdit::OnLButtonDown(UINT, CPoint point)
     if (::GetFocus() != m_hWnd)
         SetFocus();
     SetAllSelected(FALSE);
-    SetEditDetails(point.x);
+    ShowCaretAt(m_fields.PlaceAt(point.x));
     m_nMouseDownX = point.x;
     SetCapture();
 }
@@ -887,7 +614,7 @@ void CMultiEdit::OnMouseMove(UINT, CPoint point)
     if (std::abs(point.x - m_nMouseDownX) > m_nDigitCellWidth)
     {
         SetAllSelected(TRUE);
-        MoveCaret(0, 0);
+        ShowCaretAt(m_fields.MoveCaret(0, 0));
     }
 }
 
@@ -900,13 +627,13 @@ void CMultiEdit::OnLButtonUp(UINT, CPoint)
 void CMultiEdit::OnLButtonDblClk(UINT, CPoint)
 {
     SetAllSelected(TRUE);
-    MoveCaret(0, 0);
+    ShowCaretAt(m_fields.MoveCaret(0, 0));
 }
 
 void CMultiEdit::OnEnable(BOOL bEnable)
 {
     m_bEnable = bEnable;
-    m_bSelectAll = FALSE;
+    m_fields.SetAllSelected(false);
     Invalidate(FALSE);
 }
 

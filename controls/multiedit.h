@@ -8,20 +8,10 @@
 // dialog hears the usual edit notifications from it.
 #pragma once
 
+#include "controls/multieditfields.h"
 #include "platform/ui/ui.h"
 
 #include <vector>
-
-// One field of the format.
-struct FieldType
-{
-    char type = 'n';       // 'n' decimal digit cells, 'x' hexadecimal digit cells
-    CFont* font = nullptr; // the font the text is drawn in (not owned)
-    CString text;          // at most width characters, hexadecimal letters upper case
-    int width = 0;         // number of cells
-    int startX = 0;        // x of the first cell in client pixels (set by every layout)
-    int cellWidth = 0;     // pixels per cell
-};
 
 class CMultiEdit;
 
@@ -72,36 +62,24 @@ public:
     void PrepareEditUndo();
     void EditUndo();
 
-    int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
+    int GetFieldCount() const { return m_fields.Count(); }
     CString GetFieldText(int nField) const;
-    int GetCurrentField() const { return m_nCurrentField; }
+    int GetCurrentField() const { return m_fields.CurrentField(); }
     // The caret's position in the current field (0 = before its first cell).
     int GetCaretCell() const;
-    BOOL IsAllSelected() const { return m_bSelectAll; }
+    BOOL IsAllSelected() const { return m_fields.AllSelected(); }
     CMultiEditHolder* GetHolder() const { return m_pHolder; }
-    // The window that the parent notifications name (the holder, else this).
-    CWnd* GetNotifyWindow();
 
 protected:
-    // Reads the format into fields and separators (once per window).
-    void ParseFormatString(LPCTSTR lpszFormat);
     // Measures the cell widths with the font and makes the drawing fonts.
     void SetupFonts(CFont* pFont);
-    // Puts the caret at client x (see the class comment in the source).
-    void SetEditDetails(int x);
-    // Caret to a cell position (0..text length) of a field.
-    void MoveCaret(int nField, int nPosition);
-    // The x of each field's first cell.
-    void LayoutFields();
-    // Fills every non-empty hexadecimal field with leading zeros.
-    void PadHexFields();
-    // Sends EN_CHANGE once per field that differs from its undo copy.
+    // The caret to where the fields say it is (when this edit owns it).
+    void ShowCaretAt(int x);
+    // Sends EN_CHANGE once per field that differs from its undo copy, when
+    // an edit began since the last notification.
     void NotifyChangedFields();
     void NotifyParent(UINT nCode);
     void SetAllSelected(BOOL bSelectAll);
-    void SetFieldText(int nField, const CString& text);
-    // Separator i follows field i.
-    CString GetSeparator(int nField) const;
     // The address edits' copy and cut into their class's store (only with
     // the whole content selected, else a beep) and paste from it (a beep
     // while the store is empty).
@@ -126,33 +104,20 @@ protected:
     afx_msg LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-    // Members in the order of the original layout.
-    std::vector<FieldType*> m_fields;
-    std::vector<CString> m_undoTexts;
-    BOOL m_bSelectAll = FALSE;
+    multiedit::Fields m_fields; // fields, separators, caret, selection and undo
     CString m_strStored;
-    int m_nCurrentField = 0;
-    int m_nCaretCell = -1;    // the character the caret stands before; -1 after the last
-    int m_nPreviousCell = -1; // the character before the caret; -1 at the start
-    BOOL m_bLastFieldEntered = FALSE;
     CRect m_rectClient;
     CFont* m_pSeparatorFont = nullptr;
     CFont* m_pDigitFont = nullptr; // the separator font
     CFont* m_pHexFont = nullptr;
     int m_nDigitCellWidth = 7;
     int m_nHexCellWidth = 9;
-    std::vector<CString> m_separators;
+    std::vector<int> m_separatorWidths; // pixels, one per separator
     BOOL m_bEnable = TRUE;
-    int m_nUndoCaretX = 0;
     CMultiEditHolder* m_pHolder = nullptr;
     BOOL m_bSharedFont = FALSE;
     int m_nMouseDownX = 0;
 
 private:
     void ReleaseFonts();
-    void ResetFields();
-    int SeparatorWidth(int nField) const;
-
-    std::vector<int> m_separatorWidths; // pixels, one per separator
-    BOOL m_bEditPrepared = FALSE;       // an edit began since the last notification
 };
