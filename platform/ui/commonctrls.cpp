@@ -51,6 +51,13 @@ public:
         }
         auto* widget = new PlainWindowWidget(parent, flags);
         SetFocusPolicy(widget, record.style);
+        // A transparent child only draws: clicks and the focus go to what
+        // lies beneath it.
+        if ((record.exStyle & WS_EX_TRANSPARENT) && (record.style & WS_CHILD))
+        {
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
         return widget;
     }
 };
