@@ -14,6 +14,9 @@ namespace
 const char kIpFormat[] = "nnn.nnn.nnn.nnn";
 const char kMacFormat[] = "xx-xx-xx-xx-xx-xx";
 const char kEmptyMacAddress[] = "-----";
+// The host's messages of an IPv4 address's faults.
+const multiedit::IpMessages kIpMessages = {IDS_HOST_IP_FIELD_MISSING, IDS_HOST_IP_FIELD_RANGE,
+                                           IDS_HOST_MASK_NOT_CONTIGUOUS};
 const int kCaretWidth = 1;
 const int kCaretHeight = 15;
 const int kTextTop = 2;
@@ -667,20 +670,10 @@ int CIpEdit::TransferAndValidate(CDataExchange* pDX, CString& address)
     if (pDX == NULL || !pDX->m_bSaveAndValidate)
         return 1;
     // No shortcut for an empty address: it lacks its fields.
-    switch (multiedit::CheckIpFields(m_fields, m_bMask != FALSE))
-    {
-    case multiedit::IpFault::None:
+    UINT nMessage = multiedit::MessageOf(multiedit::CheckIpFields(m_fields, m_bMask != FALSE), kIpMessages);
+    if (nMessage == 0)
         return 1;
-    case multiedit::IpFault::FieldMissing:
-        ShowMessage(IDS_HOST_IP_FIELD_MISSING);
-        break;
-    case multiedit::IpFault::FieldRange:
-        ShowMessage(IDS_HOST_IP_FIELD_RANGE);
-        break;
-    case multiedit::IpFault::MaskGaps:
-        ShowMessage(IDS_HOST_MASK_NOT_CONTIGUOUS);
-        break;
-    }
+    ShowMessage(nMessage);
     pDX->Fail();
 }
 
@@ -690,20 +683,10 @@ BOOL CIpEdit::ValidateIpEdit()
     GetWindowText(text);
     if (text == "...")
         return TRUE;
-    switch (multiedit::CheckIpText(text, m_bMask != FALSE))
-    {
-    case multiedit::IpFault::None:
+    UINT nMessage = multiedit::MessageOf(multiedit::CheckIpText(text, m_bMask != FALSE), kIpMessages);
+    if (nMessage == 0)
         return TRUE;
-    case multiedit::IpFault::FieldMissing:
-        ShowMessage(IDS_HOST_IP_FIELD_MISSING);
-        break;
-    case multiedit::IpFault::FieldRange:
-        ShowMessage(IDS_HOST_IP_FIELD_RANGE);
-        break;
-    case multiedit::IpFault::MaskGaps:
-        ShowMessage(IDS_HOST_MASK_NOT_CONTIGUOUS);
-        break;
-    }
+    ShowMessage(nMessage);
     return FALSE;
 }
 
@@ -823,13 +806,7 @@ void CEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CEditFiltered::OnBadInput()
 {
-    CWnd* pParent = GetParent();
-    LRESULT answer = 0;
-    if (pParent != NULL)
-        answer = pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_BADINPUT),
-                                      reinterpret_cast<LPARAM>(m_hWnd));
-    if (answer != -1)
-        Beep();
+    NotifyBadInput(*this);
 }
 
 LRESULT CEditFiltered::OnPaste(WPARAM, LPARAM)
@@ -867,13 +844,7 @@ void CComboBoxFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (m_edit.IsRefused(nChar))
     {
-        CWnd* pParent = GetParent();
-        LRESULT answer = 0;
-        if (pParent != NULL)
-            answer = pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_BADINPUT),
-                                          reinterpret_cast<LPARAM>(m_hWnd));
-        if (answer != -1)
-            Beep();
+        NotifyBadInput(*this);
         return;
     }
     CComboBox::OnChar(nChar, nRepCnt, nFlags);

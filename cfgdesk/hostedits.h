@@ -10,6 +10,7 @@
 // box's edit part.
 #pragma once
 
+#include "controls/badinput.h"
 #include "controls/multieditfields.h"
 #include "platform/ui/ui.h"
 
@@ -127,9 +128,6 @@ public:
     // fields are filled.
     int TransferAndValidate(CDataExchange* pDX, CString& address) override;
 };
-
-// The notification (WM_COMMAND high word) of a refused character.
-#define EN_BADINPUT 0x8000
 
 class CEditFiltered : public CEdit
 {

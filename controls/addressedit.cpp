@@ -114,20 +114,11 @@ int CIpEdit::TransferAndValidate(CDataExchange* pDX, CString& address)
     if (pDX == NULL || !pDX->m_bSaveAndValidate)
         return 1;
     // The whole 32-bit mask is checked, as the focus-loss check does.
-    switch (multiedit::CheckIpFields(m_fields, m_bMask != FALSE))
-    {
-    case multiedit::IpFault::None:
+    UINT nMessage = multiedit::MessageOf(multiedit::CheckIpFields(m_fields, m_bMask != FALSE),
+                                         {IDS_IP_ADDRESS_EMPTY, IDS_IP_FIELD_RANGE, IDS_MASK_NOT_CONTIGUOUS});
+    if (nMessage == 0)
         return 1;
-    case multiedit::IpFault::FieldMissing:
-        ShowMessage(IDS_IP_ADDRESS_EMPTY);
-        break;
-    case multiedit::IpFault::FieldRange:
-        ShowMessage(IDS_IP_FIELD_RANGE);
-        break;
-    case multiedit::IpFault::MaskGaps:
-        ShowMessage(IDS_MASK_NOT_CONTIGUOUS);
-        break;
-    }
+    ShowMessage(nMessage);
     pDX->Fail();
 }
 
@@ -137,20 +128,11 @@ BOOL CIpEdit::ValidateIpEdit()
     GetWindowText(text);
     if (text == kEmptyIpAddress)
         return TRUE;
-    switch (multiedit::CheckIpText(text, m_bMask != FALSE))
-    {
-    case multiedit::IpFault::None:
+    UINT nMessage = multiedit::MessageOf(multiedit::CheckIpText(text, m_bMask != FALSE),
+                                         {IDS_IP_FIELD_MISSING, IDS_IP_FIELD_RANGE, IDS_MASK_NOT_CONTIGUOUS});
+    if (nMessage == 0)
         return TRUE;
-    case multiedit::IpFault::FieldMissing:
-        ShowMessage(IDS_IP_FIELD_MISSING);
-        break;
-    case multiedit::IpFault::FieldRange:
-        ShowMessage(IDS_IP_FIELD_RANGE);
-        break;
-    case multiedit::IpFault::MaskGaps:
-        ShowMessage(IDS_MASK_NOT_CONTIGUOUS);
-        break;
-    }
+    ShowMessage(nMessage);
     return FALSE;
 }
 

@@ -301,17 +301,20 @@ bool Fields::KeyRight()
     return true;
 }
 
+bool Fields::ClearSelection()
+{
+    PrepareUndo();
+    EmptyAll();
+    MoveCaret(0, 0);
+    return true;
+}
+
 bool Fields::KeyDelete()
 {
     if (m_fields.empty())
         return false;
     if (m_bSelectAll)
-    {
-        PrepareUndo();
-        EmptyAll();
-        MoveCaret(0, 0);
-        return true;
-    }
+        return ClearSelection();
     if (m_nCaretCell == -1)
         return false;
     PrepareUndo();
@@ -326,12 +329,7 @@ bool Fields::KeyBackspace()
     if (m_fields.empty())
         return false;
     if (m_bSelectAll)
-    {
-        PrepareUndo();
-        EmptyAll();
-        MoveCaret(0, 0);
-        return true;
-    }
+        return ClearSelection();
     int position = CaretPosition();
     if (position == 0)
     {
@@ -380,6 +378,21 @@ int Fields::ChangedFieldCount() const
 }
 
 // ---- IPv4 checks
+
+UINT MessageOf(IpFault fault, const IpMessages& messages)
+{
+    switch (fault)
+    {
+    case IpFault::FieldMissing:
+        return messages.fieldMissing;
+    case IpFault::FieldRange:
+        return messages.fieldRange;
+    case IpFault::MaskGaps:
+        return messages.maskGaps;
+    default:
+        return 0;
+    }
+}
 
 bool IsContiguousMask(DWORD dwMask)
 {

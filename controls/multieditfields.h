@@ -109,6 +109,9 @@ public:
     bool AnyChanged() const { return ChangedFieldCount() > 0; }
 
 private:
+    // Delete or Backspace on the whole content: every field emptied.
+    bool ClearSelection();
+
     std::vector<Field> m_fields;
     std::vector<CString> m_separators;
     std::vector<CString> m_undoTexts;
@@ -130,6 +133,15 @@ enum class IpFault
     FieldRange,   // a field above 255
     MaskGaps,     // a mask whose one bits do not all lead
 };
+// The message of each fault (string resource ids); MessageOf gives 0 for
+// IpFault::None.
+struct IpMessages
+{
+    UINT fieldMissing;
+    UINT fieldRange;
+    UINT maskGaps;
+};
+UINT MessageOf(IpFault fault, const IpMessages& messages);
 // Whether the one bits of a mask all lead (0 passes).
 bool IsContiguousMask(DWORD dwMask);
 // The focus-loss check of a window text: '.' and ' ' end fields, every other

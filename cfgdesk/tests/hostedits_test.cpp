@@ -97,33 +97,6 @@ protected:
         return static_cast<const char*>(ui::driver::WindowText(edit));
     }
 
-    static void Play(CWnd& edit, const std::string& keys)
-    {
-        for (size_t i = 0; i < keys.size(); ++i)
-        {
-            if (keys[i] != '{')
-            {
-                ui::driver::TypeKeys(edit, std::string(1, keys[i]).c_str());
-                continue;
-            }
-            size_t end = keys.find('}', i);
-            std::string token = keys.substr(i + 1, end - i - 1);
-            i = end;
-            if (token == "LEFT")
-                ui::driver::PressKey(edit, VK_LEFT);
-            else if (token == "RIGHT")
-                ui::driver::PressKey(edit, VK_RIGHT);
-            else if (token == "DEL")
-                ui::driver::PressKey(edit, VK_DELETE);
-            else if (token == "BS")
-                ui::driver::PressKey(edit, VK_BACK);
-            else if (token.size() == 2 && token[0] == '^')
-                ui::driver::PressKey(edit, static_cast<UINT>(token[1]), false, true);
-            else
-                ADD_FAILURE() << "unknown key " << token;
-        }
-    }
-
     void PutText(const char* text)
     {
         ASSERT_TRUE(OpenClipboard(m_dialog.m_hWnd));
@@ -211,7 +184,7 @@ TEST_F(HostEditsTest, TypingTable)
         int id = c.mac ? IDC_MAC : IDC_IP;
         edit.SetWindowText(c.initial);
         m_dialog.m_notifications.clear();
-        Play(edit, c.keys);
+        PlayKeys(edit, c.keys);
         EXPECT_EQ(c.text, TextOf(edit)) << c.name;
         EXPECT_EQ(c.beeps, prompter.Beeps()) << c.name;
         EXPECT_EQ(c.field, edit.GetCurrentField()) << c.name;
@@ -259,7 +232,7 @@ TEST_F(HostEditsTest, PasteTakesOnlyACompleteAddress)
         PutText(c.clipboard);
         prompter.Clear();
         m_dialog.m_notifications.clear();
-        Play(edit, "{^V}");
+        PlayKeys(edit, "{^V}");
         EXPECT_EQ(c.text, TextOf(edit)) << c.clipboard;
         EXPECT_EQ(c.beeps, prompter.Beeps()) << c.clipboard;
         // The parent hears of the paste either way.
@@ -273,14 +246,14 @@ TEST_F(HostEditsTest, CopyAndCutUseTheClipboardWithTheWholeContentSelected)
     cfgdesk::CMacEdit edit;
     ASSERT_TRUE(edit.ConnectTo(IDC_MAC, &m_dialog));
     edit.SetWindowText("2-0-0-a-b-c");
-    Play(edit, "{^C}"); // the focus selected everything
+    PlayKeys(edit, "{^C}"); // the focus selected everything
     EXPECT_EQ("02-00-00-0A-0B-0C", ClipboardText());
     EXPECT_TRUE(edit.IsAllSelected());
-    Play(edit, "{^X}");
+    PlayKeys(edit, "{^X}");
     EXPECT_EQ("-----", TextOf(edit));
     PutText("nothing");
     prompter.Clear();
-    Play(edit, "{^C}");
+    PlayKeys(edit, "{^C}");
     EXPECT_EQ(1, prompter.Beeps());
     EXPECT_EQ("nothing", ClipboardText());
 }
@@ -402,7 +375,7 @@ TEST_F(HostEditsTest, FormatsMustStartAndContinueWithCells)
         ASSERT_TRUE(edit.ConnectTo(IDC_IP, &m_dialog, c.format)) << c.format;
         EXPECT_EQ(c.fields, edit.GetFieldCount()) << c.format;
         // Typing into a format without fields does nothing harmful.
-        Play(edit, "1.");
+        PlayKeys(edit, "1.");
         ui::driver::Focus(Control(m_dialog, IDC_OTHER));
         edit.UnsubclassWindow();
     }

@@ -53,37 +53,6 @@ protected:
         return static_cast<const char*>(ui::driver::WindowText(edit));
     }
 
-    // Plays keys on the edit as a user types them: characters are typed,
-    // {LEFT} {RIGHT} {DEL} {BS} {UP} are keys, {^C} {^X} {^V} {^Z} Ctrl chords.
-    static void Play(CWnd& edit, const std::string& keys)
-    {
-        for (size_t i = 0; i < keys.size(); ++i)
-        {
-            if (keys[i] != '{')
-            {
-                ui::driver::TypeKeys(edit, std::string(1, keys[i]).c_str());
-                continue;
-            }
-            size_t end = keys.find('}', i);
-            std::string token = keys.substr(i + 1, end - i - 1);
-            i = end;
-            if (token == "LEFT")
-                ui::driver::PressKey(edit, VK_LEFT);
-            else if (token == "RIGHT")
-                ui::driver::PressKey(edit, VK_RIGHT);
-            else if (token == "DEL")
-                ui::driver::PressKey(edit, VK_DELETE);
-            else if (token == "BS")
-                ui::driver::PressKey(edit, VK_BACK);
-            else if (token == "UP")
-                ui::driver::PressKey(edit, VK_UP);
-            else if (token.size() == 2 && token[0] == '^')
-                ui::driver::PressKey(edit, static_cast<UINT>(token[1]), false, true);
-            else
-                ADD_FAILURE() << "unknown key " << token;
-        }
-    }
-
     CAddressDialog m_dialog;
 };
 
@@ -141,7 +110,7 @@ TEST_F(MultiEditTest, TypingTable)
         CMultiEdit edit;
         ASSERT_TRUE(edit.ConnectTo(IDC_IP, &m_dialog, c.format)) << c.name;
         edit.SetWindowText(c.initial);
-        Play(edit, c.keys);
+        PlayKeys(edit, c.keys);
         EXPECT_EQ(c.text, TextOf(edit)) << c.name;
         EXPECT_EQ(c.beeps, prompter.Beeps()) << c.name;
         EXPECT_EQ(c.field, edit.GetCurrentField()) << c.name;
@@ -194,7 +163,7 @@ TEST_F(MultiEditTest, HexadecimalFieldsAreFilledWhenReadOrWhenTheFocusLeaves)
 {
     CMultiEdit mac;
     ASSERT_TRUE(mac.ConnectTo(IDC_MAC, &m_dialog, "xx-xx-xx-xx-xx-xx"));
-    Play(mac, "a");
+    PlayKeys(mac, "a");
     EXPECT_EQ("A", std::string(mac.GetFieldText(0)));
     ui::driver::Focus(Control(m_dialog, IDC_OTHER));
     EXPECT_EQ("0A", std::string(mac.GetFieldText(0)));
@@ -243,7 +212,7 @@ TEST_F(MultiEditTest, ClicksPlaceTheCaretAndADragSelectsAll)
     int cell = 0;
     {
         // The cell width: the caret's step over one typed digit.
-        Play(edit, "{RIGHT}");
+        PlayKeys(edit, "{RIGHT}");
         CPoint caret;
         GetCaretPos(&caret);
         cell = caret.x - 2;
@@ -251,7 +220,7 @@ TEST_F(MultiEditTest, ClicksPlaceTheCaretAndADragSelectsAll)
     ASSERT_GT(cell, 0);
     int secondFieldX = 0;
     {
-        Play(edit, "{RIGHT}{RIGHT}{RIGHT}");
+        PlayKeys(edit, "{RIGHT}{RIGHT}{RIGHT}");
         CPoint caret;
         GetCaretPos(&caret);
         secondFieldX = caret.x;
@@ -261,7 +230,7 @@ TEST_F(MultiEditTest, ClicksPlaceTheCaretAndADragSelectsAll)
     EXPECT_EQ(1, edit.GetCurrentField());
     EXPECT_EQ(1, edit.GetCaretCell());
     EXPECT_FALSE(edit.IsAllSelected());
-    Play(edit, "9");
+    PlayKeys(edit, "9");
     EXPECT_EQ("123.49.6.7", TextOf(edit));
 
     // Dragging more than a cell selects everything.
@@ -286,7 +255,7 @@ TEST_F(MultiEditTest, NavigationKeysGoToTheParent)
     CMultiEdit edit;
     ASSERT_TRUE(edit.Create(NULL, "1.2.3.4", CRect(0, 0, 150, 24), &parent, "nnn.nnn.nnn.nnn"));
     EXPECT_EQ(0xFFFF, edit.GetDlgCtrlID());
-    Play(edit, "{UP}");
+    PlayKeys(edit, "{UP}");
     ui::driver::PressKey(edit, VK_NEXT);
     ui::driver::PressKey(edit, VK_TAB);
     ASSERT_EQ(3u, parent.keys.size());
@@ -309,7 +278,7 @@ TEST_F(MultiEditTest, SharedFontsServeEveryEditThatAsks)
     second->SetWindowText("1.2.3.4");
     first.reset();
     // The second edit still draws and types with the shared fonts.
-    Play(*second, "5");
+    PlayKeys(*second, "5");
     EXPECT_EQ("5.2.3.4", TextOf(*second));
     EXPECT_FALSE(SaveScreenshot(*second->GetHolder(), "multiedit_shared_font").empty());
 }
@@ -618,9 +587,9 @@ TEST_F(MultiEditTest, PasteBeforeAnyCopyBeeps)
     CIpEdit edit;
     ASSERT_TRUE(edit.ConnectTo(IDC_IP, &m_dialog));
     // Cutting an empty edit leaves the store empty, as before any copy.
-    Play(edit, "{^X}");
+    PlayKeys(edit, "{^X}");
     prompter.Clear();
-    Play(edit, "{^V}");
+    PlayKeys(edit, "{^V}");
     EXPECT_EQ(1, prompter.Beeps());
     EXPECT_EQ("...", TextOf(edit));
 }
@@ -631,11 +600,11 @@ TEST_F(MultiEditTest, CopyInOneDialogPasteInAnother)
     ASSERT_TRUE(source.ConnectTo(IDC_IP, &m_dialog));
     source.SetWindowText("192.168.1.10");
     ui::driver::Focus(source);
-    Play(source, "{^C}");
+    PlayKeys(source, "{^C}");
     EXPECT_FALSE(source.IsAllSelected());
     // Without the whole content selected, copying beeps.
     prompter.Clear();
-    Play(source, "{^C}");
+    PlayKeys(source, "{^C}");
     EXPECT_EQ(1, prompter.Beeps());
 
     CAddressDialog other;
@@ -645,18 +614,18 @@ TEST_F(MultiEditTest, CopyInOneDialogPasteInAnother)
         CIpEdit target;
         ASSERT_TRUE(target.ConnectTo(IDC_IP, &other));
         target.SetWindowText("1.2.3.4");
-        Play(target, "{^V}");
+        PlayKeys(target, "{^V}");
         EXPECT_EQ("192.168.1.10", TextOf(target));
         EXPECT_EQ(4, other.Count(IDC_IP, EN_CHANGE));
         // The paste is one undo step.
-        Play(target, "{^Z}");
+        PlayKeys(target, "{^Z}");
         EXPECT_EQ("1.2.3.4", TextOf(target));
         // A MAC address edit has its own store.
         CMacEdit mac;
         ASSERT_TRUE(mac.ConnectTo(IDC_MAC, &other));
-        Play(mac, "{^X}");
+        PlayKeys(mac, "{^X}");
         prompter.Clear();
-        Play(mac, "{^V}");
+        PlayKeys(mac, "{^V}");
         EXPECT_EQ(1, prompter.Beeps());
     }
     other.DestroyWindow();
@@ -664,7 +633,7 @@ TEST_F(MultiEditTest, CopyInOneDialogPasteInAnother)
     // Cut empties the source.
     ui::driver::Focus(Control(m_dialog, IDC_OTHER));
     ui::driver::Focus(source);
-    Play(source, "{^X}");
+    PlayKeys(source, "{^X}");
     EXPECT_EQ("...", TextOf(source));
     EXPECT_EQ(4, m_dialog.Count(IDC_IP, EN_CHANGE));
 }
