@@ -49,13 +49,7 @@ void CEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CEditFiltered::OnBadInput()
 {
-    CWnd* pParent = GetParent();
-    LRESULT answer = 0;
-    if (pParent != NULL)
-        answer = pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_BADINPUT),
-                                      reinterpret_cast<LPARAM>(m_hWnd));
-    if (answer != -1)
-        MessageBeep(static_cast<UINT>(-1));
+    NotifyBadInput(*this);
 }
 
 // ---------------------------------------------------------------------------

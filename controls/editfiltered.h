@@ -3,10 +3,8 @@
 // the strings added to it.
 #pragma once
 
+#include "controls/badinput.h"
 #include "platform/ui/ui.h"
-
-// The notification (WM_COMMAND high word) of a refused character.
-#define EN_BADINPUT 0x8000
 
 class AFX_EXT_CLASS CEditFiltered : public CEdit
 {

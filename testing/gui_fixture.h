@@ -32,6 +32,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testkit
@@ -67,6 +68,41 @@ protected:
     static void Press(const CWnd& window, int nID, UINT vk, bool shift = false, bool ctrl = false)
     {
         ui::driver::PressKey(Control(window, nID), vk, shift, ctrl);
+    }
+    // Plays keys on a control as a user types them: characters are typed one
+    // at a time; {LEFT} {RIGHT} {UP} {DEL} {BS} are keys and {^C} (any
+    // letter) a Ctrl chord.
+    static void PlayKeys(CWnd& control, const std::string& keys)
+    {
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            if (keys[i] != '{')
+            {
+                ui::driver::TypeKeys(control, std::string(1, keys[i]).c_str());
+                continue;
+            }
+            size_t end = keys.find('}', i);
+            if (end == std::string::npos)
+                throw std::runtime_error("unterminated key in " + keys);
+            std::string token = keys.substr(i + 1, end - i - 1);
+            i = end;
+            static const std::pair<const char*, UINT> named[] = {
+                {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"UP", VK_UP}, {"DEL", VK_DELETE}, {"BS", VK_BACK}};
+            bool found = false;
+            for (const auto& [name, vk] : named)
+                if (token == name)
+                {
+                    ui::driver::PressKey(control, vk);
+                    found = true;
+                }
+            if (!found && token.size() == 2 && token[0] == '^')
+            {
+                ui::driver::PressKey(control, static_cast<UINT>(token[1]), false, true);
+                found = true;
+            }
+            if (!found)
+                throw std::runtime_error("unknown key " + token);
+        }
     }
     static std::string Text(const CWnd& window, int nID)
     {

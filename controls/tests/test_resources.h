@@ -34,6 +34,20 @@
 #define IDC_HALF 304
 #define IDC_NOTHING 305
 
+// The address edits dialog
+#define IDD_ADDRESSES 310
+#define IDC_IP 311
+#define IDC_MASK 312
+#define IDC_MAC 313
+#define IDC_DEC 314
+#define IDC_HEX 315
+#define IDC_OTHER 316
+
+// The drag list dialog
+#define IDD_DRAGLIST 320
+#define IDC_ROWS 321
+#define IDC_BESIDE 322
+
 // Colours of the test bitmaps (as #RRGGBB)
 #define COLOUR_HOST_OPEN 0x800000
 #define COLOUR_HOST_TELNET 0x008000

@@ -18,11 +18,19 @@ namespace ui_detail
 {
 namespace
 {
-// A window of the system's own kind: a plain widget.
+// A window of the system's own kind: a plain widget whose paint events
+// become WM_PAINT (a window that draws itself handles it).
 class PlainWindowWidget : public QWidget
 {
 public:
     PlainWindowWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (WindowRecord* record = FindRecordOfWidget(this); record != nullptr && !record->destroying)
+            ::SendMessage(record->hWnd, WM_PAINT, 0, 0);
+    }
 };
 
 class PlainWindowImpl : public ControlImpl
@@ -43,6 +51,13 @@ public:
         }
         auto* widget = new PlainWindowWidget(parent, flags);
         SetFocusPolicy(widget, record.style);
+        // A transparent child only draws: clicks and the focus go to what
+        // lies beneath it.
+        if ((record.exStyle & WS_EX_TRANSPARENT) && (record.style & WS_CHILD))
+        {
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
         return widget;
     }
 };

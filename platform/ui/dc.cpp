@@ -317,6 +317,34 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
         ToQColor(clr));
 }
 
+void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
+{
+    FillRect(lpRect, pBrush != nullptr ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);
+}
+
+void CDC::FillRect(LPCRECT lpRect, HBRUSH hBrush)
+{
+    COLORREF color = 0;
+    if (GetBrushColor(hBrush, &color))
+        FillSolidRect(lpRect, color);
+}
+
+void CDC::DrawFocusRect(LPCRECT lpRect)
+{
+    QPainter* painter = m_state->painter;
+    if (painter == nullptr || lpRect == nullptr)
+        return;
+    QRectF rect =
+        QRectF(ToDevice(lpRect->left, lpRect->top), ToDevice(lpRect->right, lpRect->bottom)).normalized();
+    painter->save();
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DotLine);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
 {
     if (lpRect == nullptr)

@@ -124,6 +124,11 @@ public:
     BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
     BOOL Rectangle(int x1, int y1, int x2, int y2);
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+    // Fills with the brush's colour (nothing for no brush).
+    void FillRect(LPCRECT lpRect, CBrush* pBrush);
+    void FillRect(LPCRECT lpRect, HBRUSH hBrush);
+    // The dotted rectangle of a focused item.
+    void DrawFocusRect(LPCRECT lpRect);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     CSize GetTextExtent(const CString& str) const;
 

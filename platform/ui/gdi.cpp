@@ -22,6 +22,11 @@ struct BitmapObject
     QPixmap pixmap;
 };
 
+struct BrushObject
+{
+    COLORREF color;
+};
+
 namespace
 {
 // The faces of the original dialogs are drawn with the desktop's user
@@ -40,7 +45,9 @@ bool IsDialogFace(const char* face)
 QFont ToQFont(const LOGFONT& logFont)
 {
     QFont font = QGuiApplication::font();
-    if (!IsDialogFace(logFont.lfFaceName))
+    if (std::strncmp(logFont.lfFaceName, "DejaVu", 6) == 0)
+        font.setFamily(QString::fromLatin1(logFont.lfFaceName)); // the stock fonts
+    else if (!IsDialogFace(logFont.lfFaceName))
     {
         if (AfxCompareNoCase(logFont.lfFaceName, "Courier") == 0 ||
             AfxCompareNoCase(logFont.lfFaceName, "Courier New") == 0 ||
@@ -106,6 +113,7 @@ QPixmap PixmapFromResource(LPCTSTR lpszName)
 IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 IMPLEMENT_DYNCREATE(CFont, CGdiObject)
 IMPLEMENT_DYNCREATE(CBitmap, CGdiObject)
+IMPLEMENT_DYNCREATE(CBrush, CGdiObject)
 
 CGdiObject::~CGdiObject() = default;
 
@@ -161,6 +169,34 @@ int CFont::GetLogFont(LOGFONT* pLogFont) const
         return 0;
     *pLogFont = object->logFont;
     return static_cast<int>(sizeof(LOGFONT));
+}
+
+BOOL CFont::CreateStockObject(int nIndex)
+{
+    LOGFONT logFont{};
+    logFont.lfHeight = -13;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = ANSI_CHARSET;
+    const char* face = nullptr;
+    switch (nIndex)
+    {
+    case ANSI_FIXED_FONT:
+        face = "DejaVu Sans Mono";
+        logFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        break;
+    case ANSI_VAR_FONT:
+        face = "DejaVu Sans";
+        logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        break;
+    case DEFAULT_GUI_FONT:
+        face = "MS Shell Dlg";
+        logFont.lfHeight = -11;
+        break;
+    default:
+        return FALSE;
+    }
+    std::strncpy(logFont.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&logFont);
 }
 
 BOOL CFont::DeleteObject()
@@ -222,5 +258,40 @@ BOOL CBitmap::DeleteObject()
     if (m_hObject != nullptr)
         ui_detail::DeleteBitmapHandle(m_hObject);
     m_hObject = nullptr;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// CBrush
+
+CBrush::~CBrush()
+{
+    CBrush::DeleteObject();
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF crColor)
+{
+    DeleteObject();
+    m_hObject = new ui_detail::BrushObject{crColor};
+    return TRUE;
+}
+
+BOOL CBrush::CreateSysColorBrush(int nIndex)
+{
+    return CreateSolidBrush(GetSysColor(nIndex));
+}
+
+BOOL CBrush::DeleteObject()
+{
+    delete static_cast<ui_detail::BrushObject*>(m_hObject);
+    m_hObject = nullptr;
+    return TRUE;
+}
+
+BOOL GetBrushColor(HBRUSH hBrush, COLORREF* pColor)
+{
+    if (hBrush == nullptr || pColor == nullptr)
+        return FALSE;
+    *pColor = static_cast<const ui_detail::BrushObject*>(hBrush)->color;
     return TRUE;
 }

@@ -27,6 +27,13 @@
 #define FF_SWISS 0x20
 #define FF_MODERN 0x30
 
+// Stock fonts (CFont::CreateStockObject). The fixed and variable ANSI fonts
+// are DejaVu Sans Mono and DejaVu Sans at 13 pixels, so that widths measured
+// in them are the same on every desktop and on the offscreen platform.
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define DEFAULT_GUI_FONT 17
+
 struct LOGFONT
 {
     LONG lfHeight; // < 0: character height in pixels; > 0: cell height
@@ -84,9 +91,30 @@ public:
                     BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
                     BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename);
     int GetLogFont(LOGFONT* pLogFont) const;
+    // A font of the stock (ANSI_FIXED_FONT, ANSI_VAR_FONT, DEFAULT_GUI_FONT);
+    // the object owns its copy.
+    BOOL CreateStockObject(int nIndex);
     BOOL DeleteObject() override;
     operator HFONT() const { return m_hObject; }
 };
+
+// A solid brush: the colour a control's parent gives for its background
+// (WM_CTLCOLOREDIT and its siblings answer with an HBRUSH).
+class AFX_EXT_CLASS CBrush : public CGdiObject
+{
+    DECLARE_DYNCREATE(CBrush)
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
+    ~CBrush() override;
+    BOOL CreateSolidBrush(COLORREF crColor);
+    BOOL CreateSysColorBrush(int nIndex);
+    BOOL DeleteObject() override;
+    operator HBRUSH() const { return m_hObject; }
+};
+
+// The colour of a brush handle; FALSE for no brush.
+AFX_EXT_API BOOL GetBrushColor(HBRUSH hBrush, COLORREF* pColor);
 
 class AFX_EXT_CLASS CBitmap : public CGdiObject
 {

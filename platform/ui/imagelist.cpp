@@ -1,4 +1,5 @@
 #include "platform/ui/imagelist.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/uiinternal.h"
 #include "platform/ui/uiresources.h"
 
@@ -221,6 +222,44 @@ COLORREF CImageList::SetBkColor(COLORREF cr)
     COLORREF previous = data->background;
     data->background = cr;
     return previous;
+}
+
+BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
+{
+    return DrawEx(pDC, nImage, pt, SIZE{0, 0}, CLR_DEFAULT, CLR_DEFAULT, nStyle);
+}
+
+BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE size, COLORREF crBackground,
+                        COLORREF crForeground, UINT nStyle)
+{
+    QPixmap image = ImageListPixmap(this, nImage);
+    QPainter* painter = pDC != nullptr ? pDC->GetPainter() : nullptr;
+    if (image.isNull() || painter == nullptr)
+        return FALSE;
+    QSize target(size.cx > 0 ? size.cx : image.width(), size.cy > 0 ? size.cy : image.height());
+    QPixmap drawn = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int blend = (nStyle & ILD_BLEND50) ? 128 : (nStyle & ILD_BLEND25) ? 64 : 0;
+    if (blend != 0)
+    {
+        QColor tint = crForeground == CLR_DEFAULT || crForeground == CLR_NONE
+                          ? ToQColor(GetSysColor(COLOR_HIGHLIGHT))
+                          : ToQColor(crForeground);
+        tint.setAlpha(blend);
+        QPainter blender(&drawn);
+        blender.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        blender.fillRect(drawn.rect(), tint);
+    }
+    QRect rect(QPoint(pt.x, pt.y), target);
+    painter->save();
+    if (!(nStyle & ILD_TRANSPARENT) && crBackground != CLR_NONE)
+    {
+        COLORREF background = crBackground == CLR_DEFAULT ? GetBkColor() : crBackground;
+        if (background != CLR_NONE)
+            painter->fillRect(rect, ToQColor(background));
+    }
+    painter->drawPixmap(rect.topLeft(), drawn);
+    painter->restore();
+    return TRUE;
 }
 
 COLORREF CImageList::GetBkColor() const

@@ -14,6 +14,15 @@
 #define ILC_COLOR32 0x0020
 #define ILD_NORMAL 0x0000
 #define ILD_TRANSPARENT 0x0001
+#define ILD_BLEND25 0x0002
+#define ILD_FOCUS ILD_BLEND25
+#define ILD_BLEND50 0x0004
+#define ILD_SELECTED ILD_BLEND50
+#define ILD_BLEND ILD_BLEND50
+#define ILD_OVERLAYMASK 0x0F00
+#define INDEXTOOVERLAYMASK(i) ((i) << 8)
+
+class CDC;
 
 class AFX_EXT_CLASS CImageList : public CObject
 {
@@ -42,6 +51,17 @@ public:
     BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
     COLORREF SetBkColor(COLORREF cr);
     COLORREF GetBkColor() const;
+
+    // Draws an image with its top left corner at pt: ILD_TRANSPARENT keeps
+    // what is beneath its transparent parts (else they show the list's
+    // background colour); ILD_BLEND50 and ILD_BLEND25 tint it with the
+    // highlight colour. Overlay bits are accepted (no overlay images here).
+    BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
+    // The same at the size (0: the image's own), tinted with crForeground
+    // (CLR_DEFAULT: the highlight colour) and on crBackground (CLR_NONE: as
+    // ILD_TRANSPARENT; CLR_DEFAULT: the list's background colour).
+    BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE size, COLORREF crBackground, COLORREF crForeground,
+                UINT nStyle);
 
     // The drag image: shown over the window pWndLock while an item is
     // dragged; points are in that window's client coordinates.

@@ -32,6 +32,57 @@ void ApplySelectionCommand(std::set<int>& rows, int row, QItemSelectionModel::Se
             rows.insert(row);
     }
 }
+
+// The tree of a list control: in owner-drawn report view each row is a
+// drawing request (WM_DRAWITEM) to the list's parent; a parent that does
+// not draw it has the request reflected to the list's DrawItem.
+class ListTreeWidget : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override
+    {
+        WindowRecord* record = FindRecordOfWidget(this);
+        if (record == nullptr || record->destroying || !(record->style & LVS_OWNERDRAWFIXED) ||
+            (record->style & LVS_TYPEMASK) != LVS_REPORT || !index.isValid())
+        {
+            QTreeWidget::drawRow(painter, option, index);
+            return;
+        }
+        HWND hWnd = record->hWnd;
+        HWND hWndParent = record->parent;
+        int row = index.row();
+        QTreeWidgetItem* item = topLevelItem(row);
+        if (item == nullptr)
+            return;
+        int width = 0;
+        for (int column = 0; column < columnCount(); ++column)
+            width += columnWidth(column);
+        DRAWITEMSTRUCT request{};
+        request.CtlType = ODT_LISTVIEW;
+        request.CtlID = record->id;
+        request.itemID = static_cast<UINT>(row);
+        request.itemAction = ODA_DRAWENTIRE;
+        if (selectionModel()->isSelected(model()->index(row, 0)))
+            request.itemState |= ODS_SELECTED;
+        if (currentIndex().isValid() && currentIndex().row() == row && hasFocus())
+            request.itemState |= ODS_FOCUS;
+        request.hwndItem = hWnd;
+        request.hDC = painter;
+        request.rcItem = CRect(-horizontalOffset(), option.rect.top(), width - horizontalOffset(),
+                               option.rect.bottom() + 1);
+        request.itemData = static_cast<ULONG_PTR>(item->data(0, kDataRole).toLongLong());
+        LRESULT drawn = 0;
+        if (hWndParent != nullptr)
+            drawn = ::SendMessage(hWndParent, WM_DRAWITEM, request.CtlID, reinterpret_cast<LPARAM>(&request));
+        if (drawn == 0)
+            if (CWnd* pList = CWnd::FromHandlePermanent(hWnd))
+                pList->OnChildNotify(WM_DRAWITEM, request.CtlID, reinterpret_cast<LPARAM>(&request), nullptr);
+    }
+};
 } // namespace
 
 class ListViewImpl : public ControlImpl
@@ -63,6 +114,8 @@ public:
     int InsertRow(WindowRecord& record, const LVITEM& item);
     void ApplyImages();
     void ApplyColumnAlignment(int row, int column);
+    // Owner drawing switched on or off: the rows are drawn again.
+    void StyleChanged(WindowRecord&, DWORD) override { tree->viewport()->update(); }
 
     QTreeWidget* tree = nullptr;
     VetoSelectionModel* selection = nullptr;
@@ -83,7 +136,7 @@ private:
 
 QWidget* ListViewImpl::CreateWidget(WindowRecord& record, QWidget* parent)
 {
-    tree = new QTreeWidget(parent);
+    tree = new ListTreeWidget(parent);
     tree->setRootIsDecorated(false);
     tree->setItemsExpandable(false);
     tree->setUniformRowHeights(true);
@@ -572,6 +625,21 @@ std::vector<CString> ListViewTexts(const WindowRecord& record)
 using namespace ui_detail;
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    auto* request = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+    if (request == nullptr || request->CtlType != ODT_LISTVIEW)
+        return FALSE;
+    DrawItem(request);
+    if (pResult != nullptr)
+        *pResult = TRUE;
+    return TRUE;
+}
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {

@@ -30,6 +30,9 @@ class CImageList;
 #define LVS_NOCOLUMNHEADER 0x4000
 #define LVS_NOSORTHEADER 0x8000
 
+// The drawing request of an owner-drawn report row (LVS_OWNERDRAWFIXED).
+#define ODT_LISTVIEW 102
+
 #define LVS_EX_GRIDLINES 0x00000001
 #define LVS_EX_SUBITEMIMAGES 0x00000002
 #define LVS_EX_CHECKBOXES 0x00000004
@@ -271,4 +274,10 @@ public:
     BOOL DeleteColumn(int nCol);
     // An image of the row to drag (the caller deletes it).
     CImageList* CreateDragImage(int nItem, LPPOINT lpPoint);
+
+    // Draws one row of an owner-drawn report list (LVS_OWNERDRAWFIXED):
+    // the parent's drawing request (WM_DRAWITEM) is reflected here when the
+    // parent does not draw the row itself. Draws nothing here.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
