@@ -60,7 +60,7 @@ class CISDNADDR : public CObject
 
 public:
     void Serialize(CArchive& ar) override;
-    int WriteToSRAM(CSRAMFile* pSRAMFile, CRouterDoc* pDoc);
+    virtual int WriteToSRAM(CSRAMFile* pSRAMFile, CRouterDoc* pDoc);
 };
 
 class CV25BAddressDoc : public CObject
@@ -69,7 +69,7 @@ class CV25BAddressDoc : public CObject
 
 public:
     void Serialize(CArchive& ar) override;
-    int WriteToSRAM(CSRAMFile* pSRAMFile, CRouterDoc* pDoc);
+    virtual int WriteToSRAM(CSRAMFile* pSRAMFile, CRouterDoc* pDoc);
 };
 
 class CISDNProfileDoc : public CObject
@@ -79,7 +79,7 @@ class CISDNProfileDoc : public CObject
 public:
     void Serialize(CArchive& ar) override;
     void CreateDefaultProfiles();
-    int WriteToSRAM(CSRAMFile* pSRAMFile);
+    virtual int WriteToSRAM(CSRAMFile* pSRAMFile);
 
     // The router software offers call-cost saving; set before writing.
     BOOL m_bTollwise = FALSE;
@@ -92,7 +92,7 @@ class CISDNBudgetDoc : public CObject
 
 public:
     void Serialize(CArchive& ar) override;
-    int WriteToSRAM(CSRAMFile* pSRAMFile);
+    virtual int WriteToSRAM(CSRAMFile* pSRAMFile);
 
     // The router software offers call-cost saving; set before writing.
     BOOL m_bTollwise = FALSE;

@@ -334,5 +334,5 @@ class CFRDialAddressDoc : public CObject
 public:
     CFRDialAddressDoc() = default;
     void Serialize(CArchive& ar) override;
-    int WriteToSRAM(CSRAMFile* pSRAMFile, CRouterDoc* pDoc);
+    virtual int WriteToSRAM(CSRAMFile* pSRAMFile, CRouterDoc* pDoc);
 };
