@@ -65,8 +65,9 @@ BOOL CPortNameList::GetNumber(const CString& name, int& number)
         {
             if (m_Names[i] == name)
             {
+                // -1 stands for a key without a number, as it does in the file.
                 number = m_Numbers[i];
-                return TRUE;
+                return number != -1;
             }
         }
         return FALSE;

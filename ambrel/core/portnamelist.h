@@ -29,7 +29,7 @@ public:
     // The section's key names in section order (from memory once cached).
     void GetNames(CStringArray& names);
     // The number of the first name equal to the given one (exact case); from
-    // the file while not cached, where a missing key or -1 is not found.
+    // the file while not cached. A missing key and the value -1 are not found.
     BOOL GetNumber(const CString& name, int& number);
     // TRUE: caches the section (unless it already is), marked cached when it
     // held at least one name. FALSE: forgets it.
