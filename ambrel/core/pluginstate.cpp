@@ -2,8 +2,10 @@
 
 CAmbrelPluginState& GetPluginState()
 {
-    static CAmbrelPluginState state;
-    return state;
+    // Lives until the library's exit has released its objects, whatever the
+    // order of the library's static destructors.
+    static CAmbrelPluginState* state = new CAmbrelPluginState;
+    return *state;
 }
 
 void ReleasePluginObjects()
