@@ -332,6 +332,13 @@ TEST_F(PluginHost, SavedDocumentWritesAnImageThatTheViewerLists)
     // Selecting the router registers it for BOOTP and writes its image.
     EXPECT_TRUE(EXPORT(OnSelectRouter)("", pDoc, FALSE));
     ASSERT_TRUE(testkit::FileExists(path + ".SRM"));
+#ifdef IMAGELISTER_PROGRAM
+    // The image viewer lists it completely.
+    const testkit::ProgramResult listed =
+        testkit::RunProgram(IMAGELISTER_PROGRAM, {path + ".SRM", "/dev/stdout"});
+    EXPECT_EQ(0, listed.exitStatus) << listed.err;
+    EXPECT_NE(std::string::npos, listed.out.find("edge")) << listed.out;
+#endif
     const std::string text = TheHost().install.Path("r.txt");
     EXPECT_TRUE(EXPORT(ConvertSRAMToTextFile)((path + ".SRM").c_str(), text.c_str()));
     EXPECT_TRUE(testkit::FileExists(text));
