@@ -495,64 +495,67 @@ BOOL CRouterDoc::ConfirmReset(UINT nFeatureID)
     return AfxMessageBox(prompt + feature, MB_YESNO) == IDYES;
 }
 
+void CRouterDoc::ResetAfterConfirming(UINT nFeatureID, const std::function<void()>& reset)
+{
+    if (!ConfirmReset(nFeatureID))
+        return;
+    reset();
+    UpdateAllViews(NULL);
+}
+
 void CRouterDoc::OnResetSystem()
 {
-    if (!ConfirmReset(IDS_RESET_SYSTEM))
-        return;
-    m_pGeneral->Reset(this);
-    m_pHubMembership->Reset(this);
-    m_pBootpForwarding->Reset(this);
-    m_pSNMP->Reset(this);
-    m_pUsers->Reset(this);
-    m_pGeneral->m_bValid = FALSE;
-    m_pHubMembership->m_bValid = FALSE;
-    m_pBootpForwarding->m_bValid = FALSE;
-    m_pSNMP->m_bValid = FALSE;
-    m_pUsers->m_bValid = FALSE;
-    SetModifiedFlag();
-    UpdateAllViews(NULL);
+    // The time settings stay as they are.
+    ResetAfterConfirming(IDS_RESET_SYSTEM,
+                         [this]
+                         {
+                             m_pGeneral->Reset(this);
+                             m_pHubMembership->Reset(this);
+                             m_pBootpForwarding->Reset(this);
+                             m_pSNMP->Reset(this);
+                             m_pUsers->Reset(this);
+                             m_pGeneral->m_bValid = FALSE;
+                             m_pHubMembership->m_bValid = FALSE;
+                             m_pBootpForwarding->m_bValid = FALSE;
+                             m_pSNMP->m_bValid = FALSE;
+                             m_pUsers->m_bValid = FALSE;
+                             SetModifiedFlag();
+                         });
 }
 
 void CRouterDoc::OnResetBridging()
 {
-    if (!ConfirmReset(IDS_RESET_BRIDGING))
-        return;
-    m_pBridgeGeneral->Reset(this);
-    UpdateAllViews(NULL);
+    ResetAfterConfirming(IDS_RESET_BRIDGING, [this] { m_pBridgeGeneral->Reset(this); });
 }
 
 void CRouterDoc::OnResetPhaseIV()
 {
-    if (!ConfirmReset(IDS_RESET_PHASE_IV))
-        return;
-    m_pCorvaneOSI->m_pCorvaneGeneral->Reset(this);
-    m_pCorvaneOSI->m_bDone = FALSE;
-    UpdateAllViews(NULL);
+    ResetAfterConfirming(IDS_RESET_PHASE_IV,
+                         [this]
+                         {
+                             m_pCorvaneOSI->m_pCorvaneGeneral->Reset(this);
+                             m_pCorvaneOSI->m_bDone = FALSE;
+                         });
 }
 
 void CRouterDoc::OnResetIP()
 {
-    if (!ConfirmReset(IDS_RESET_IP))
-        return;
-    m_pIPGeneral->ResetToDefaults(this);
-    UpdateAllViews(NULL);
+    ResetAfterConfirming(IDS_RESET_IP, [this] { m_pIPGeneral->ResetToDefaults(this); });
 }
 
 void CRouterDoc::OnResetIPX()
 {
-    if (!ConfirmReset(IDS_RESET_IPX))
-        return;
-    m_pIPXGeneral->Reset(this);
-    UpdateAllViews(NULL);
+    ResetAfterConfirming(IDS_RESET_IPX, [this] { m_pIPXGeneral->Reset(this); });
 }
 
 void CRouterDoc::OnResetOSI()
 {
-    if (!ConfirmReset(IDS_RESET_OSI))
-        return;
-    m_pCorvaneOSI->m_pOSIGeneral->Reset(this);
-    m_pCorvaneOSI->m_bDone = FALSE;
-    UpdateAllViews(NULL);
+    ResetAfterConfirming(IDS_RESET_OSI,
+                         [this]
+                         {
+                             m_pCorvaneOSI->m_pOSIGeneral->Reset(this);
+                             m_pCorvaneOSI->m_bDone = FALSE;
+                         });
 }
 
 void CRouterDoc::OnLoadOptions()

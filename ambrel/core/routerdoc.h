@@ -13,6 +13,8 @@
 #include "common/errorlist.h"
 #include "common/ui/errordlg.h"
 
+#include <functional>
+
 class CBootpForwarding;
 class CBridgeGeneral;
 class CCorvaneOSICompatibility;
@@ -143,6 +145,8 @@ protected:
     virtual void SerializeFileObject(CArchive& ar, int item, CObject& object);
     // Asks "Do you really want to remove all " and the feature; TRUE on Yes.
     BOOL ConfirmReset(UINT nFeatureID);
+    // Runs the reset when the user confirms it, then updates every view.
+    void ResetAfterConfirming(UINT nFeatureID, const std::function<void()>& reset);
     // Creates a plughole of the slot model's class; NULL for an unknown class.
     CPlugHole* CreatePlugHole(CPlugholeModel* pModel, UINT slotIndex);
 
