@@ -141,6 +141,21 @@ BOOL InitNavigationDLL(BOOL* pbError)
             state.companionExtensions.Add("SRV");
             state.companionExtensions.Add("SRX");
 
+            if (!state.strVersion.LoadString(IDS_DLL_VERSION))
+                state.strVersion.LoadString(IDS_VERSION_NOT_AVAILABLE);
+
+            state.pTcpPorts = std::make_unique<CTcpPortNameList>();
+            state.pTcpPorts->Load(TRUE);
+            state.pUdpPorts = std::make_unique<CUdpPortNameList>();
+            state.pUdpPorts->Load(TRUE);
+
+            state.pBootpLink = std::make_unique<CBootpServerLink>();
+
+            // The catalogue before the templates: a plug-in that cannot read
+            // routers.ini leaves no template in the host's list.
+            if (!state.pModelList && !CreateModelList())
+                return FALSE; // the error flag stays set
+
             if (CWinApp* pApp = AfxGetApp(); pApp != NULL && state.pRouterTemplates[0] == NULL)
             {
                 for (int i = 0; i < CAmbrelPluginState::RouterTemplateCount; ++i)
@@ -155,19 +170,6 @@ BOOL InitNavigationDLL(BOOL* pbError)
                                           RUNTIME_CLASS(CSRAMListView));
                 pApp->AddDocTemplate(state.pSummaryTemplate);
             }
-
-            if (!state.strVersion.LoadString(IDS_DLL_VERSION))
-                state.strVersion.LoadString(IDS_VERSION_NOT_AVAILABLE);
-
-            state.pTcpPorts = std::make_unique<CTcpPortNameList>();
-            state.pTcpPorts->Load(TRUE);
-            state.pUdpPorts = std::make_unique<CUdpPortNameList>();
-            state.pUdpPorts->Load(TRUE);
-
-            state.pBootpLink = std::make_unique<CBootpServerLink>();
-
-            if (!CreateModelList())
-                return FALSE; // the error flag stays set: routers.ini could not be read
 
             if (pbError != NULL)
                 *pbError = FALSE;

@@ -3,6 +3,7 @@
 #include "ambrel/core/ambrelexports.h"
 #include "ambrel/core/datafiles.h"
 #include "ambrel/core/pluginstate.h"
+#include "platform/ui/ui.h"
 #include "testing/testing.h"
 
 #include <gtest/gtest.h>
@@ -111,10 +112,13 @@ TEST_F(DataFilesTest, DeletesTheDocumentAndTheCompanionsThatExist)
 
 TEST_F(DataFilesTest, AnUnreadableRoutersIniFailsTheStartWithoutEndingTheHost)
 {
+    CWinApp host("cfgdesk");
     BOOL error = FALSE;
     EXPECT_FALSE(InitNavigationDLL(&error));
     EXPECT_TRUE(error);
     EXPECT_EQ(nullptr, GetModelList());
+    // The host's list holds no template of the plug-in it will not keep.
+    EXPECT_EQ(nullptr, host.GetFirstDocTemplatePosition());
     ASSERT_FALSE(prompter.Texts().empty());
     EXPECT_EQ("Failed to open Router Definition File", prompter.Texts().back());
 
