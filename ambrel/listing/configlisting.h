@@ -386,6 +386,3 @@ AFX_EXT_API CModelList* GetListingCatalogue();
 // Drops the kept catalogue, so that the next conversion reads routers.ini
 // again (for a changed installation).
 AFX_EXT_API void ForgetListingCatalogue();
-
-// The plug-in export: WriteListingTextFile of the two paths.
-extern "C" AFX_EXT_API BOOL ConvertSRAMToTextFile(CString imagePath, CString textPath);

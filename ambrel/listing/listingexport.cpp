@@ -127,8 +127,3 @@ BOOL WriteListingTextFile(CString imagePath, CString textPath)
         return FALSE;
     }
 }
-
-extern "C" BOOL ConvertSRAMToTextFile(CString imagePath, CString textPath)
-{
-    return WriteListingTextFile(imagePath, textPath);
-}

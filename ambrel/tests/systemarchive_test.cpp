@@ -3,6 +3,7 @@
 // populated models, round trips, unknown versions and truncated archives.
 #include "ambrel/core/core.h"
 #include "ambrel/tests/ambreltest.h"
+#include "ambrel/tests/systemarchivebytes.h"
 #include "ambrel/tests/systemmodels.h"
 
 #include <memory>
@@ -11,27 +12,6 @@ using namespace ambreltest;
 
 namespace
 {
-const std::string Stamp1 = "01 00 A2 AA";
-const std::string Stamp2 = "02 00 A2 AA";
-
-// A CIPAddress: its text and validity byte.
-std::string Address(const std::string& text, const std::string& status)
-{
-    return HexString(text) + " " + status;
-}
-
-std::string Join(std::initializer_list<std::string> pieces)
-{
-    std::string joined;
-    for (const std::string& piece : pieces)
-    {
-        if (!joined.empty() && !piece.empty())
-            joined += ' ';
-        joined += piece;
-    }
-    return joined;
-}
-
 template <class Model> std::string Store(Model& model)
 {
     return StoredHex([&](CArchive& ar) { model.Serialize(ar); });
@@ -139,22 +119,14 @@ std::unique_ptr<CDumpFileDoc> PopulatedDumpFiles()
 
 // ---- Expected bytes ----
 
-const std::string Zeros = Address("0.0.0.0", "01");
-
-const std::string GeneralDefaults =
-    Join({Stamp1, "00 01 00 05 00 00 00 00 00", HexString("[Not Configured]"), HexString("[Not Configured]"),
-          "00", Zeros, Zeros, "00", Zeros, Zeros, Zeros, HexString("000000000000"), "01"});
-
 const std::string GeneralPopulated =
     Join({Stamp1, "01 01 01 FF FF FF FF 02", HexString("edge"), HexString("noc"), "00", "01",
           Address("10.1.1.1", "01"), Address("255.255.255.0", "01"), "01", Address("10.1.1.254", "01"), Zeros,
           Zeros, HexString("00A024010203"), "01"});
 
-const std::string HubDefaults = Join({Stamp1, "00 01 00 00 FF FF FF FF FF FF FF FF FF", Zeros});
 const std::string HubPopulated =
     Join({Stamp1, "00 01 01 01 02 00 00 00 01 00 00 00 03", Address("172.16.0.9", "01")});
 
-const std::string BootpDefaults = Join({Stamp1, "00 01 00 04 00 00 00 00 00"});
 const std::string BootpPopulated =
     Join({Stamp1, "00 01 01 02 01 1E 00 02 00", Address("10.0.0.5", "01"), Address("10.0.0.6", "01")});
 
@@ -170,24 +142,18 @@ std::string CommunityBytes(const std::string& access, const std::string& flags, 
     return bytes;
 }
 
-const std::string SnmpDefaults = Join({Stamp1, "00 01 01 00 00 00 00 A2 00 00 00"});
 const std::string SnmpPopulated =
     Join({Stamp1, "00 01 01 01 03 03 00 A2 00 03 00",
           CommunityBytes("01 00 00 00", "01 00 00 00", "public", {"10.0.0.1"}),
           CommunityBytes("03 00 00 00", "01 00 00 00", "private", {"10.0.0.2", "10.0.0.3"}),
           CommunityBytes("00 00 00 00", "11 00 00 00", "traps", {})});
 
-const std::string UsersDefaults = Join({Stamp1, "00 01 00 00 00"});
 const std::string UsersPopulated =
     Join({Stamp1, "00 01 01 02 00", Stamp1, "01", HexString("admin"), HexString("Se cret"), "02 00 00 00",
           Stamp1, "01", HexString("ops"), "00", "FF FF FF FF"});
 
-const std::string DayTimeDefaults = Join({Stamp1, "00 00 00 02 00 00 00 A0 05 00 00", HexString("+00:00"),
-                                          "00 00 00 00", Address("0.0.0.0", "00")});
 const std::string DayTimePopulated = Join({Stamp1, "00 01 01 04 00 00 00 60 27 00 00", HexString("-3:30"),
                                            "C8 CE FF FF", Address("10.1.1.1", "01")});
-
-const std::string DumpDefaults = Join({Stamp1, "00 00 00 00 00 00 00"});
 
 std::string ClassRecord(const std::string& name)
 {

@@ -1,4 +1,4 @@
-// The text-file export (WriteListingTextFile and the plug-in export).
+// The text-file export (WriteListingTextFile).
 #include "ambrel/listing/tests/listingtest.h"
 
 #include "sram/records/boot/bootrecords.h"
@@ -14,7 +14,7 @@ class ListingExport : public ListingTest
 protected:
     std::string Convert(const std::string& image, const std::string& text, BOOL expected)
     {
-        EXPECT_EQ(expected, ConvertSRAMToTextFile(image.c_str(), text.c_str())) << image;
+        EXPECT_EQ(expected, WriteListingTextFile(image.c_str(), text.c_str())) << image;
         return testkit::FileExists(text) ? testkit::ReadFileBytes(text) : std::string();
     }
     std::string ImageFile(const std::string& bytes)
