@@ -1,0 +1,987 @@
+// Basic Encoding Rules data printed three ways: any BER data element after
+// element with the universal tag names (ASN1), an SNMP version 1 message
+// walked along the message syntax with SNMP labels (SNMP), and a management
+// PDU of the router family's CMIP variant walked along its PDU syntax (CMIP).
+// Object identifiers are named from one tree: MIB-II, the private enterprise
+// numbers and the maker's management subtree.
+//
+// Every walk stops at the end of the decodable data; a value whose length runs
+// past it prints what is there and is marked truncated; nesting is limited;
+// tag numbers and sub-identifiers that do not fit 32 bits are reported.
+#include "oxet/engine/decoders/asn1_oid.h"
+#include "oxet/engine/decoders/decoder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+
+// The router time format of the display (oxet_time.cpp).
+int utc_format(char* text, int* size, std::int64_t time);
+
+namespace
+{
+
+constexpr std::uint16_t LEVEL_ASN1 = 7004;
+
+constexpr std::uint8_t CLASS_UNIVERSAL = 0x00;
+constexpr std::uint8_t CLASS_APPLICATION = 0x40;
+constexpr std::uint8_t CLASS_CONTEXT = 0x80;
+constexpr std::uint8_t CLASS_PRIVATE = 0xC0;
+
+// Constructed elements nested deeper than this are not walked (the label
+// holds "| " per level, and a crafted message could nest a byte per level).
+constexpr int MAX_NESTING = 24;
+
+constexpr const char* TRUNCATED = " *** truncated ***";
+
+const char* const CLASS_NAMES[] = {"Universal", "Application", "Context Specific", "Private"};
+
+constexpr value_entry_t UNIVERSAL_NAMES[] = {
+    {0, "EndOfConstructor"},
+    {1, "Boolean"},
+    {2, "Integer"},
+    {3, "BitString"},
+    {4, "OctetString"},
+    {5, "Null"},
+    {6, "ObjId"},
+    {7, "ObjDesc"},
+    {8, "External"},
+    {9, "Real"},
+    {10, "Enumerated"},
+    {16, "Sequence"},
+    {17, "Set"},
+    {18, "Character string"},
+    {23, "Time"},
+};
+constexpr name_table_t asn1_universal_names = make_name_table(UNIVERSAL_NAMES);
+
+// ---- Element header -------------------------------------------------------------------------------
+
+struct ber_header_t
+{
+    std::uint8_t klass = 0; // 0, 64, 128 or 192
+    bool constructed = false;
+    std::uint32_t tag = 0;
+    bool tag_too_large = false; // a high tag number past 32 bits
+    int contents = 0;           // offset of the contents from base
+    int length = 0;             // 0 for the indefinite and the unsupported long forms
+    bool complete = false;      // every header octet is in the data
+    int needed = 0;             // when not complete: the header octets required from the element's start
+};
+
+// The byte at base + offset, or -1 past the decodable data.
+int Peek(decode_ctx_t* context, int offset)
+{
+    return context->has(offset, 1) ? context->u8(offset) : -1;
+}
+
+ber_header_t ReadHeader(decode_ctx_t* context, int offset)
+{
+    ber_header_t header;
+    int position = offset;
+    int identifier = Peek(context, position++);
+    if (identifier < 0)
+    {
+        header.needed = 1;
+        return header;
+    }
+    header.klass = static_cast<std::uint8_t>(identifier & 0xC0);
+    header.constructed = (identifier & 0x20) != 0;
+    header.tag = static_cast<std::uint32_t>(identifier & 0x1F);
+    if (header.tag == 31)
+    {
+        header.tag = 0;
+        int octet;
+        do
+        {
+            octet = Peek(context, position++);
+            if (octet < 0)
+            {
+                header.needed = position - offset;
+                return header;
+            }
+            if (header.tag > 0xFFFFFFFFu >> 7)
+            {
+                header.tag_too_large = true;
+            }
+            header.tag = header.tag << 7 | static_cast<std::uint32_t>(octet & 0x7F);
+        } while ((octet & 0x80) != 0);
+    }
+    int first = Peek(context, position++);
+    if (first < 0)
+    {
+        header.needed = position - offset;
+        return header;
+    }
+    if (first < 0x80)
+    {
+        header.length = first;
+    }
+    else if (first == 0x81 || first == 0x82)
+    {
+        int count = first & 0x7F;
+        for (int index = 0; index < count; ++index)
+        {
+            int octet = Peek(context, position++);
+            if (octet < 0)
+            {
+                header.needed = position - offset;
+                return header;
+            }
+            header.length = header.length << 8 | octet;
+        }
+    }
+    // 0x80 (indefinite) and 0x83 and above count as length 0, the contents
+    // starting right after this first length octet.
+    header.contents = position;
+    header.complete = true;
+    return header;
+}
+
+// The offset after the element's contents.
+int ElementEnd(const ber_header_t& header)
+{
+    return header.contents + header.length;
+}
+
+// The element's contents bytes that are in the data (at most its length).
+int Available(decode_ctx_t* context, const ber_header_t& header)
+{
+    return std::clamp(context->remaining(header.contents), 0, header.length);
+}
+
+// ---- Naming syntaxes --------------------------------------------------------------------------
+
+struct asn1_syntax_t;
+// A value printer: (context, contents offset, length, depth, syntax).
+using asn1_printer_t = void (*)(decode_ctx_t* context, int offset, int length, int depth,
+                                const asn1_syntax_t* syntax);
+
+struct asn1_context_name_t
+{
+    const char* name;
+    std::uint32_t tag;
+    asn1_printer_t printer;
+    std::uint32_t nested_count;
+    const asn1_context_name_t* nested;
+};
+
+struct asn1_application_name_t
+{
+    const char* name;
+    std::uint32_t tag;
+    asn1_printer_t printer;
+};
+
+struct asn1_syntax_t
+{
+    std::uint32_t context_count;
+    const asn1_context_name_t* context_names;
+    std::uint32_t application_count;
+    const asn1_application_name_t* application_names;
+};
+
+constexpr asn1_syntax_t empty_syntax = {0, nullptr, 0, nullptr};
+
+// ---- Object identifiers -------------------------------------------------------------------------
+
+template <std::size_t N>
+constexpr oid_node_t Node(const char* name, std::uint32_t arc, const oid_node_t (&children)[N])
+{
+    return {name, arc, static_cast<std::uint32_t>(N), children};
+}
+
+constexpr oid_node_t Leaf(const char* name, std::uint32_t arc)
+{
+    return {name, arc, 0, nullptr};
+}
+
+constexpr oid_node_t SYSTEM_GROUP[] = {
+    Leaf("sysDescr", 1), Leaf("sysObjectID", 2), Leaf("sysUpTime", 3),   Leaf("sysContact", 4),
+    Leaf("sysName", 5),  Leaf("sysLocation", 6), Leaf("sysServices", 7),
+};
+constexpr oid_node_t IF_ENTRY[] = {
+    Leaf("Index", 1),        Leaf("Descr", 2),         Leaf("Type", 3),
+    Leaf("Mtu", 4),          Leaf("Speed", 5),         Leaf("PhysAddress", 6),
+    Leaf("AdminStatus", 7),  Leaf("OperStatus", 8),    Leaf("LastChange", 9),
+    Leaf("InOctets", 10),    Leaf("InUcastPkts", 11),  Leaf("InNUcastPkts", 12),
+    Leaf("InDiscards", 13),  Leaf("InErrors", 14),     Leaf("InUnknownProtos", 15),
+    Leaf("OutOctets", 16),   Leaf("OutUcastPkts", 17), Leaf("OutNUcastPkts", 18),
+    Leaf("OutDiscards", 19), Leaf("OutErrors", 20),    Leaf("OutQLen", 21),
+    Leaf("Specific", 22),
+};
+constexpr oid_node_t IF_TABLE[] = {Node("Entry", 1, IF_ENTRY)};
+constexpr oid_node_t INTERFACES_GROUP[] = {Leaf("Number", 1), Node("Table", 2, IF_TABLE)};
+constexpr oid_node_t AT_ENTRY[] = {Leaf("atIfIndex", 1), Leaf("atPhysAddress", 2), Leaf("atNetAddress", 3)};
+constexpr oid_node_t AT_TABLE[] = {Node("Entry", 1, AT_ENTRY)};
+constexpr oid_node_t AT_GROUP[] = {Node("atTable", 1, AT_TABLE)};
+constexpr oid_node_t IP_ADDR_ENTRY[] = {
+    Leaf("Addr", 1), Leaf("IfIndex", 2), Leaf("NetMask", 3), Leaf("BcastAddr", 4), Leaf("ReasmMaxSize", 5),
+};
+constexpr oid_node_t IP_ADDR_TABLE[] = {Node("Entry", 1, IP_ADDR_ENTRY)};
+constexpr oid_node_t IP_ROUTE_ENTRY[] = {
+    Leaf("Dest", 1),    Leaf("IfIndex", 2),  Leaf("Metric1", 3), Leaf("Metric2", 4), Leaf("Metric3", 5),
+    Leaf("Metric4", 6), Leaf("NextHop", 7),  Leaf("Type", 8),    Leaf("Proto", 9),   Leaf("Age", 10),
+    Leaf("Mask", 11),   Leaf("Metric5", 12), Leaf("Info", 13),
+};
+constexpr oid_node_t IP_ROUTE_TABLE[] = {Node("Entry", 1, IP_ROUTE_ENTRY)};
+constexpr oid_node_t IP_NET_TO_MEDIA_ENTRY[] = {
+    Leaf("IfIndex", 1),
+    Leaf("PhysAddress", 2),
+    Leaf("NetAddress", 3),
+    Leaf("Type", 4),
+};
+constexpr oid_node_t IP_NET_TO_MEDIA_TABLE[] = {Node("Entry", 1, IP_NET_TO_MEDIA_ENTRY)};
+constexpr oid_node_t IP_GROUP[] = {
+    Leaf("Forwarding", 1),
+    Leaf("DefaultTTL", 2),
+    Leaf("InReceives", 3),
+    Leaf("InHdrErrors", 4),
+    Leaf("InAddrErrors", 5),
+    Leaf("ForwDatagrams", 6),
+    Leaf("InUnknownProtos", 7),
+    Leaf("InDiscards", 8),
+    Leaf("InDelivers", 9),
+    Leaf("OutRequests", 10),
+    Leaf("OutDiscards", 11),
+    Leaf("OutNoRoutes", 12),
+    Leaf("ReasmTimeout", 13),
+    Leaf("ReasmReqds", 14),
+    Leaf("ReasmOKs", 15),
+    Leaf("ReasmFails", 16),
+    Leaf("FragOKs", 17),
+    Leaf("FragFails", 18),
+    Leaf("FragCreates", 19),
+    Node("AddrTable", 20, IP_ADDR_TABLE),
+    Node("RouteTable", 21, IP_ROUTE_TABLE),
+    Node("NetToMediaTable", 22, IP_NET_TO_MEDIA_TABLE),
+    Leaf("RoutingDiscards", 23),
+};
+constexpr oid_node_t ICMP_GROUP[] = {
+    Leaf("icmpInMsgs", 1),           Leaf("icmpInErrors", 2),         Leaf("icmpInDestUnreachs", 3),
+    Leaf("icmpInTimeExcds", 4),      Leaf("icmpInParmProbs", 5),      Leaf("icmpInSrcQuenchs", 6),
+    Leaf("icmpInRedirects", 7),      Leaf("icmpInEchos", 8),          Leaf("icmpInEchoReps", 9),
+    Leaf("icmpInTimestamps", 10),    Leaf("icmpInTimestampReps", 11), Leaf("icmpInAddrMasks", 12),
+    Leaf("icmpInAddrMaskReps", 13),  Leaf("icmpOutMsgs", 14),         Leaf("icmpOutErrors", 15),
+    Leaf("icmpOutDestUnreachs", 16), Leaf("icmpOutTimeExcds", 17),    Leaf("icmpOutParmProbs", 18),
+    Leaf("icmpOutSrcQuenchs", 19),   Leaf("icmpOutRedirects", 20),    Leaf("icmpOutEchos", 21),
+    Leaf("icmpOutEchoReps", 22),     Leaf("icmpOutTimestamps", 23),   Leaf("icmpOutTimestampReps", 24),
+    Leaf("icmpOutAddrMasks", 25),    Leaf("icmpOutAddrMaskReps", 26),
+};
+constexpr oid_node_t TCP_CONN_ENTRY[] = {
+    Leaf("State", 1),      Leaf("LocalAddress", 2), Leaf("LocalPort", 3),
+    Leaf("RemAddress", 4), Leaf("RemPort", 5),
+};
+constexpr oid_node_t TCP_CONN_TABLE[] = {Node("Entry", 1, TCP_CONN_ENTRY)};
+constexpr oid_node_t TCP_GROUP[] = {
+    Leaf("RtoAlgorithm", 1),
+    Leaf("RtoMin", 2),
+    Leaf("RtoMax", 3),
+    Leaf("MaxConn", 4),
+    Leaf("ActiveOpens", 5),
+    Leaf("PassiveOpens", 6),
+    Leaf("AttemptFails", 7),
+    Leaf("EstabResets", 8),
+    Leaf("CurrEstab", 9),
+    Leaf("InSegs", 10),
+    Leaf("OutSegs", 11),
+    Leaf("RetransSegs", 12),
+    Node("ConnTable", 13, TCP_CONN_TABLE),
+    Leaf("InErrs", 14),
+    Leaf("OutRsts", 15),
+};
+constexpr oid_node_t UDP_ENTRY[] = {Leaf("LocalAddress", 1), Leaf("LocalPort", 2)};
+constexpr oid_node_t UDP_TABLE[] = {Node("udpEntry", 1, UDP_ENTRY)};
+constexpr oid_node_t UDP_GROUP[] = {
+    Leaf("InDatagrams", 1),  Leaf("NoPorts", 2),          Leaf("InErrors", 3),
+    Leaf("OutDatagrams", 4), Node("Table", 5, UDP_TABLE),
+};
+constexpr oid_node_t EGP_NEIGH_ENTRY[] = {
+    Leaf("State", 1),         Leaf("Addr", 2),        Leaf("As", 3),
+    Leaf("InMsgs", 4),        Leaf("InErrs", 5),      Leaf("OutMsgs", 6),
+    Leaf("OutErrs", 7),       Leaf("InErrMsgs", 8),   Leaf("OutErrMsgs", 9),
+    Leaf("StateUps", 10),     Leaf("StateDowns", 11), Leaf("IntervalHello", 12),
+    Leaf("IntervalPoll", 13), Leaf("Mode", 14),       Leaf("EventTrigger", 15),
+};
+constexpr oid_node_t EGP_NEIGH_TABLE[] = {Node("Entry", 1, EGP_NEIGH_ENTRY)};
+constexpr oid_node_t EGP_GROUP[] = {
+    Leaf("InMsgs", 1),
+    Leaf("InErrors", 2),
+    Leaf("OutMsgs", 3),
+    Leaf("OutErrors", 4),
+    Node("Table", 5, EGP_NEIGH_TABLE),
+    Leaf("As", 6),
+};
+
+constexpr oid_node_t MIB2_GROUPS[] = {
+    Node("system", 1, SYSTEM_GROUP),
+    Node("interfaces", 2, INTERFACES_GROUP),
+    Node("at", 3, AT_GROUP),
+    Node("ip", 4, IP_GROUP),
+    Node("icmp", 5, ICMP_GROUP),
+    Node("tcp", 6, TCP_GROUP),
+    Node("udp", 7, UDP_GROUP),
+    Node("egp", 8, EGP_GROUP),
+    Leaf("cmot", 9),
+    Leaf("transmission", 10),
+    Leaf("snmp", 11),
+};
+constexpr oid_node_t MGMT_CHILDREN[] = {Node("mib-2", 1, MIB2_GROUPS)};
+constexpr oid_node_t IAB_CHILDREN[] = {
+    Leaf("directory", 1),
+    Node("mgmt", 2, MGMT_CHILDREN),
+    Leaf("experimental", 3),
+    {"private", 4, 1, private_children},
+};
+constexpr oid_node_t DOD_CHILDREN[] = {Node("iab", 1, IAB_CHILDREN)};
+constexpr oid_node_t MEMBER_CHILDREN[] = {{"QMK", 47113, 3, qmk_children}};
+constexpr oid_node_t ECMA_CHILDREN[] = {Node("member", 2, MEMBER_CHILDREN)};
+constexpr oid_node_t ISO_ORG_CHILDREN[] = {Node("dod", 6, DOD_CHILDREN), Node("ecma", 12, ECMA_CHILDREN)};
+// The first encoded sub-identifier (40 x 1 + 3 for 1.3) is looked up whole.
+constexpr oid_node_t ROOT_CHILDREN[] = {Node("iso.org", 43, ISO_ORG_CHILDREN)};
+constexpr oid_node_t oid_root = Node("root", 0, ROOT_CHILDREN);
+
+// A path: the arcs that must open an identifier, and the node whose children
+// name what follows them.
+struct oid_path_t
+{
+    const std::uint32_t* arcs;
+    int count;
+};
+constexpr std::uint32_t MIB2_ARCS[] = {43, 6, 1, 2, 1};
+constexpr oid_path_t mib2_path = {MIB2_ARCS, 5};
+constexpr std::uint32_t ENTITY_ARCS[] = {43, 12, 2, 47113, 2, 1};
+constexpr oid_path_t entity_path = {ENTITY_ARCS, 6};
+
+const oid_node_t* FindChild(const oid_node_t* node, std::uint32_t arc)
+{
+    if (node == nullptr)
+    {
+        return nullptr;
+    }
+    for (std::uint32_t index = node->count; index-- > 0;)
+    {
+        if (node->children[index].arc == arc)
+        {
+            return &node->children[index];
+        }
+    }
+    return nullptr;
+}
+
+// One sub-identifier from offset up to limit: 7 bits an octet, most
+// significant first, while bit 7 is set.
+struct subidentifier_t
+{
+    std::uint32_t value = 0;
+    bool too_large = false;
+    int next = 0;
+};
+
+subidentifier_t ReadSubidentifier(decode_ctx_t* context, int offset, int limit)
+{
+    subidentifier_t sub;
+    int position = offset;
+    while (position < limit)
+    {
+        int octet = context->u8(position++);
+        if (sub.value > 0xFFFFFFFFu >> 7)
+        {
+            sub.too_large = true;
+        }
+        sub.value = sub.value << 7 | static_cast<std::uint32_t>(octet & 0x7F);
+        if ((octet & 0x80) == 0)
+        {
+            break;
+        }
+    }
+    sub.next = position;
+    return sub;
+}
+
+void asn1_print_oid_names(decode_ctx_t* context, int offset, int length, const oid_node_t* start)
+{
+    const oid_node_t* node = start;
+    int limit = offset + length;
+    for (int position = offset; position < limit;)
+    {
+        subidentifier_t sub = ReadSubidentifier(context, position, limit);
+        position = sub.next;
+        const oid_node_t* child = sub.too_large ? nullptr : FindChild(node, sub.value);
+        if (child != nullptr)
+        {
+            context->appendf("%s.", child->name);
+        }
+        else if (sub.too_large)
+        {
+            context->append("(beyond 32 bits).");
+        }
+        else
+        {
+            context->appendf("%u.", sub.value);
+        }
+        node = child;
+    }
+}
+
+void asn1_print_oid_after_path(decode_ctx_t* context, int offset, int length, const oid_path_t& path)
+{
+    const oid_node_t* node = &oid_root;
+    int limit = offset + length;
+    int position = offset;
+    int matched = 0;
+    while (matched < path.count && position < limit)
+    {
+        subidentifier_t sub = ReadSubidentifier(context, position, limit);
+        if (sub.too_large || sub.value != path.arcs[matched])
+        {
+            break;
+        }
+        node = FindChild(node, sub.value);
+        position = sub.next;
+        ++matched;
+    }
+    if (matched == path.count && node != nullptr && position < limit)
+    {
+        asn1_print_oid_names(context, position, limit - position, node);
+        return;
+    }
+    asn1_print_oid_names(context, offset, length, &oid_root);
+}
+
+// ---- Value printers -----------------------------------------------------------------------------
+
+void PrintHexBytes(decode_ctx_t* context, int offset, int length, const char* format)
+{
+    const std::uint8_t* bytes = length > 0 ? context->bytes(offset, length) : nullptr;
+    for (int index = 0; bytes != nullptr && index < length; ++index)
+    {
+        context->appendf(format, bytes[index]);
+    }
+}
+
+// Sign-extended big-endian value of at most 4 bytes (length 0: 0).
+std::int32_t SignedValue(decode_ctx_t* context, int offset, int length)
+{
+    std::uint32_t value = 0;
+    for (int index = 0; index < length; ++index)
+    {
+        std::uint8_t byte = context->u8(offset + index);
+        value = index == 0 && (byte & 0x80) != 0 ? 0xFFFFFF00u | byte : value << 8 | byte;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The bytes right-aligned in width bytes, the bytes in front filled with 0xFF
+// when the first byte has its top bit set; a longer value keeps its first bytes.
+void Widen(decode_ctx_t* context, int offset, int length, std::uint8_t* out, int width)
+{
+    std::uint8_t fill = length > 0 && (context->u8(offset) & 0x80) != 0 ? 0xFF : 0x00;
+    std::fill(out, out + width, fill);
+    int used = std::min(length, width);
+    for (int index = 0; index < used; ++index)
+    {
+        out[width - used + index] = context->u8(offset + index);
+    }
+}
+
+[[maybe_unused]] void asn1_print_nothing(decode_ctx_t*, int, int, int, const asn1_syntax_t*) {}
+
+void asn1_print_octets(decode_ctx_t* context, int offset, int length, int = 0, const asn1_syntax_t* = nullptr)
+{
+    const std::uint8_t* bytes = length > 0 ? context->bytes(offset, length) : nullptr;
+    for (int index = 0; bytes != nullptr && index < length; ++index)
+    {
+        if (bytes[index] < 0x20)
+        {
+            context->appendf("{0x%02X}", bytes[index]);
+        }
+        else
+        {
+            context->append_char(static_cast<char>(bytes[index]));
+        }
+    }
+}
+
+void asn1_print_integer(decode_ctx_t* context, int offset, int length, int = 0,
+                        const asn1_syntax_t* = nullptr)
+{
+    if (length >= 5)
+    {
+        context->append(" 0x");
+        PrintHexBytes(context, offset, length, "%02X");
+        return;
+    }
+    context->appendf("%d", SignedValue(context, offset, length));
+}
+
+[[maybe_unused]] std::int32_t asn1_small_integer(decode_ctx_t* context, int offset, int length)
+{
+    return length >= 5 ? 0 : SignedValue(context, offset, length);
+}
+
+[[maybe_unused]] void asn1_print_ip_address(decode_ctx_t* context, int offset, int length, int,
+                                            const asn1_syntax_t*)
+{
+    if (length >= 5)
+    {
+        context->append(" 0x");
+        PrintHexBytes(context, offset, length, "%02X");
+        return;
+    }
+    std::uint8_t address[4];
+    Widen(context, offset, length, address, 4);
+    context->appendf("%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
+}
+
+void asn1_print_fixed_hex(decode_ctx_t* context, int offset, int length, int width)
+{
+    if (length >= 7)
+    {
+        context->append(" 0x");
+        PrintHexBytes(context, offset, length, "%02X");
+        return;
+    }
+    std::uint8_t value[8];
+    Widen(context, offset, length, value, width);
+    for (int index = 0; index < width; ++index)
+    {
+        context->appendf(index + 1 < width ? "%02X-" : "%02X", value[index]);
+    }
+}
+
+void asn1_print_id6(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
+{
+    asn1_print_fixed_hex(context, offset, length, 6);
+}
+
+void asn1_print_id2(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
+{
+    asn1_print_fixed_hex(context, offset, length, 2);
+}
+
+void asn1_print_id5(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
+{
+    asn1_print_fixed_hex(context, offset, length, 5);
+}
+
+[[maybe_unused]] void asn1_print_uid(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
+{
+    if (length >= 17)
+    {
+        PrintHexBytes(context, offset, length, "%02X");
+        return;
+    }
+    std::uint8_t u[16];
+    Widen(context, offset, length, u, 16);
+    context->appendf("%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", u[0], u[1], u[2],
+                     u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
+}
+
+void asn1_print_bit_string(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
+{
+    if (length < 2)
+    {
+        return; // no bits: the unused-bits octet alone, or nothing
+    }
+    int unused = context->u8(offset);
+    int whole = std::max(0, length - 2 - unused / 8);
+    PrintHexBytes(context, offset + 1, whole, "%02X");
+    int last = offset + 1 + whole;
+    if (last >= offset + length)
+    {
+        return;
+    }
+    int byte = context->u8(last);
+    switch (unused & 7)
+    {
+    case 0:
+        context->appendf("%02X", byte);
+        break;
+    case 4:
+        context->appendf("%X", byte >> 4);
+        break;
+    default:
+        context->appendf("%02X [ignore last %d bits]", byte, unused & 7);
+        break;
+    }
+}
+
+[[maybe_unused]] void asn1_print_time64(decode_ctx_t* context, int offset, int length, int,
+                                        const asn1_syntax_t*)
+{
+    const std::uint8_t* bytes = length >= 8 ? context->bytes(offset, 8) : nullptr;
+    if (bytes == nullptr)
+    {
+        return; // not a 64-bit time
+    }
+    std::uint64_t value = 0;
+    for (int index = 7; index >= 0; --index)
+    {
+        value = value << 8 | bytes[index];
+    }
+    char text[32];
+    int size = 32;
+    if (utc_format(text, &size, static_cast<std::int64_t>(value)) == 0)
+    {
+        context->appendf("%s", text);
+    }
+}
+
+void asn1_print_simple_name(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
+{
+    int first = length > 0 ? context->u8(offset) : 0;
+    if (first >= 1 && first <= 5 && length >= 2)
+    {
+        int count = std::min<int>(context->u8(offset + 1), length - 2);
+        asn1_print_octets(context, offset + 2, count);
+        return;
+    }
+    asn1_print_octets(context, offset, length);
+}
+
+[[maybe_unused]] void asn1_print_oid_from_root(decode_ctx_t* context, int offset, int length, int,
+                                               const asn1_syntax_t*)
+{
+    asn1_print_oid_names(context, offset, length, &oid_root);
+}
+
+void asn1_print_object_id(decode_ctx_t* context, int offset, int length, int = 0,
+                          const asn1_syntax_t* = nullptr)
+{
+    asn1_print_oid_after_path(context, offset, length, mib2_path);
+}
+
+[[maybe_unused]] void asn1_print_entity_class(decode_ctx_t* context, int offset, int length, int = 0,
+                                              const asn1_syntax_t* = nullptr)
+{
+    asn1_print_oid_after_path(context, offset, length, entity_path);
+}
+
+void asn1_print_universal_value(decode_ctx_t* context, int offset, int length, std::uint32_t tag)
+{
+    context->append_char(' ');
+    switch (tag)
+    {
+    case 2:
+        asn1_print_integer(context, offset, length);
+        break;
+    case 4:
+        asn1_print_octets(context, offset, length);
+        break;
+    case 6:
+        asn1_print_object_id(context, offset, length);
+        break;
+    default:
+        PrintHexBytes(context, offset, length, " %02X");
+        break;
+    }
+}
+
+// The element's name on the line for a universal, or the report of a tag
+// number past 32 bits; false when the tag was too large.
+bool PrintUniversalName(decode_ctx_t* context, const ber_header_t& header, const char* label)
+{
+    if (header.tag_too_large)
+    {
+        field_begin(context, label);
+        context->append("[Universal tag beyond 32 bits] ");
+        return false;
+    }
+    print_value_name(context, &asn1_universal_names, header.tag, label);
+    return true;
+}
+
+// Step 7: every element of the contents on the one line.
+[[maybe_unused]] void asn1_print_values(decode_ctx_t* context, int offset, int length, int = 0,
+                                        const asn1_syntax_t* = nullptr)
+{
+    int limit = std::min(offset + length, context->end - context->base);
+    for (int position = offset; position < limit;)
+    {
+        ber_header_t header = ReadHeader(context, position);
+        if (!header.complete)
+        {
+            context->append(TRUNCATED);
+            return;
+        }
+        int available = Available(context, header);
+        if (header.klass == CLASS_UNIVERSAL)
+        {
+            if (PrintUniversalName(context, header, ""))
+            {
+                asn1_print_universal_value(context, header.contents, available, header.tag);
+            }
+        }
+        else if (header.klass == CLASS_APPLICATION)
+        {
+            switch (header.tag_too_large ? 0u : header.tag)
+            {
+            case 20:
+            case 35:
+            case 36:
+            case 37:
+            case 38:
+            case 39:
+                asn1_print_octets(context, header.contents, available);
+                break;
+            case 26:
+                asn1_print_simple_name(context, header.contents, available, 0, nullptr);
+                break;
+            case 29:
+                field_begin(context, "*");
+                break;
+            case 34:
+                asn1_print_id6(context, header.contents, available, 0, nullptr);
+                break;
+            case 43:
+                asn1_print_bit_string(context, header.contents, available, 0, nullptr);
+                break;
+            case 66:
+                asn1_print_id2(context, header.contents, available, 0, nullptr);
+                break;
+            case 67:
+                asn1_print_id5(context, header.contents, available, 0, nullptr);
+                break;
+            default:
+                break;
+            }
+        }
+        else
+        {
+            context->appendf("%s %u ", CLASS_NAMES[header.klass >> 6], header.tag);
+            PrintHexBytes(context, header.contents, available, "%02X");
+        }
+        if (available < header.length)
+        {
+            context->append(TRUNCATED);
+        }
+        context->append_char('.');
+        position = ElementEnd(header);
+    }
+}
+
+// ---- Elements -----------------------------------------------------------------------------------
+
+void asn1_element(decode_ctx_t* context, int depth, const asn1_syntax_t* syntax, int offset);
+
+// Step 3: the contents of a constructed element, one element after another, one level deeper.
+void asn1_print_constructed(decode_ctx_t* context, int offset, int length, int depth,
+                            const asn1_syntax_t* syntax)
+{
+    field_begin(context, " contains -");
+    context->emit_line();
+    int limit = std::min(offset + length, context->end - context->base);
+    if (limit <= offset)
+    {
+        return;
+    }
+    if (depth >= MAX_NESTING)
+    {
+        field_begin(context, "");
+        context->appendf("*** Nesting deeper than %d levels, %d bytes not decoded ***", MAX_NESTING,
+                         limit - offset);
+        context->emit_line();
+        return;
+    }
+    for (int position = offset; position < limit;)
+    {
+        ber_header_t header = ReadHeader(context, position);
+        asn1_element(context, depth + 1, syntax, position);
+        if (!header.complete)
+        {
+            return;
+        }
+        position = ElementEnd(header);
+    }
+}
+
+void IncompleteHeader(decode_ctx_t* context, const ber_header_t& header, int offset)
+{
+    check_remaining(context, header.needed, 0, offset);
+}
+
+// Step 2: one element and, when constructed, everything inside it.
+void asn1_element(decode_ctx_t* context, int depth, const asn1_syntax_t* syntax, int offset)
+{
+    char label[2 * MAX_NESTING + 32];
+    int used = 0;
+    for (int level = 0; level < depth && level < MAX_NESTING + 1; ++level)
+    {
+        label[used++] = '|';
+        label[used++] = ' ';
+    }
+    std::snprintf(label + used, sizeof label - static_cast<std::size_t>(used), "Tag at %d", offset);
+
+    ber_header_t header = ReadHeader(context, offset);
+    if (!header.complete)
+    {
+        field_begin(context, label);
+        IncompleteHeader(context, header, offset);
+        context->emit_line();
+        return;
+    }
+    asn1_syntax_t inner = *syntax;
+    asn1_printer_t printer = nullptr;
+    bool universal = false;
+    switch (header.klass)
+    {
+    case CLASS_UNIVERSAL:
+        universal = PrintUniversalName(context, header, label);
+        if (!universal)
+        {
+            // A universal tag that cannot be named: its contents in hexadecimal.
+            field_begin(context, "Data");
+        }
+        break;
+    case CLASS_APPLICATION:
+    {
+        field_begin(context, label);
+        const asn1_application_name_t* found = nullptr;
+        for (std::uint32_t index = syntax->application_count; !header.tag_too_large && index-- > 0;)
+        {
+            if (syntax->application_names[index].tag == header.tag)
+            {
+                found = &syntax->application_names[index];
+                break;
+            }
+        }
+        if (found != nullptr)
+        {
+            context->appendf("%s [%s %u] ", found->name, "Application", header.tag);
+            printer = found->printer;
+        }
+        else if (header.tag_too_large)
+        {
+            context->append("[Application tag beyond 32 bits] ");
+        }
+        else
+        {
+            context->appendf("[Application %u] ", header.tag);
+        }
+        break;
+    }
+    case CLASS_CONTEXT:
+    {
+        field_begin(context, label);
+        const asn1_context_name_t* found = nullptr;
+        for (std::uint32_t index = syntax->context_count; !header.tag_too_large && index-- > 0;)
+        {
+            if (syntax->context_names[index].tag == header.tag)
+            {
+                found = &syntax->context_names[index];
+                break;
+            }
+        }
+        if (found != nullptr)
+        {
+            context->appendf("%s [%s %u] ", found->name, "Context Specific", header.tag);
+            printer = found->printer;
+            inner.context_count = found->nested_count;
+            inner.context_names = found->nested;
+        }
+        else if (header.tag_too_large)
+        {
+            context->append("[Context specific tag beyond 32 bits] ");
+        }
+        else
+        {
+            context->appendf("[Context specific %u] ", header.tag);
+        }
+        break;
+    }
+    default:
+        field_begin(context, label);
+        if (header.tag_too_large)
+        {
+            context->append("[Private tag beyond 32 bits] ");
+        }
+        else
+        {
+            context->appendf("[%s %u] ", "Private", header.tag);
+        }
+        break;
+    }
+
+    if (header.constructed)
+    {
+        asn1_print_constructed(context, header.contents, header.length, depth, &inner);
+        return;
+    }
+    int available = Available(context, header);
+    if (universal)
+    {
+        asn1_print_universal_value(context, header.contents, available, header.tag);
+    }
+    else if (printer != nullptr)
+    {
+        printer(context, header.contents, available, depth, &inner);
+    }
+    else
+    {
+        if (header.klass != CLASS_UNIVERSAL)
+        {
+            field_begin(context, "Data");
+        }
+        PrintHexBytes(context, header.contents, available, "%02X");
+    }
+    if (available < header.length)
+    {
+        context->append(TRUNCATED);
+    }
+    context->emit_line();
+}
+
+// ---- Selector, length and field formatters ------------------------------------------------------
+
+std::uint32_t asn1_class(decode_ctx_t* context, std::uint32_t param)
+{
+    return context->u8(static_cast<int>(param)) & 0xC0u;
+}
+
+std::uint32_t asn1_element_length(decode_ctx_t* context, std::uint32_t param)
+{
+    int offset = static_cast<int>(param);
+    ber_header_t header = ReadHeader(context, offset);
+    if (!header.complete)
+    {
+        // The field has reported the short header: the rest of the data goes with it.
+        return static_cast<std::uint32_t>(std::max(0, context->remaining(0)));
+    }
+    return static_cast<std::uint32_t>(ElementEnd(header));
+}
+
+DECODE_FORMATTER(fmt_asn1_element)
+{
+    (void)arg;
+    asn1_element(context, static_cast<int>(param), &empty_syntax, offset);
+    return 0;
+}
+
+constexpr decode_field_t ASN1_FIELDS[] = {
+    {0, fmt_asn1_element, 0, nullptr, DETAIL_VERBOSE},
+};
+constexpr decode_entry_t ASN1_ENTRIES[] = {
+    {0, "Universal", ASN1_FIELDS, {asn1_element_length, 0}, &asn1_table, LEVEL_ASN1},
+    {64, "Application", ASN1_FIELDS, {asn1_element_length, 0}, &asn1_table, LEVEL_ASN1},
+    {128, "Context Specific", ASN1_FIELDS, {asn1_element_length, 0}, &asn1_table, LEVEL_ASN1},
+    {192, "Private", ASN1_FIELDS, {asn1_element_length, 0}, &asn1_table, LEVEL_ASN1},
+};
+
+} // namespace
+
+constexpr decode_table_t asn1_table = {0, asn1_class, ASN1_ENTRIES, "ASN.1 encoding"};
+
+namespace
+{
+
+const decode_table_t* const TABLES[] = {&asn1_table};
+const name_table_t* const VALUE_TABLES[] = {&asn1_universal_names};
+
+} // namespace
+
+const decoder_catalogue_t asn1_catalogue = {
+    "ASN.1, SNMP and CMIP",  TABLES, std::size(TABLES), nullptr, 0, nullptr, 0, VALUE_TABLES,
+    std::size(VALUE_TABLES), false,
+};
