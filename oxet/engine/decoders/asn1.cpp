@@ -23,6 +23,7 @@ namespace
 {
 
 constexpr std::uint16_t LEVEL_ASN1 = 7004;
+constexpr std::uint16_t LEVEL_SNMP = 7006;
 
 constexpr std::uint8_t CLASS_UNIVERSAL = 0x00;
 constexpr std::uint8_t CLASS_APPLICATION = 0x40;
@@ -486,7 +487,7 @@ void Widen(decode_ctx_t* context, int offset, int length, std::uint8_t* out, int
     }
 }
 
-[[maybe_unused]] void asn1_print_nothing(decode_ctx_t*, int, int, int, const asn1_syntax_t*) {}
+void asn1_print_nothing(decode_ctx_t*, int, int, int, const asn1_syntax_t*) {}
 
 void asn1_print_octets(decode_ctx_t* context, int offset, int length, int = 0, const asn1_syntax_t* = nullptr)
 {
@@ -516,13 +517,12 @@ void asn1_print_integer(decode_ctx_t* context, int offset, int length, int = 0,
     context->appendf("%d", SignedValue(context, offset, length));
 }
 
-[[maybe_unused]] std::int32_t asn1_small_integer(decode_ctx_t* context, int offset, int length)
+std::int32_t asn1_small_integer(decode_ctx_t* context, int offset, int length)
 {
     return length >= 5 ? 0 : SignedValue(context, offset, length);
 }
 
-[[maybe_unused]] void asn1_print_ip_address(decode_ctx_t* context, int offset, int length, int,
-                                            const asn1_syntax_t*)
+void asn1_print_ip_address(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
 {
     if (length >= 5)
     {
@@ -566,7 +566,7 @@ void asn1_print_id5(decode_ctx_t* context, int offset, int length, int, const as
     asn1_print_fixed_hex(context, offset, length, 5);
 }
 
-[[maybe_unused]] void asn1_print_uid(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
+void asn1_print_uid(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
 {
     if (length >= 17)
     {
@@ -608,8 +608,7 @@ void asn1_print_bit_string(decode_ctx_t* context, int offset, int length, int, c
     }
 }
 
-[[maybe_unused]] void asn1_print_time64(decode_ctx_t* context, int offset, int length, int,
-                                        const asn1_syntax_t*)
+void asn1_print_time64(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
 {
     const std::uint8_t* bytes = length >= 8 ? context->bytes(offset, 8) : nullptr;
     if (bytes == nullptr)
@@ -641,8 +640,7 @@ void asn1_print_simple_name(decode_ctx_t* context, int offset, int length, int, 
     asn1_print_octets(context, offset, length);
 }
 
-[[maybe_unused]] void asn1_print_oid_from_root(decode_ctx_t* context, int offset, int length, int,
-                                               const asn1_syntax_t*)
+void asn1_print_oid_from_root(decode_ctx_t* context, int offset, int length, int, const asn1_syntax_t*)
 {
     asn1_print_oid_names(context, offset, length, &oid_root);
 }
@@ -653,8 +651,8 @@ void asn1_print_object_id(decode_ctx_t* context, int offset, int length, int = 0
     asn1_print_oid_after_path(context, offset, length, mib2_path);
 }
 
-[[maybe_unused]] void asn1_print_entity_class(decode_ctx_t* context, int offset, int length, int = 0,
-                                              const asn1_syntax_t* = nullptr)
+void asn1_print_entity_class(decode_ctx_t* context, int offset, int length, int = 0,
+                             const asn1_syntax_t* = nullptr)
 {
     asn1_print_oid_after_path(context, offset, length, entity_path);
 }
@@ -694,8 +692,7 @@ bool PrintUniversalName(decode_ctx_t* context, const ber_header_t& header, const
 }
 
 // Step 7: every element of the contents on the one line.
-[[maybe_unused]] void asn1_print_values(decode_ctx_t* context, int offset, int length, int = 0,
-                                        const asn1_syntax_t* = nullptr)
+void asn1_print_values(decode_ctx_t* context, int offset, int length, int = 0, const asn1_syntax_t* = nullptr)
 {
     int limit = std::min(offset + length, context->end - context->base);
     for (int position = offset; position < limit;)
@@ -933,6 +930,457 @@ void asn1_element(decode_ctx_t* context, int depth, const asn1_syntax_t* syntax,
     context->emit_line();
 }
 
+// ---- Syntax chains ------------------------------------------------------------------------------
+
+constexpr std::uint32_t ANY = 0xFFFFFFFF;
+
+// How a syntax node prints its element.
+enum : int
+{
+    KIND_SEQUENCE = 16,
+    KIND_LABEL = 5,
+    KIND_OCTETS = 4,
+    KIND_INTEGER = 2,
+    KIND_UNIVERSAL = 0,
+    KIND_CHOICE = -1,
+    KIND_ENTITY_CLASS = -2,
+    KIND_VALUES = -3,
+    KIND_UID = -4,
+    KIND_CMIP_CONTENTS = -5,
+    KIND_TIME = -6,
+    KIND_CMIP_ELEMENT = -7,
+    KIND_SNMP_ELEMENT = -8,
+    KIND_IP_ADDRESS = -9,
+};
+
+// What a choice's primitive element prints after its name.
+enum : int
+{
+    VALUE_UNIVERSAL = 0,
+    VALUE_INTEGER = 2,
+    VALUE_NOTHING = 5,
+    VALUE_CONSTRUCTED = 16,
+};
+
+struct syntax_node_t;
+
+struct syntax_choice_t
+{
+    std::int32_t value;
+    const char* name;
+    int value_kind;
+    // The chain of the element's contents when it is constructed, else the node that follows it.
+    const syntax_node_t* continuation;
+};
+
+struct syntax_node_t
+{
+    bool optional;       // a non-matching element is tried against the next node
+    std::uint32_t klass; // expected class and constructed bits (carried, not compared)
+    std::uint32_t tag;   // ANY matches every tag
+    int kind;            // KIND_
+    const char* label;
+    std::uint32_t choice_count;
+    const syntax_choice_t* choices;
+    const syntax_node_t* contents; // a sequence's chain
+    const syntax_node_t* next;
+};
+
+constexpr syntax_node_t Item(int kind, const char* label, std::uint32_t klass, std::uint32_t tag,
+                             const syntax_node_t* next, bool optional = false)
+{
+    return {optional, klass, tag, kind, label, 0, nullptr, nullptr, next};
+}
+
+constexpr syntax_node_t Sequence(const char* label, std::uint32_t klass, std::uint32_t tag,
+                                 const syntax_node_t* contents, const syntax_node_t* next,
+                                 bool optional = false)
+{
+    return {optional, klass, tag, KIND_SEQUENCE, label, 0, nullptr, contents, next};
+}
+
+template <std::size_t N>
+constexpr syntax_node_t Choice(const char* label, std::uint32_t klass, std::uint32_t tag,
+                               const syntax_choice_t (&choices)[N], const syntax_node_t* next,
+                               bool optional = false)
+{
+    return {optional, klass, tag, KIND_CHOICE, label, static_cast<std::uint32_t>(N), choices, nullptr, next};
+}
+
+// ---- SNMP ---------------------------------------------------------------------------------------
+
+constexpr asn1_context_name_t SNMP_CONTEXT_NAMES[] = {
+    {"GetRequest-PDU", 0, asn1_print_constructed, 0, nullptr},
+    {"GetNextRequest-PDU", 1, asn1_print_constructed, 0, nullptr},
+    {"GetResponse-PDU", 2, asn1_print_constructed, 0, nullptr},
+    {"SetRequest-PDU", 3, asn1_print_constructed, 0, nullptr},
+    {"Trap-PDU", 4, asn1_print_constructed, 0, nullptr},
+};
+constexpr asn1_application_name_t SNMP_APPLICATION_NAMES[] = {
+    {"ip_address", 0, asn1_print_ip_address}, {"Counter32", 1, asn1_print_integer},
+    {"Gauge", 2, asn1_print_integer},         {"TimeTicks", 3, asn1_print_integer},
+    {"Opaque", 4, asn1_print_integer},        {"NsapAddress", 5, asn1_print_octets},
+    {"Counter64", 6, asn1_print_integer},     {"UInteger32", 7, asn1_print_integer},
+};
+constexpr asn1_syntax_t snmp_syntax = {std::size(SNMP_CONTEXT_NAMES), SNMP_CONTEXT_NAMES,
+                                       std::size(SNMP_APPLICATION_NAMES), SNMP_APPLICATION_NAMES};
+
+// Trap chain.
+constexpr syntax_node_t TRAP_VARIABLES = Item(KIND_SNMP_ELEMENT, "VarBindList", 0x20, 16, nullptr);
+constexpr syntax_node_t TRAP_TIME = Item(KIND_INTEGER, "TimeTicks", 0x40, 3, &TRAP_VARIABLES);
+constexpr syntax_node_t TRAP_SPECIFIC = Item(KIND_INTEGER, "Enterprise Type", 0x00, 2, &TRAP_TIME);
+constexpr syntax_node_t TRAP_GENERIC = Item(KIND_INTEGER, "Type", 0x00, 2, &TRAP_SPECIFIC);
+constexpr syntax_node_t TRAP_AGENT = Item(KIND_IP_ADDRESS, "TrapAgent", 0x40, 0, &TRAP_GENERIC);
+constexpr syntax_node_t TRAP_CHAIN = Item(KIND_UNIVERSAL, "TrapGenerator", 0x00, 6, &TRAP_AGENT);
+
+// Request chain.
+constexpr syntax_node_t REQUEST_VARIABLES = Item(KIND_SNMP_ELEMENT, "VarBindList", 0x20, 16, nullptr);
+constexpr syntax_node_t ERROR_INDEX = Item(KIND_UNIVERSAL, "Error index", 0x00, 2, &REQUEST_VARIABLES);
+constexpr syntax_choice_t ERROR_STATUSES[] = {
+    {0, "NoError", VALUE_NOTHING, &ERROR_INDEX},    {1, "tooBig", VALUE_NOTHING, &ERROR_INDEX},
+    {2, "noSuchName", VALUE_NOTHING, &ERROR_INDEX}, {3, "badValue", VALUE_NOTHING, &ERROR_INDEX},
+    {4, "readOnly", VALUE_NOTHING, &ERROR_INDEX},   {5, "genErr", VALUE_NOTHING, &ERROR_INDEX},
+};
+constexpr syntax_node_t ERROR_STATUS = Choice("Error", 0x00, 2, ERROR_STATUSES, nullptr);
+constexpr syntax_node_t REQUEST_CHAIN = Item(KIND_UNIVERSAL, "RequestID", 0x00, 2, &ERROR_STATUS);
+
+constexpr syntax_choice_t PDU_TYPES[] = {
+    {0, "GetRequest", VALUE_CONSTRUCTED, &REQUEST_CHAIN},
+    {1, "GetNextRequest", VALUE_CONSTRUCTED, &REQUEST_CHAIN},
+    {2, "GetResponse", VALUE_CONSTRUCTED, &REQUEST_CHAIN},
+    {3, "SetRequest", VALUE_CONSTRUCTED, &REQUEST_CHAIN},
+    {4, "Trap", VALUE_CONSTRUCTED, &TRAP_CHAIN},
+};
+constexpr syntax_node_t PDU_TYPE = Choice("PDU Type", 0xA0, ANY, PDU_TYPES, nullptr);
+constexpr syntax_node_t COMMUNITY = Item(KIND_UNIVERSAL, "Community", 0x00, 4, &PDU_TYPE);
+constexpr syntax_node_t SNMP_VERSION = Item(KIND_UNIVERSAL, "SNMP version", 0x00, 2, &COMMUNITY);
+constexpr syntax_node_t snmp_message_chain = Sequence("SNMP message", 0x20, 16, &SNMP_VERSION, nullptr);
+
+// ---- CMIP naming syntax -------------------------------------------------------------------------
+
+constexpr asn1_context_name_t CMIP_RESULT_NAMES[] = {
+    {"Attribute", 0, asn1_print_integer, 0, nullptr},
+    {"Common Group", 1, asn1_print_integer, 0, nullptr},
+    {"Entity Group", 2, asn1_print_integer, 0, nullptr},
+};
+constexpr asn1_context_name_t CMIP_EVENT_ARGUMENT_NAMES[] = {
+    {"event UID", 0, asn1_print_constructed, 0, nullptr},
+    {"stream UID", 1, asn1_print_constructed, 0, nullptr},
+    {"event argument", 2, asn1_print_constructed, 0, nullptr},
+};
+constexpr asn1_context_name_t CMIP_INVOKE_NAMES[] = {
+    {"entity class", 0, asn1_print_entity_class, 0, nullptr},
+    {"entity instance", 3, asn1_print_constructed, 0, nullptr},
+    {"event type", 6, asn1_print_constructed, 0, nullptr},
+    {"event arguments", 7, asn1_print_constructed, std::size(CMIP_EVENT_ARGUMENT_NAMES),
+     CMIP_EVENT_ARGUMENT_NAMES},
+};
+constexpr asn1_context_name_t CMIP_RESULT_PDU_NAMES[] = {
+    {"entity class", 0, asn1_print_oid_from_root, 0, nullptr},
+    {"entity instance", 3, asn1_print_constructed, 0, nullptr},
+    {"result", 6, asn1_print_constructed, std::size(CMIP_RESULT_NAMES), CMIP_RESULT_NAMES},
+};
+constexpr asn1_context_name_t CMIP_ERROR_PDU_NAMES[] = {
+    {"entity class", 0, asn1_print_oid_from_root, 0, nullptr},
+    {"entity instance", 3, asn1_print_constructed, 0, nullptr},
+    {"error argument", 6, asn1_print_constructed, std::size(CMIP_RESULT_NAMES), CMIP_RESULT_NAMES},
+};
+constexpr asn1_context_name_t CMIP_CONTEXT_NAMES[] = {
+    {"invoke-PDU", 1, asn1_print_constructed, std::size(CMIP_INVOKE_NAMES), CMIP_INVOKE_NAMES},
+    {"result-PDU", 2, asn1_print_constructed, std::size(CMIP_RESULT_PDU_NAMES), CMIP_RESULT_PDU_NAMES},
+    {"error-PDU", 3, asn1_print_constructed, std::size(CMIP_ERROR_PDU_NAMES), CMIP_ERROR_PDU_NAMES},
+    {"reject-PDU", 4, asn1_print_constructed, 0, nullptr},
+};
+constexpr asn1_application_name_t CMIP_APPLICATION_NAMES[] = {
+    {"Octet", 4, asn1_print_integer},
+    {"CharacterAbsoluteTime", 16, asn1_print_octets},
+    {"BinaryAbsoluteTime", 17, asn1_print_time64},
+    {"CharacterRelativeTime", 18, asn1_print_octets},
+    {"BinaryRelativeTime", 19, asn1_print_octets},
+    {"Latin1String", 20, asn1_print_octets},
+    {"SimpleName", 26, asn1_print_simple_name},
+    {"FullName", 27, asn1_print_octets},
+    {"UID", 28, asn1_print_uid},
+    {"Known", 29, asn1_print_nothing},
+    {"EntityName", 30, asn1_print_oid_from_root},
+    {"LocalEntityName", 31, asn1_print_entity_class},
+    {"Default", 32, asn1_print_nothing},
+    {"VersionNumber", 33, asn1_print_octets},
+    {"ID", 34, asn1_print_id6},
+    {"DTEAddress", 35, asn1_print_octets},
+    {"FileSpec", 36, asn1_print_octets},
+    {"NSAPAddress", 37, asn1_print_octets},
+    {"NetworkEntityTitle", 38, asn1_print_octets},
+    {"AreaAddress", 39, asn1_print_octets},
+    {"Counter16", 40, asn1_print_integer},
+    {"Counter32", 41, asn1_print_integer},
+    {"Counter64", 42, asn1_print_integer},
+    {"AddressPrefix", 43, asn1_print_bit_string},
+    {"TowerSet", 44, asn1_print_constructed},
+    {"EndUserSpecification", 45, asn1_print_octets},
+    {"TransportSelector", 46, asn1_print_octets},
+    {"Phase4Name", 47, asn1_print_octets},
+    {"Phase4Address", 48, asn1_print_integer},
+    {"Implementation", 49, asn1_print_constructed},
+    {"VersionEditNumber", 50, asn1_print_constructed},
+    {"ComponentName", 51, asn1_print_octets},
+    {"DNSTimestamp", 52, asn1_print_octets},
+    {"EntityClass", 53, asn1_print_oid_from_root},
+    {"HexString", 54, asn1_print_bit_string},
+    {"RangeOfBaseType", 60, asn1_print_constructed},
+    {"ClassEvent", 61, asn1_print_constructed},
+    {"InstanceEvent", 62, asn1_print_constructed},
+    {"EnetProtocol", 66, asn1_print_id2},
+    {"ieee802Snap", 67, asn1_print_id5},
+    {"IpAddress", 81, asn1_print_ip_address},
+};
+constexpr asn1_syntax_t cmip_syntax = {std::size(CMIP_CONTEXT_NAMES), CMIP_CONTEXT_NAMES,
+                                       std::size(CMIP_APPLICATION_NAMES), CMIP_APPLICATION_NAMES};
+
+// ---- Walking a chain ----------------------------------------------------------------------------
+
+// Step 4: from the current node, the node that matches the element; optional
+// nodes that do not match are passed over.
+const syntax_node_t* MatchNode(const syntax_node_t* node, const ber_header_t& header)
+{
+    while (node != nullptr)
+    {
+        if (node->tag == ANY || (!header.tag_too_large && node->tag == header.tag))
+        {
+            return node;
+        }
+        if (!node->optional)
+        {
+            return nullptr;
+        }
+        node = node->next;
+    }
+    return nullptr;
+}
+
+// The choice named by the element (its tag for a node of any tag, else its
+// small-integer value), searched from the last to the first.
+const syntax_choice_t* FindChoice(decode_ctx_t* context, const syntax_node_t* node,
+                                  const ber_header_t& header)
+{
+    std::int32_t value;
+    if (node->tag == ANY)
+    {
+        if (header.tag_too_large)
+        {
+            return nullptr;
+        }
+        value = static_cast<std::int32_t>(header.tag);
+    }
+    else
+    {
+        value = asn1_small_integer(context, header.contents, Available(context, header));
+    }
+    for (std::uint32_t index = node->choice_count; index-- > 0;)
+    {
+        if (node->choices[index].value == value)
+        {
+            return &node->choices[index];
+        }
+    }
+    return nullptr;
+}
+
+void MarkTruncated(decode_ctx_t* context, const ber_header_t& header)
+{
+    if (Available(context, header) < header.length)
+    {
+        context->append(TRUNCATED);
+    }
+}
+
+// The kinds that print the label and one value printer; false for other kinds.
+bool PrintLabelledValue(decode_ctx_t* context, const syntax_node_t* node, const ber_header_t& header)
+{
+    int available = Available(context, header);
+    switch (node->kind)
+    {
+    case KIND_IP_ADDRESS:
+        field_begin(context, node->label);
+        asn1_print_ip_address(context, header.contents, available, 0, nullptr);
+        break;
+    case KIND_TIME:
+        field_begin(context, node->label);
+        asn1_print_time64(context, header.contents, available, 0, nullptr);
+        break;
+    case KIND_UID:
+        field_begin(context, node->label);
+        asn1_print_uid(context, header.contents, available, 0, nullptr);
+        break;
+    case KIND_VALUES:
+        field_begin(context, node->label);
+        asn1_print_values(context, header.contents, available);
+        break;
+    case KIND_ENTITY_CLASS:
+        field_begin(context, node->label);
+        asn1_print_entity_class(context, header.contents, available);
+        break;
+    case KIND_OCTETS:
+        field_begin(context, node->label);
+        asn1_print_octets(context, header.contents, available);
+        break;
+    case KIND_INTEGER:
+        field_begin(context, node->label);
+        asn1_print_integer(context, header.contents, available);
+        break;
+    case KIND_UNIVERSAL:
+        if (PrintUniversalName(context, header, node->label))
+        {
+            asn1_print_universal_value(context, header.contents, available, header.tag);
+        }
+        break;
+    default:
+        return false;
+    }
+    MarkTruncated(context, header);
+    return true;
+}
+
+void ReportIncompleteHeader(decode_ctx_t* context, const ber_header_t& header, int offset)
+{
+    context->flush_line();
+    check_remaining(context, header.needed, 0, offset);
+    context->emit_line();
+}
+
+// Step 6: the elements of a contents walked along a chain.
+void asn1_syntax_sequence(decode_ctx_t* context, int offset, int length, int depth,
+                          const syntax_node_t* chain)
+{
+    field_begin(context, " contains -");
+    context->emit_line();
+    int limit = std::min(offset + length, context->end - context->base);
+    if (limit <= offset || depth >= MAX_NESTING)
+    {
+        return;
+    }
+    const syntax_node_t* current = chain;
+    for (int position = offset; position < limit;)
+    {
+        ber_header_t header = ReadHeader(context, position);
+        if (!header.complete)
+        {
+            ReportIncompleteHeader(context, header, position);
+            return;
+        }
+        const syntax_node_t* node = MatchNode(current, header);
+        if (node == nullptr)
+        {
+            return;
+        }
+        current = node->next;
+        if (PrintLabelledValue(context, node, header))
+        {
+        }
+        else if (node->kind == KIND_LABEL)
+        {
+            field_begin(context, node->label);
+        }
+        else if (node->kind == KIND_SEQUENCE)
+        {
+            field_begin(context, node->label);
+            context->append("sequence");
+            asn1_syntax_sequence(context, header.contents, header.length, depth + 1, node->contents);
+        }
+        else if (node->kind == KIND_SNMP_ELEMENT || node->kind == KIND_CMIP_ELEMENT)
+        {
+            context->flush_line();
+            asn1_element(context, 1, node->kind == KIND_SNMP_ELEMENT ? &snmp_syntax : &cmip_syntax, position);
+            current = node; // the node stays current for the elements that follow
+        }
+        else if (node->kind == KIND_CHOICE)
+        {
+            const syntax_choice_t* choice = FindChoice(context, node, header);
+            if (choice == nullptr)
+            {
+                current = nullptr; // the walk ends after this element
+            }
+            else
+            {
+                field_begin(context, node->label);
+                context->appendf("%s ", choice->name);
+                if (header.constructed)
+                {
+                    asn1_syntax_sequence(context, header.contents, header.length, depth + 1,
+                                         choice->continuation);
+                }
+                else
+                {
+                    int available = Available(context, header);
+                    if (choice->value_kind == VALUE_UNIVERSAL)
+                    {
+                        asn1_print_universal_value(context, header.contents, available, header.tag);
+                        MarkTruncated(context, header);
+                    }
+                    else if (choice->value_kind == VALUE_INTEGER)
+                    {
+                        asn1_print_integer(context, header.contents, available);
+                        MarkTruncated(context, header);
+                    }
+                    current = choice->continuation;
+                }
+            }
+        }
+        context->flush_line();
+        position = ElementEnd(header);
+    }
+}
+
+// Step 5: the element at offset walked along a chain.
+void asn1_syntax_field(decode_ctx_t* context, int depth, const syntax_node_t* chain, int offset)
+{
+    ber_header_t header = ReadHeader(context, offset);
+    if (!header.complete)
+    {
+        ReportIncompleteHeader(context, header, offset);
+        return;
+    }
+    const syntax_node_t* node = chain != nullptr ? MatchNode(chain, header) : nullptr;
+    if (node == nullptr)
+    {
+        return;
+    }
+    switch (node->kind)
+    {
+    case KIND_SEQUENCE:
+        field_begin(context, node->label);
+        context->append("sequence");
+        asn1_syntax_sequence(context, header.contents, header.length, depth + 1, node->contents);
+        break;
+    case KIND_INTEGER:
+    case KIND_UNIVERSAL:
+    case KIND_ENTITY_CLASS:
+    case KIND_VALUES:
+        PrintLabelledValue(context, node, header);
+        break;
+    case KIND_CHOICE:
+        if (const syntax_choice_t* choice = FindChoice(context, node, header))
+        {
+            field_begin(context, node->label);
+            context->appendf("%s", choice->name);
+            if (header.constructed)
+            {
+                asn1_syntax_sequence(context, header.contents, header.length, depth + 1,
+                                     choice->continuation);
+            }
+        }
+        break;
+    case KIND_CMIP_CONTENTS:
+        context->flush_line();
+        asn1_element(context, 1, &cmip_syntax, header.contents);
+        break;
+    default:
+        break;
+    }
+    // Even when empty: the display shows a separating line.
+    context->emit_line();
+}
+
 // ---- Selector, length and field formatters ------------------------------------------------------
 
 std::uint32_t asn1_class(decode_ctx_t* context, std::uint32_t param)
@@ -962,6 +1410,23 @@ DECODE_FORMATTER(fmt_asn1_element)
 constexpr decode_field_t ASN1_FIELDS[] = {
     {0, fmt_asn1_element, 0, nullptr, DETAIL_VERBOSE},
 };
+DECODE_FORMATTER(fmt_snmp_message)
+{
+    (void)arg;
+    asn1_syntax_field(context, static_cast<int>(param), &snmp_message_chain, offset);
+    return 0;
+}
+
+constexpr decode_field_t SNMP_FIELDS[] = {
+    {0, fmt_snmp_message, 0, nullptr, DETAIL_VERBOSE},
+};
+constexpr decode_entry_t SNMP_ENTRIES[] = {
+    {0, "Universal", SNMP_FIELDS, {asn1_element_length, 0}, nullptr, LEVEL_SNMP},
+    {64, "Application", SNMP_FIELDS, {asn1_element_length, 0}, nullptr, LEVEL_SNMP},
+    {128, "Context Specific", SNMP_FIELDS, {asn1_element_length, 0}, nullptr, LEVEL_SNMP},
+    {192, "Private", SNMP_FIELDS, {asn1_element_length, 0}, nullptr, LEVEL_SNMP},
+};
+
 constexpr decode_entry_t ASN1_ENTRIES[] = {
     {0, "Universal", ASN1_FIELDS, {asn1_element_length, 0}, &asn1_table, LEVEL_ASN1},
     {64, "Application", ASN1_FIELDS, {asn1_element_length, 0}, &asn1_table, LEVEL_ASN1},
@@ -972,11 +1437,12 @@ constexpr decode_entry_t ASN1_ENTRIES[] = {
 } // namespace
 
 constexpr decode_table_t asn1_table = {0, asn1_class, ASN1_ENTRIES, "ASN.1 encoding"};
+constexpr decode_table_t snmp_table = {0, asn1_class, SNMP_ENTRIES, "SNMP - ASN.1 encoding"};
 
 namespace
 {
 
-const decode_table_t* const TABLES[] = {&asn1_table};
+const decode_table_t* const TABLES[] = {&asn1_table, &snmp_table};
 const name_table_t* const VALUE_TABLES[] = {&asn1_universal_names};
 
 } // namespace

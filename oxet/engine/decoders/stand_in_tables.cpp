@@ -54,7 +54,6 @@ constexpr decode_table_t fr_function_table = {0, sel_const, {}, "Function"};
 constexpr decode_table_t fr_call_control_table = {0, sel_const, {}, "Call Control"};
 
 // ASN.1, SNMP and CMIP
-constexpr decode_table_t snmp_table = {0, sel_const, {}, "SNMP - ASN.1 encoding"};
 constexpr decode_table_t cmip_table = {0, sel_const, {}, "CMIP - ASN.1 encoding"};
 
 // Packet-memory descriptors
@@ -95,7 +94,6 @@ const decode_table_t* const STAND_INS[] = {
     &fr_crc_table,
     &fr_function_table,
     &fr_call_control_table,
-    &snmp_table,
     &cmip_table,
     &pram_memory_table,
     &pram_atm_descriptor_table,
