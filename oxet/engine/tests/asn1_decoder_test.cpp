@@ -285,6 +285,98 @@ TEST(SnmpDecoder, MessagesThatDoNotFit)
     EXPECT_EQ("OctetString public", FieldValue(fields, "Community"));
 }
 
+// ---- CMIP ---------------------------------------------------------------------------------------
+
+// The fields of the frame of cmip.frames at that line.
+std::vector<FieldLine> CmipFields(int line)
+{
+    for (const Frame& frame : FramesOf("cmip.frames"))
+    {
+        if (frame.source == "cmip.frames:" + std::to_string(line))
+        {
+            return FieldLines(DecodeLines(packet_type_lookup(frame.type.c_str(), nullptr), frame.data).lines);
+        }
+    }
+    ADD_FAILURE() << "no frame at line " << line;
+    return {};
+}
+
+TEST(CmipDecoder, InvokeGet)
+{
+    for (int line : {2, 21}) // as CMIP, and on TCP port 436
+    {
+        SCOPED_TRACE(line);
+        std::vector<FieldLine> fields = CmipFields(line);
+        EXPECT_EQ("invoke-PDU contains - ", FieldValue(fields, "PDU Type"));
+        EXPECT_EQ("Get ", FieldValue(fields, "Operation"));
+        EXPECT_EQ("node.ip.interface.", FieldValue(fields, "Entity Class"));
+        // Two universal values run together on the one line.
+        EXPECT_EQ("Integer 5.OctetString abc.", FieldValue(fields, "Entity Instance"));
+        EXPECT_EQ("Status ", FieldValue(fields, "Attribute group"));
+    }
+}
+
+TEST(CmipDecoder, EventReportValues)
+{
+    std::vector<FieldLine> fields = CmipFields(4);
+    EXPECT_EQ("node.ospf.neighbor.", FieldValue(fields, "Entity Class"));
+    EXPECT_EQ("eth0.", FieldValue(fields, "Entity Instance"));
+    EXPECT_EQ("01020304-0506-0708-090A-0B0C0D0E0F10", FieldValue(fields, "UID"));
+    EXPECT_EQ("00000000-0000-0000-0000-000000001234", FieldValue(fields, "EventUID"));
+    EXPECT_EQ("FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFF9234", FieldValue(fields, "StreamUID"));
+    EXPECT_EQ("7", FieldValue(fields, "Type value"));
+    // A 2-byte ID widens to 6 bytes by its sign; 7 bytes print in hexadecimal.
+    EXPECT_EQ("ID [Application 34] 00-00-00-00-12-34", FieldValue(fields, "| Tag at 84"));
+    EXPECT_EQ("ID [Application 34] FF-FF-FF-FF-92-34", FieldValue(fields, "| Tag at 89"));
+    EXPECT_EQ("ID [Application 34]  0x01020304050607", FieldValue(fields, "| Tag at 94"));
+    // A bit string with 4 unused bits ends with its last byte's high nibble.
+    EXPECT_EQ("AddressPrefix [Application 43] ABC", FieldValue(fields, "| Tag at 104"));
+    EXPECT_EQ("SimpleName [Application 26] abc", FieldValue(fields, "| Tag at 110"));
+}
+
+TEST(CmipDecoder, ResultsAndReplies)
+{
+    std::vector<FieldLine> result = CmipFields(6);
+    EXPECT_EQ("Get ", FieldValue(result, "Operation"));
+    EXPECT_EQ("", FieldValue(result, "Response data"));
+    EXPECT_EQ("node.ip.", FieldValue(result, "Entity Class"));
+    EXPECT_EQ("[Context specific 11] Data 07", FieldValue(result, "| Tag at 31"));
+    std::vector<FieldLine> action = CmipFields(7);
+    EXPECT_EQ("2", FieldValue(action, "Action type"));
+    EXPECT_EQ("Sequence contains - ", FieldValue(action, "| Tag at 36"));
+    std::vector<FieldLine> linked = CmipFields(8);
+    EXPECT_EQ("8", FieldValue(linked, "Linked Invoke ID"));
+    EXPECT_EQ("linked get result  contains - ", FieldValue(linked, "Reply type"));
+    EXPECT_EQ("node.ip.route.", FieldValue(linked, "Entity Class"));
+}
+
+TEST(CmipDecoder, Errors)
+{
+    std::vector<FieldLine> denied = CmipFields(10);
+    EXPECT_EQ("AccessDenied ", FieldValue(denied, "Code"));
+    EXPECT_EQ("", FieldValue(denied, "Parameter"));
+    std::vector<FieldLine> filter = CmipFields(12);
+    EXPECT_EQ("InvalidEntityFilter ", FieldValue(filter, "Code"));
+    EXPECT_EQ("EQL  contains - ", FieldValue(filter, "Operator"));
+    EXPECT_EQ("Single 3", FieldValue(filter, "Attribute"));
+    EXPECT_EQ("invalidOperator ", FieldValue(filter, "Code", 1));
+    // An unknown code ends the walk after the invoke id.
+    std::vector<FieldLine> unknown = CmipFields(13);
+    EXPECT_EQ("Integer 7", FieldValue(unknown, "Invoke ID"));
+    EXPECT_EQ("(absent)", FieldValue(unknown, "Code"));
+    EXPECT_EQ("(absent)", FieldValue(unknown, "Error parameters"));
+    // An entity class that is the entity path and nothing more is named from the root.
+    EXPECT_EQ("iso.org.ecma.member.QMK.architecture.entity.", FieldValue(CmipFields(16), "Entity Class"));
+}
+
+TEST(CmipDecoder, RejectPdu)
+{
+    Decoded decoded = Decode("CMIP", "A4 00");
+    EXPECT_EQ((Lines{"", "CMIP - ASN.1 encoding: Context Specific",
+                     FieldText("PDU Type", "reject-PDU contains - "), ""}),
+              decoded.Visible());
+}
+
 // ---- The packet analyser ----------------------------------------------------------------------
 
 // What follows the type word of a universal value ("Integer 17" -> "17").
@@ -458,6 +550,8 @@ TEST_F(Asn1DecoderRun, Goldens)
     ExpectGolden("asn1-brief", FramesText("asn1.frames", false));
     ExpectGolden("snmp-verbose", FramesText("snmp.frames", true));
     ExpectGolden("snmp-brief", FramesText("snmp.frames", false));
+    ExpectGolden("cmip-verbose", FramesText("cmip.frames", true));
+    ExpectGolden("cmip-brief", FramesText("cmip.frames", false));
 }
 
 } // namespace
