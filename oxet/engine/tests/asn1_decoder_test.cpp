@@ -303,7 +303,7 @@ std::vector<FieldLine> CmipFields(int line)
 
 TEST(CmipDecoder, InvokeGet)
 {
-    for (int line : {2, 21}) // as CMIP, and on TCP port 436
+    for (int line : {2, 23}) // as CMIP, and on TCP port 436
     {
         SCOPED_TRACE(line);
         std::vector<FieldLine> fields = CmipFields(line);
