@@ -188,161 +188,159 @@ constexpr asn1_syntax_t empty_syntax = {0, nullptr, 0, nullptr};
 
 // ---- Object identifiers -------------------------------------------------------------------------
 
-template <std::size_t N>
-constexpr oid_node_t Node(const char* name, std::uint32_t arc, const oid_node_t (&children)[N])
-{
-    return {name, arc, static_cast<std::uint32_t>(N), children};
-}
-
-constexpr oid_node_t Leaf(const char* name, std::uint32_t arc)
-{
-    return {name, arc, 0, nullptr};
-}
-
 constexpr oid_node_t SYSTEM_GROUP[] = {
-    Leaf("sysDescr", 1), Leaf("sysObjectID", 2), Leaf("sysUpTime", 3),   Leaf("sysContact", 4),
-    Leaf("sysName", 5),  Leaf("sysLocation", 6), Leaf("sysServices", 7),
+    oid_leaf("sysDescr", 1),    oid_leaf("sysObjectID", 2), oid_leaf("sysUpTime", 3),
+    oid_leaf("sysContact", 4),  oid_leaf("sysName", 5),     oid_leaf("sysLocation", 6),
+    oid_leaf("sysServices", 7),
 };
 constexpr oid_node_t IF_ENTRY[] = {
-    Leaf("Index", 1),        Leaf("Descr", 2),         Leaf("Type", 3),
-    Leaf("Mtu", 4),          Leaf("Speed", 5),         Leaf("PhysAddress", 6),
-    Leaf("AdminStatus", 7),  Leaf("OperStatus", 8),    Leaf("LastChange", 9),
-    Leaf("InOctets", 10),    Leaf("InUcastPkts", 11),  Leaf("InNUcastPkts", 12),
-    Leaf("InDiscards", 13),  Leaf("InErrors", 14),     Leaf("InUnknownProtos", 15),
-    Leaf("OutOctets", 16),   Leaf("OutUcastPkts", 17), Leaf("OutNUcastPkts", 18),
-    Leaf("OutDiscards", 19), Leaf("OutErrors", 20),    Leaf("OutQLen", 21),
-    Leaf("Specific", 22),
+    oid_leaf("Index", 1),        oid_leaf("Descr", 2),         oid_leaf("Type", 3),
+    oid_leaf("Mtu", 4),          oid_leaf("Speed", 5),         oid_leaf("PhysAddress", 6),
+    oid_leaf("AdminStatus", 7),  oid_leaf("OperStatus", 8),    oid_leaf("LastChange", 9),
+    oid_leaf("InOctets", 10),    oid_leaf("InUcastPkts", 11),  oid_leaf("InNUcastPkts", 12),
+    oid_leaf("InDiscards", 13),  oid_leaf("InErrors", 14),     oid_leaf("InUnknownProtos", 15),
+    oid_leaf("OutOctets", 16),   oid_leaf("OutUcastPkts", 17), oid_leaf("OutNUcastPkts", 18),
+    oid_leaf("OutDiscards", 19), oid_leaf("OutErrors", 20),    oid_leaf("OutQLen", 21),
+    oid_leaf("Specific", 22),
 };
-constexpr oid_node_t IF_TABLE[] = {Node("Entry", 1, IF_ENTRY)};
-constexpr oid_node_t INTERFACES_GROUP[] = {Leaf("Number", 1), Node("Table", 2, IF_TABLE)};
-constexpr oid_node_t AT_ENTRY[] = {Leaf("atIfIndex", 1), Leaf("atPhysAddress", 2), Leaf("atNetAddress", 3)};
-constexpr oid_node_t AT_TABLE[] = {Node("Entry", 1, AT_ENTRY)};
-constexpr oid_node_t AT_GROUP[] = {Node("atTable", 1, AT_TABLE)};
+constexpr oid_node_t IF_TABLE[] = {oid_node("Entry", 1, IF_ENTRY)};
+constexpr oid_node_t INTERFACES_GROUP[] = {oid_leaf("Number", 1), oid_node("Table", 2, IF_TABLE)};
+constexpr oid_node_t AT_ENTRY[] = {oid_leaf("atIfIndex", 1), oid_leaf("atPhysAddress", 2),
+                                   oid_leaf("atNetAddress", 3)};
+constexpr oid_node_t AT_TABLE[] = {oid_node("Entry", 1, AT_ENTRY)};
+constexpr oid_node_t AT_GROUP[] = {oid_node("atTable", 1, AT_TABLE)};
 constexpr oid_node_t IP_ADDR_ENTRY[] = {
-    Leaf("Addr", 1), Leaf("IfIndex", 2), Leaf("NetMask", 3), Leaf("BcastAddr", 4), Leaf("ReasmMaxSize", 5),
+    oid_leaf("Addr", 1),      oid_leaf("IfIndex", 2),      oid_leaf("NetMask", 3),
+    oid_leaf("BcastAddr", 4), oid_leaf("ReasmMaxSize", 5),
 };
-constexpr oid_node_t IP_ADDR_TABLE[] = {Node("Entry", 1, IP_ADDR_ENTRY)};
+constexpr oid_node_t IP_ADDR_TABLE[] = {oid_node("Entry", 1, IP_ADDR_ENTRY)};
 constexpr oid_node_t IP_ROUTE_ENTRY[] = {
-    Leaf("Dest", 1),    Leaf("IfIndex", 2),  Leaf("Metric1", 3), Leaf("Metric2", 4), Leaf("Metric3", 5),
-    Leaf("Metric4", 6), Leaf("NextHop", 7),  Leaf("Type", 8),    Leaf("Proto", 9),   Leaf("Age", 10),
-    Leaf("Mask", 11),   Leaf("Metric5", 12), Leaf("Info", 13),
+    oid_leaf("Dest", 1),    oid_leaf("IfIndex", 2), oid_leaf("Metric1", 3), oid_leaf("Metric2", 4),
+    oid_leaf("Metric3", 5), oid_leaf("Metric4", 6), oid_leaf("NextHop", 7), oid_leaf("Type", 8),
+    oid_leaf("Proto", 9),   oid_leaf("Age", 10),    oid_leaf("Mask", 11),   oid_leaf("Metric5", 12),
+    oid_leaf("Info", 13),
 };
-constexpr oid_node_t IP_ROUTE_TABLE[] = {Node("Entry", 1, IP_ROUTE_ENTRY)};
+constexpr oid_node_t IP_ROUTE_TABLE[] = {oid_node("Entry", 1, IP_ROUTE_ENTRY)};
 constexpr oid_node_t IP_NET_TO_MEDIA_ENTRY[] = {
-    Leaf("IfIndex", 1),
-    Leaf("PhysAddress", 2),
-    Leaf("NetAddress", 3),
-    Leaf("Type", 4),
+    oid_leaf("IfIndex", 1),
+    oid_leaf("PhysAddress", 2),
+    oid_leaf("NetAddress", 3),
+    oid_leaf("Type", 4),
 };
-constexpr oid_node_t IP_NET_TO_MEDIA_TABLE[] = {Node("Entry", 1, IP_NET_TO_MEDIA_ENTRY)};
+constexpr oid_node_t IP_NET_TO_MEDIA_TABLE[] = {oid_node("Entry", 1, IP_NET_TO_MEDIA_ENTRY)};
 constexpr oid_node_t IP_GROUP[] = {
-    Leaf("Forwarding", 1),
-    Leaf("DefaultTTL", 2),
-    Leaf("InReceives", 3),
-    Leaf("InHdrErrors", 4),
-    Leaf("InAddrErrors", 5),
-    Leaf("ForwDatagrams", 6),
-    Leaf("InUnknownProtos", 7),
-    Leaf("InDiscards", 8),
-    Leaf("InDelivers", 9),
-    Leaf("OutRequests", 10),
-    Leaf("OutDiscards", 11),
-    Leaf("OutNoRoutes", 12),
-    Leaf("ReasmTimeout", 13),
-    Leaf("ReasmReqds", 14),
-    Leaf("ReasmOKs", 15),
-    Leaf("ReasmFails", 16),
-    Leaf("FragOKs", 17),
-    Leaf("FragFails", 18),
-    Leaf("FragCreates", 19),
-    Node("AddrTable", 20, IP_ADDR_TABLE),
-    Node("RouteTable", 21, IP_ROUTE_TABLE),
-    Node("NetToMediaTable", 22, IP_NET_TO_MEDIA_TABLE),
-    Leaf("RoutingDiscards", 23),
+    oid_leaf("Forwarding", 1),
+    oid_leaf("DefaultTTL", 2),
+    oid_leaf("InReceives", 3),
+    oid_leaf("InHdrErrors", 4),
+    oid_leaf("InAddrErrors", 5),
+    oid_leaf("ForwDatagrams", 6),
+    oid_leaf("InUnknownProtos", 7),
+    oid_leaf("InDiscards", 8),
+    oid_leaf("InDelivers", 9),
+    oid_leaf("OutRequests", 10),
+    oid_leaf("OutDiscards", 11),
+    oid_leaf("OutNoRoutes", 12),
+    oid_leaf("ReasmTimeout", 13),
+    oid_leaf("ReasmReqds", 14),
+    oid_leaf("ReasmOKs", 15),
+    oid_leaf("ReasmFails", 16),
+    oid_leaf("FragOKs", 17),
+    oid_leaf("FragFails", 18),
+    oid_leaf("FragCreates", 19),
+    oid_node("AddrTable", 20, IP_ADDR_TABLE),
+    oid_node("RouteTable", 21, IP_ROUTE_TABLE),
+    oid_node("NetToMediaTable", 22, IP_NET_TO_MEDIA_TABLE),
+    oid_leaf("RoutingDiscards", 23),
 };
 constexpr oid_node_t ICMP_GROUP[] = {
-    Leaf("icmpInMsgs", 1),           Leaf("icmpInErrors", 2),         Leaf("icmpInDestUnreachs", 3),
-    Leaf("icmpInTimeExcds", 4),      Leaf("icmpInParmProbs", 5),      Leaf("icmpInSrcQuenchs", 6),
-    Leaf("icmpInRedirects", 7),      Leaf("icmpInEchos", 8),          Leaf("icmpInEchoReps", 9),
-    Leaf("icmpInTimestamps", 10),    Leaf("icmpInTimestampReps", 11), Leaf("icmpInAddrMasks", 12),
-    Leaf("icmpInAddrMaskReps", 13),  Leaf("icmpOutMsgs", 14),         Leaf("icmpOutErrors", 15),
-    Leaf("icmpOutDestUnreachs", 16), Leaf("icmpOutTimeExcds", 17),    Leaf("icmpOutParmProbs", 18),
-    Leaf("icmpOutSrcQuenchs", 19),   Leaf("icmpOutRedirects", 20),    Leaf("icmpOutEchos", 21),
-    Leaf("icmpOutEchoReps", 22),     Leaf("icmpOutTimestamps", 23),   Leaf("icmpOutTimestampReps", 24),
-    Leaf("icmpOutAddrMasks", 25),    Leaf("icmpOutAddrMaskReps", 26),
+    oid_leaf("icmpInMsgs", 1),           oid_leaf("icmpInErrors", 2),
+    oid_leaf("icmpInDestUnreachs", 3),   oid_leaf("icmpInTimeExcds", 4),
+    oid_leaf("icmpInParmProbs", 5),      oid_leaf("icmpInSrcQuenchs", 6),
+    oid_leaf("icmpInRedirects", 7),      oid_leaf("icmpInEchos", 8),
+    oid_leaf("icmpInEchoReps", 9),       oid_leaf("icmpInTimestamps", 10),
+    oid_leaf("icmpInTimestampReps", 11), oid_leaf("icmpInAddrMasks", 12),
+    oid_leaf("icmpInAddrMaskReps", 13),  oid_leaf("icmpOutMsgs", 14),
+    oid_leaf("icmpOutErrors", 15),       oid_leaf("icmpOutDestUnreachs", 16),
+    oid_leaf("icmpOutTimeExcds", 17),    oid_leaf("icmpOutParmProbs", 18),
+    oid_leaf("icmpOutSrcQuenchs", 19),   oid_leaf("icmpOutRedirects", 20),
+    oid_leaf("icmpOutEchos", 21),        oid_leaf("icmpOutEchoReps", 22),
+    oid_leaf("icmpOutTimestamps", 23),   oid_leaf("icmpOutTimestampReps", 24),
+    oid_leaf("icmpOutAddrMasks", 25),    oid_leaf("icmpOutAddrMaskReps", 26),
 };
 constexpr oid_node_t TCP_CONN_ENTRY[] = {
-    Leaf("State", 1),      Leaf("LocalAddress", 2), Leaf("LocalPort", 3),
-    Leaf("RemAddress", 4), Leaf("RemPort", 5),
+    oid_leaf("State", 1),      oid_leaf("LocalAddress", 2), oid_leaf("LocalPort", 3),
+    oid_leaf("RemAddress", 4), oid_leaf("RemPort", 5),
 };
-constexpr oid_node_t TCP_CONN_TABLE[] = {Node("Entry", 1, TCP_CONN_ENTRY)};
+constexpr oid_node_t TCP_CONN_TABLE[] = {oid_node("Entry", 1, TCP_CONN_ENTRY)};
 constexpr oid_node_t TCP_GROUP[] = {
-    Leaf("RtoAlgorithm", 1),
-    Leaf("RtoMin", 2),
-    Leaf("RtoMax", 3),
-    Leaf("MaxConn", 4),
-    Leaf("ActiveOpens", 5),
-    Leaf("PassiveOpens", 6),
-    Leaf("AttemptFails", 7),
-    Leaf("EstabResets", 8),
-    Leaf("CurrEstab", 9),
-    Leaf("InSegs", 10),
-    Leaf("OutSegs", 11),
-    Leaf("RetransSegs", 12),
-    Node("ConnTable", 13, TCP_CONN_TABLE),
-    Leaf("InErrs", 14),
-    Leaf("OutRsts", 15),
+    oid_leaf("RtoAlgorithm", 1),
+    oid_leaf("RtoMin", 2),
+    oid_leaf("RtoMax", 3),
+    oid_leaf("MaxConn", 4),
+    oid_leaf("ActiveOpens", 5),
+    oid_leaf("PassiveOpens", 6),
+    oid_leaf("AttemptFails", 7),
+    oid_leaf("EstabResets", 8),
+    oid_leaf("CurrEstab", 9),
+    oid_leaf("InSegs", 10),
+    oid_leaf("OutSegs", 11),
+    oid_leaf("RetransSegs", 12),
+    oid_node("ConnTable", 13, TCP_CONN_TABLE),
+    oid_leaf("InErrs", 14),
+    oid_leaf("OutRsts", 15),
 };
-constexpr oid_node_t UDP_ENTRY[] = {Leaf("LocalAddress", 1), Leaf("LocalPort", 2)};
-constexpr oid_node_t UDP_TABLE[] = {Node("udpEntry", 1, UDP_ENTRY)};
+constexpr oid_node_t UDP_ENTRY[] = {oid_leaf("LocalAddress", 1), oid_leaf("LocalPort", 2)};
+constexpr oid_node_t UDP_TABLE[] = {oid_node("udpEntry", 1, UDP_ENTRY)};
 constexpr oid_node_t UDP_GROUP[] = {
-    Leaf("InDatagrams", 1),  Leaf("NoPorts", 2),          Leaf("InErrors", 3),
-    Leaf("OutDatagrams", 4), Node("Table", 5, UDP_TABLE),
+    oid_leaf("InDatagrams", 1),  oid_leaf("NoPorts", 2),          oid_leaf("InErrors", 3),
+    oid_leaf("OutDatagrams", 4), oid_node("Table", 5, UDP_TABLE),
 };
 constexpr oid_node_t EGP_NEIGH_ENTRY[] = {
-    Leaf("State", 1),         Leaf("Addr", 2),        Leaf("As", 3),
-    Leaf("InMsgs", 4),        Leaf("InErrs", 5),      Leaf("OutMsgs", 6),
-    Leaf("OutErrs", 7),       Leaf("InErrMsgs", 8),   Leaf("OutErrMsgs", 9),
-    Leaf("StateUps", 10),     Leaf("StateDowns", 11), Leaf("IntervalHello", 12),
-    Leaf("IntervalPoll", 13), Leaf("Mode", 14),       Leaf("EventTrigger", 15),
+    oid_leaf("State", 1),         oid_leaf("Addr", 2),        oid_leaf("As", 3),
+    oid_leaf("InMsgs", 4),        oid_leaf("InErrs", 5),      oid_leaf("OutMsgs", 6),
+    oid_leaf("OutErrs", 7),       oid_leaf("InErrMsgs", 8),   oid_leaf("OutErrMsgs", 9),
+    oid_leaf("StateUps", 10),     oid_leaf("StateDowns", 11), oid_leaf("IntervalHello", 12),
+    oid_leaf("IntervalPoll", 13), oid_leaf("Mode", 14),       oid_leaf("EventTrigger", 15),
 };
-constexpr oid_node_t EGP_NEIGH_TABLE[] = {Node("Entry", 1, EGP_NEIGH_ENTRY)};
+constexpr oid_node_t EGP_NEIGH_TABLE[] = {oid_node("Entry", 1, EGP_NEIGH_ENTRY)};
 constexpr oid_node_t EGP_GROUP[] = {
-    Leaf("InMsgs", 1),
-    Leaf("InErrors", 2),
-    Leaf("OutMsgs", 3),
-    Leaf("OutErrors", 4),
-    Node("Table", 5, EGP_NEIGH_TABLE),
-    Leaf("As", 6),
+    oid_leaf("InMsgs", 1),
+    oid_leaf("InErrors", 2),
+    oid_leaf("OutMsgs", 3),
+    oid_leaf("OutErrors", 4),
+    oid_node("Table", 5, EGP_NEIGH_TABLE),
+    oid_leaf("As", 6),
 };
 
 constexpr oid_node_t MIB2_GROUPS[] = {
-    Node("system", 1, SYSTEM_GROUP),
-    Node("interfaces", 2, INTERFACES_GROUP),
-    Node("at", 3, AT_GROUP),
-    Node("ip", 4, IP_GROUP),
-    Node("icmp", 5, ICMP_GROUP),
-    Node("tcp", 6, TCP_GROUP),
-    Node("udp", 7, UDP_GROUP),
-    Node("egp", 8, EGP_GROUP),
-    Leaf("cmot", 9),
-    Leaf("transmission", 10),
-    Leaf("snmp", 11),
+    oid_node("system", 1, SYSTEM_GROUP),
+    oid_node("interfaces", 2, INTERFACES_GROUP),
+    oid_node("at", 3, AT_GROUP),
+    oid_node("ip", 4, IP_GROUP),
+    oid_node("icmp", 5, ICMP_GROUP),
+    oid_node("tcp", 6, TCP_GROUP),
+    oid_node("udp", 7, UDP_GROUP),
+    oid_node("egp", 8, EGP_GROUP),
+    oid_leaf("cmot", 9),
+    oid_leaf("transmission", 10),
+    oid_leaf("snmp", 11),
 };
-constexpr oid_node_t MGMT_CHILDREN[] = {Node("mib-2", 1, MIB2_GROUPS)};
+constexpr oid_node_t MGMT_CHILDREN[] = {oid_node("mib-2", 1, MIB2_GROUPS)};
 constexpr oid_node_t IAB_CHILDREN[] = {
-    Leaf("directory", 1),
-    Node("mgmt", 2, MGMT_CHILDREN),
-    Leaf("experimental", 3),
+    oid_leaf("directory", 1),
+    oid_node("mgmt", 2, MGMT_CHILDREN),
+    oid_leaf("experimental", 3),
     {"private", 4, 1, private_children},
 };
-constexpr oid_node_t DOD_CHILDREN[] = {Node("iab", 1, IAB_CHILDREN)};
+constexpr oid_node_t DOD_CHILDREN[] = {oid_node("iab", 1, IAB_CHILDREN)};
 constexpr oid_node_t MEMBER_CHILDREN[] = {{"QMK", 47113, 3, qmk_children}};
-constexpr oid_node_t ECMA_CHILDREN[] = {Node("member", 2, MEMBER_CHILDREN)};
-constexpr oid_node_t ISO_ORG_CHILDREN[] = {Node("dod", 6, DOD_CHILDREN), Node("ecma", 12, ECMA_CHILDREN)};
+constexpr oid_node_t ECMA_CHILDREN[] = {oid_node("member", 2, MEMBER_CHILDREN)};
+constexpr oid_node_t ISO_ORG_CHILDREN[] = {oid_node("dod", 6, DOD_CHILDREN),
+                                           oid_node("ecma", 12, ECMA_CHILDREN)};
 // The first encoded sub-identifier (40 x 1 + 3 for 1.3) is looked up whole.
-constexpr oid_node_t ROOT_CHILDREN[] = {Node("iso.org", 43, ISO_ORG_CHILDREN)};
-constexpr oid_node_t oid_root = Node("root", 0, ROOT_CHILDREN);
+constexpr oid_node_t ROOT_CHILDREN[] = {oid_node("iso.org", 43, ISO_ORG_CHILDREN)};
+constexpr oid_node_t oid_root = oid_node("root", 0, ROOT_CHILDREN);
 
 // A path: the arcs that must open an identifier, and the node whose children
 // name what follows them.
@@ -692,7 +690,7 @@ bool PrintUniversalName(decode_ctx_t* context, const ber_header_t& header, const
     return true;
 }
 
-// Step 7: every element of the contents on the one line.
+// Every element of the contents appended to the one line, each followed by a point.
 void asn1_print_values(decode_ctx_t* context, int offset, int length, int = 0, const asn1_syntax_t* = nullptr)
 {
     int limit = std::min(offset + length, context->end - context->base);
@@ -764,7 +762,7 @@ void asn1_print_values(decode_ctx_t* context, int offset, int length, int = 0, c
 
 void asn1_element(decode_ctx_t* context, int depth, const asn1_syntax_t* syntax, int offset);
 
-// Step 3: the contents of a constructed element, one element after another, one level deeper.
+// The contents of a constructed element, one element after another, one level deeper.
 void asn1_print_constructed(decode_ctx_t* context, int offset, int length, int depth,
                             const asn1_syntax_t* syntax)
 {
@@ -800,7 +798,7 @@ void IncompleteHeader(decode_ctx_t* context, const ber_header_t& header, int off
     check_remaining(context, header.needed, 0, offset);
 }
 
-// Step 2: one element and, when constructed, everything inside it.
+// One element and, when constructed, everything inside it.
 void asn1_element(decode_ctx_t* context, int depth, const asn1_syntax_t* syntax, int offset)
 {
     char label[2 * MAX_NESTING + 32];
@@ -1350,7 +1348,7 @@ constexpr syntax_node_t cmip_pdu_chain = Choice("PDU Type", 0xA0, ANY, CMIP_PDU_
 
 // ---- Walking a chain ----------------------------------------------------------------------------
 
-// Step 4: from the current node, the node that matches the element; optional
+// From the current node, the node that matches the element; optional
 // nodes that do not match are passed over.
 const syntax_node_t* MatchNode(const syntax_node_t* node, const ber_header_t& header)
 {
@@ -1459,7 +1457,43 @@ void ReportIncompleteHeader(decode_ctx_t* context, const ber_header_t& header, i
     context->emit_line();
 }
 
-// Step 6: the elements of a contents walked along a chain.
+void asn1_syntax_sequence(decode_ctx_t* context, int offset, int length, int depth,
+                          const syntax_node_t* chain);
+
+// A choice inside a sequence: its name and, when constructed, its contents
+// along its continuation; the node that follows it (none when no choice has
+// the element's value: the walk ends).
+const syntax_node_t* PrintChoice(decode_ctx_t* context, const syntax_node_t* node, const ber_header_t& header,
+                                 int depth)
+{
+    const syntax_choice_t* choice = FindChoice(context, node, header);
+    if (choice == nullptr)
+    {
+        return nullptr;
+    }
+    field_begin(context, node->label);
+    context->appendf("%s ", choice->name);
+    if (header.constructed)
+    {
+        asn1_syntax_sequence(context, header.contents, header.length, depth + 1, choice->continuation);
+        return node->next;
+    }
+    int available = Available(context, header);
+    if (choice->value_kind == VALUE_UNIVERSAL)
+    {
+        asn1_print_universal_value(context, header.contents, available, header.tag);
+        MarkTruncated(context, header);
+    }
+    else if (choice->value_kind == VALUE_INTEGER)
+    {
+        asn1_print_integer(context, header.contents, available);
+        MarkTruncated(context, header);
+    }
+    return choice->continuation;
+}
+
+// The elements of a contents walked along a chain: each matches the current
+// node (or a later one past optional nodes) and decides the node after it.
 void asn1_syntax_sequence(decode_ctx_t* context, int offset, int length, int depth,
                           const syntax_node_t* chain)
 {
@@ -1485,64 +1519,35 @@ void asn1_syntax_sequence(decode_ctx_t* context, int offset, int length, int dep
             return;
         }
         current = node->next;
-        if (PrintLabelledValue(context, node, header))
+        switch (node->kind)
         {
-        }
-        else if (node->kind == KIND_LABEL)
-        {
+        case KIND_LABEL:
             field_begin(context, node->label);
-        }
-        else if (node->kind == KIND_SEQUENCE)
-        {
+            break;
+        case KIND_SEQUENCE:
             field_begin(context, node->label);
             context->append("sequence");
             asn1_syntax_sequence(context, header.contents, header.length, depth + 1, node->contents);
-        }
-        else if (node->kind == KIND_SNMP_ELEMENT || node->kind == KIND_CMIP_ELEMENT)
-        {
+            break;
+        case KIND_SNMP_ELEMENT:
+        case KIND_CMIP_ELEMENT:
             context->flush_line();
             asn1_element(context, 1, node->kind == KIND_SNMP_ELEMENT ? &snmp_syntax : &cmip_syntax, position);
             current = node; // the node stays current for the elements that follow
-        }
-        else if (node->kind == KIND_CHOICE)
-        {
-            const syntax_choice_t* choice = FindChoice(context, node, header);
-            if (choice == nullptr)
-            {
-                current = nullptr; // the walk ends after this element
-            }
-            else
-            {
-                field_begin(context, node->label);
-                context->appendf("%s ", choice->name);
-                if (header.constructed)
-                {
-                    asn1_syntax_sequence(context, header.contents, header.length, depth + 1,
-                                         choice->continuation);
-                }
-                else
-                {
-                    int available = Available(context, header);
-                    if (choice->value_kind == VALUE_UNIVERSAL)
-                    {
-                        asn1_print_universal_value(context, header.contents, available, header.tag);
-                        MarkTruncated(context, header);
-                    }
-                    else if (choice->value_kind == VALUE_INTEGER)
-                    {
-                        asn1_print_integer(context, header.contents, available);
-                        MarkTruncated(context, header);
-                    }
-                    current = choice->continuation;
-                }
-            }
+            break;
+        case KIND_CHOICE:
+            current = PrintChoice(context, node, header, depth);
+            break;
+        default:
+            PrintLabelledValue(context, node, header); // nothing for a kind without a value printer
+            break;
         }
         context->flush_line();
         position = ElementEnd(header);
     }
 }
 
-// Step 5: the element at offset walked along a chain.
+// The element at offset walked along a chain (the top of a message or PDU).
 void asn1_syntax_field(decode_ctx_t* context, int depth, const syntax_node_t* chain, int offset)
 {
     ber_header_t header = ReadHeader(context, offset);

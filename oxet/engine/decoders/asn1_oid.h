@@ -4,6 +4,7 @@
 // maker's management subtree under "QMK" (asn1_qmk_names.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct oid_node_t
@@ -13,6 +14,18 @@ struct oid_node_t
     std::uint32_t count; // children
     const oid_node_t* children;
 };
+
+// A named node with its children, and a leaf.
+template <std::size_t N>
+constexpr oid_node_t oid_node(const char* name, std::uint32_t arc, const oid_node_t (&children)[N])
+{
+    return {name, arc, static_cast<std::uint32_t>(N), children};
+}
+
+constexpr oid_node_t oid_leaf(const char* name, std::uint32_t arc)
+{
+    return {name, arc, 0, nullptr};
+}
 
 // The one child of "private" (1.3.6.1.4): "enterprises" with its organisations.
 extern const oid_node_t private_children[1];

@@ -172,8 +172,8 @@ std::string FieldText(const char* label, const char* value)
 
 TEST(SnmpDecoder, GetRequestLineForLine)
 {
-    // The message as the decoder's documentation gives it (its sequence lengths
-    // overstate the contents by 4 bytes; the walks stop at the data's end).
+    // A message whose sequence lengths overstate the contents by 4 bytes: the
+    // walks stop at the data's end and the output is the same.
     Decoded decoded =
         Decode("SNMP", "30 2A 02 01 00 04 06 70 75 62 6C 69 63 A0 1D 02 01 11 02 01 00 02 01 00 "
                        "30 12 30 10 06 08 2B 06 01 02 01 01 01 00 05 00");
