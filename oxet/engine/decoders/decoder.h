@@ -804,7 +804,8 @@ extern const decode_table_t fr_frame_table;        // "Frame Relay frame" (FRAME
 extern const decode_table_t fr_crc_table;          // "Frame Relay frame" (FR-crc)
 extern const decode_table_t fr_function_table;     // "Function" (FRBS)
 extern const decode_table_t fr_call_control_table; // "Call Control" (Q931)
-// ASN.1, SNMP and CMIP
+// ASN.1, SNMP and CMIP (asn1.cpp)
+extern const decoder_catalogue_t asn1_catalogue;
 extern const decode_table_t asn1_table; // "ASN.1 encoding" (ASN1)
 extern const decode_table_t snmp_table; // "SNMP - ASN.1 encoding" (SNMP)
 extern const decode_table_t cmip_table; // "CMIP - ASN.1 encoding" (CMIP)

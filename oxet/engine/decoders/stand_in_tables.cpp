@@ -53,11 +53,6 @@ constexpr decode_table_t fr_crc_table = {0, sel_const, {}, "Frame Relay frame"};
 constexpr decode_table_t fr_function_table = {0, sel_const, {}, "Function"};
 constexpr decode_table_t fr_call_control_table = {0, sel_const, {}, "Call Control"};
 
-// ASN.1, SNMP and CMIP
-constexpr decode_table_t asn1_table = {0, sel_const, {}, "ASN.1 encoding"};
-constexpr decode_table_t snmp_table = {0, sel_const, {}, "SNMP - ASN.1 encoding"};
-constexpr decode_table_t cmip_table = {0, sel_const, {}, "CMIP - ASN.1 encoding"};
-
 // Packet-memory descriptors
 constexpr decode_table_t pram_memory_table = {0, sel_const, {}, "memory"};
 constexpr decode_table_t pram_atm_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
@@ -96,9 +91,6 @@ const decode_table_t* const STAND_INS[] = {
     &fr_crc_table,
     &fr_function_table,
     &fr_call_control_table,
-    &asn1_table,
-    &snmp_table,
-    &cmip_table,
     &pram_memory_table,
     &pram_atm_descriptor_table,
     &pram_llc_descriptor_table,
