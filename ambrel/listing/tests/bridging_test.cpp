@@ -848,7 +848,7 @@ class BridgingExport : public ListingTest
 TEST_F(BridgingExport, SampleImage)
 {
     const std::string out = TempPath("sample.txt");
-    ASSERT_TRUE(ConvertSRAMToTextFile(SourcePath("data/sample.srm").c_str(), out.c_str()));
+    ASSERT_TRUE(WriteListingTextFile(SourcePath("data/sample.srm").c_str(), out.c_str()));
     const std::string text = testkit::ReadFileBytes(out);
     const auto interfaces = text.find("\r\n%   INTERFACE CONFIGURATION");
     const auto bridging = text.find("\r\n%   BRIDGING CONFIGURATION");
