@@ -656,6 +656,29 @@ DECODE_FORMATTER(pimv2_join_prune_groups);
 DECODE_FORMATTER(pim_rp_list);
 DECODE_FORMATTER(mtrace_forwarding_error);
 
+// ---- PPP (ppp.cpp) --------------------------------------------------------------------------------
+
+extern const decoder_catalogue_t ppp_catalogue;
+extern const decode_table_t ppp_protocol_table; // "PPP protocol"
+extern const decode_table_t lcp_table;          // "LCP packet"
+extern const decode_table_t ipcp_table;         // "IP NCP packet"
+extern const decode_table_t osinlcp_table;      // "OSI NCP packet"
+extern const decode_table_t phase4cp_table;     // "PIV NCP packet"
+extern const decode_table_t ipv6cp_table;       // "IPV6 NCP packet"
+extern const decode_table_t atcp_table;         // "ATLK NCP packet"
+extern const decode_table_t ipxcp_table;        // "IPXCP packet"
+extern const decode_table_t bcp_table;          // "BRG NCP packet"
+extern const decode_table_t ccp_table;          // "CCP packet"
+DECODE_FORMATTER(fmt_lcp_options);
+DECODE_FORMATTER(fmt_ipcp_options);
+DECODE_FORMATTER(fmt_osinlcp_options);
+DECODE_FORMATTER(fmt_ipv6cp_options);
+DECODE_FORMATTER(fmt_atcp_options);
+DECODE_FORMATTER(fmt_bcp_options);
+DECODE_FORMATTER(fmt_ccp_options);
+DECODE_FORMATTER(fmt_ipxcp_options);
+DECODE_FORMATTER(fmt_ppp_state_change);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).
@@ -666,6 +689,7 @@ extern const decoder_catalogue_t stand_in_catalogue;
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)
 extern const decode_table_t ppp_event_table;    // "Event type" (PPP_EVENT)
+extern const decode_table_t ppp_mac_type_table; // "MAC type" (bridged frames)
 // OSI network and transport (osi.cpp)
 extern const decoder_catalogue_t osi_catalogue;
 extern const decode_table_t osi_packet_type_table;      // "OSI packet type" (OSI)
@@ -812,3 +836,4 @@ extern const decode_table_t cmip_table; // "CMIP - ASN.1 encoding" (CMIP)
 extern const decode_table_t pram_memory_table;         // "memory" (PRAM)
 extern const decode_table_t pram_atm_descriptor_table; // "PRAM descriptor type" (ATM_FRAMING)
 extern const decode_table_t pram_llc_descriptor_table; // "PRAM descriptor type" (LLC_FRAMING)
+extern const decode_table_t pram_ppp_descriptor_table; // "PRAM descriptor type" (PPP tracepoint data)

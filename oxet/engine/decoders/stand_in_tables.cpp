@@ -6,11 +6,6 @@
 
 #include <iterator>
 
-// PPP
-constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
-constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t ppp_event_table = {0, sel_const, {}, "Event type"};
-
 // HDLC, data-link demultiplexing and XID
 constexpr decode_table_t hdlc_frame_table = {0, sel_const, {}, "HDLC packet"};
 constexpr decode_table_t dlink_table = {0, sel_const, {}, "dlink demultiplex"};
@@ -62,14 +57,12 @@ constexpr decode_table_t cmip_table = {0, sel_const, {}, "CMIP - ASN.1 encoding"
 constexpr decode_table_t pram_memory_table = {0, sel_const, {}, "memory"};
 constexpr decode_table_t pram_atm_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
 constexpr decode_table_t pram_llc_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
+constexpr decode_table_t pram_ppp_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
 
 namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &ppp_packet_table,
-    &ppp_function_table,
-    &ppp_event_table,
     &hdlc_frame_table,
     &dlink_table,
     &hdlc_function_table,
@@ -102,6 +95,7 @@ const decode_table_t* const STAND_INS[] = {
     &pram_memory_table,
     &pram_atm_descriptor_table,
     &pram_llc_descriptor_table,
+    &pram_ppp_descriptor_table,
 };
 
 } // namespace
