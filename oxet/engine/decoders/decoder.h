@@ -679,6 +679,17 @@ DECODE_FORMATTER(fmt_ccp_options);
 DECODE_FORMATTER(fmt_ipxcp_options);
 DECODE_FORMATTER(fmt_ppp_state_change);
 
+// ---- HDLC, data-link demultiplexing and XID (hdlc.cpp) ----------------------------------------------
+
+extern const decoder_catalogue_t hdlc_catalogue;
+extern const decode_table_t dlink_ui_table;    // "dlink UI demultiplex"
+extern const decode_table_t xid_section_table; // "XID section"
+std::uint32_t sel_hdlc_control(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_xid_address_group);
+DECODE_FORMATTER(fmt_xid_parameter_group);
+DECODE_FORMATTER(fmt_xid_user_data_group);
+DECODE_FORMATTER(fmt_hdlc_event);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).

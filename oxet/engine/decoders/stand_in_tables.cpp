@@ -6,15 +6,6 @@
 
 #include <iterator>
 
-// HDLC, data-link demultiplexing and XID
-constexpr decode_table_t hdlc_frame_table = {0, sel_const, {}, "HDLC packet"};
-constexpr decode_table_t dlink_table = {0, sel_const, {}, "dlink demultiplex"};
-constexpr decode_table_t hdlc_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t hdlc_protocol_event_table = {0, sel_const, {}, "HDLC event"};
-constexpr decode_table_t hdlc_state_event_table = {0, sel_const, {}, "HDLC event"};
-constexpr decode_table_t hdlc_internal_event_table = {0, sel_const, {}, "HDLC internal event"};
-constexpr decode_table_t hdlc_negotiation_failure_table = {0, sel_const, {}, "HDLC negotiation failure"};
-
 // cHDLC
 constexpr decode_table_t chdlc_header_table = {0, sel_const, {}, "chdlc header"};
 constexpr decode_table_t chdlc_function_table = {0, sel_const, {}, "Function"};
@@ -63,13 +54,6 @@ namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &hdlc_frame_table,
-    &dlink_table,
-    &hdlc_function_table,
-    &hdlc_protocol_event_table,
-    &hdlc_state_event_table,
-    &hdlc_internal_event_table,
-    &hdlc_negotiation_failure_table,
     &chdlc_header_table,
     &chdlc_function_table,
     &chdlc_event_table,
