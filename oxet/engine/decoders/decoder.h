@@ -690,6 +690,27 @@ DECODE_FORMATTER(fmt_xid_parameter_group);
 DECODE_FORMATTER(fmt_xid_user_data_group);
 DECODE_FORMATTER(fmt_hdlc_event);
 
+// ---- cHDLC (chdlc.cpp) --------------------------------------------------------------------------------
+
+extern const decoder_catalogue_t chdlc_catalogue;
+extern const decode_table_t chdlc_packet_table;  // "chdlc packet"
+extern const decode_table_t chdlc_mpi_table;     // "MPI demultiplex"
+extern const decode_table_t slarp_code_table;    // "chdlc code"
+extern const decode_table_t chdlc_context_table; // "chdlc context"
+extern const decode_table_t chdlc_dlink_table;   // "dlink demultiplex"
+DECODE_FORMATTER(fmt_chdlc_state_change);
+
+// ---- Raduror serial link and the shared counter formatters (psl.cpp) -------------------------------
+
+extern const decoder_catalogue_t psl_catalogue;
+extern const decode_table_t psl_protocol_table; // "PSL protocol"
+std::uint32_t sel_high_nibble_value(decode_ctx_t*, std::uint32_t);
+// A little-endian counter without the param bits; nothing at all (no label) when 0.
+DECODE_FORMATTER(fmt_u16le_nonzero);
+DECODE_FORMATTER(fmt_u32le_nonzero);
+// The learned-address list of a bridge descriptor (byte 4: 0, or the one port).
+DECODE_FORMATTER(fmt_bridge_learn_list);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).

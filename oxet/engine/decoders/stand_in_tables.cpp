@@ -6,14 +6,6 @@
 
 #include <iterator>
 
-// cHDLC
-constexpr decode_table_t chdlc_header_table = {0, sel_const, {}, "chdlc header"};
-constexpr decode_table_t chdlc_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t chdlc_event_table = {0, sel_const, {}, "Event type"};
-
-// Raduror serial link
-constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial Link packet"};
-
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
 
@@ -54,10 +46,6 @@ namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &chdlc_header_table,
-    &chdlc_function_table,
-    &chdlc_event_table,
-    &psl_packet_table,
     &command_class_table,
     &x25_packet_table,
     &lapb_frame_table,
