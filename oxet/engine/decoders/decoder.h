@@ -711,6 +711,22 @@ DECODE_FORMATTER(fmt_u32le_nonzero);
 // The learned-address list of a bridge descriptor (byte 4: 0, or the one port).
 DECODE_FORMATTER(fmt_bridge_learn_list);
 
+// ---- Frame relay (fr.cpp) ---------------------------------------------------------------------------
+
+extern const decoder_catalogue_t fr_catalogue;
+extern const decode_table_t fr_client_table;  // "Frame Relay client"
+extern const decode_table_t fr_mpi_table;     // "MPI demultiplex"
+extern const decode_table_t fr_context_table; // "Frame Relay context"
+std::uint32_t fr_frame_kind(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fr_dlci);
+DECODE_FORMATTER(lmi_message_type);
+// param: 10 Annex D, 12 Annex A, 14 joint LMI, 0 call control.
+DECODE_FORMATTER(fr_information_elements);
+DECODE_FORMATTER(q933_message);
+// Modulo-128 sequence numbers of information and supervisory frames.
+DECODE_FORMATTER(lapf_i_seq);
+DECODE_FORMATTER(lapf_s_seq);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).

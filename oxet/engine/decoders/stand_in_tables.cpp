@@ -25,12 +25,6 @@ constexpr decode_table_t icc_table = {0, sel_const, {}, "ICC"};
 constexpr decode_table_t atm_rx_function_table = {0, sel_const, {}, "Function"};
 constexpr decode_table_t atm_tx_function_table = {0, sel_const, {}, "Function"};
 
-// Frame relay
-constexpr decode_table_t fr_frame_table = {0, sel_const, {}, "Frame Relay frame"};
-constexpr decode_table_t fr_crc_table = {0, sel_const, {}, "Frame Relay frame"};
-constexpr decode_table_t fr_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t fr_call_control_table = {0, sel_const, {}, "Call Control"};
-
 // ASN.1, SNMP and CMIP
 constexpr decode_table_t asn1_table = {0, sel_const, {}, "ASN.1 encoding"};
 constexpr decode_table_t snmp_table = {0, sel_const, {}, "SNMP - ASN.1 encoding"};
@@ -57,10 +51,6 @@ const decode_table_t* const STAND_INS[] = {
     &icc_table,
     &atm_rx_function_table,
     &atm_tx_function_table,
-    &fr_frame_table,
-    &fr_crc_table,
-    &fr_function_table,
-    &fr_call_control_table,
     &asn1_table,
     &snmp_table,
     &cmip_table,
