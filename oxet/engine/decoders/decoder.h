@@ -727,6 +727,29 @@ DECODE_FORMATTER(q933_message);
 DECODE_FORMATTER(lapf_i_seq);
 DECODE_FORMATTER(lapf_s_seq);
 
+// ---- X.25, LAPB and LLC2 (x25.cpp) ------------------------------------------------------------------
+
+extern const decoder_catalogue_t x25_catalogue;
+std::uint32_t hdlc_control_type(decode_ctx_t*, std::uint32_t);
+std::uint32_t x25_packet_type(decode_ctx_t*, std::uint32_t);
+// "%d" of (byte >> param) & 7.
+DECODE_FORMATTER(fmt_u8_bits3);
+DECODE_FORMATTER(x25_lcn);
+DECODE_FORMATTER(x25_clear_cause);
+DECODE_FORMATTER(x25_reset_cause);
+DECODE_FORMATTER(x25_restart_cause);
+DECODE_FORMATTER(x25_diagnostic);
+DECODE_FORMATTER(frmr_rejected_type);
+DECODE_FORMATTER(lapb_i_seq);
+DECODE_FORMATTER(lapbe_i_seq);
+DECODE_FORMATTER(llc2_i_seq);
+DECODE_FORMATTER(x25_data_seq);
+DECODE_FORMATTER(x25e_data_seq);
+// Addresses, facilities and user data (offset: the address length byte; arg: the user data's label).
+DECODE_FORMATTER(x25_address_block);
+// The facility list (offset: its length byte).
+DECODE_FORMATTER(x25_facilities);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).

@@ -9,14 +9,6 @@
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
 
-// X.25, LAPB and LLC2
-constexpr decode_table_t x25_packet_table = {0, sel_const, {}, "X25L3 packet"};
-constexpr decode_table_t lapb_frame_table = {0, sel_const, {}, "LAPB frame"};
-constexpr decode_table_t lapbe_frame_table = {0, sel_const, {}, "LAPBE frame"};
-constexpr decode_table_t llc2_frame_table = {0, sel_const, {}, "LLC2 packet"};
-constexpr decode_table_t lapb_rx_context_table = {0, sel_const, {}, "Context(rx)"};
-constexpr decode_table_t lapb_tx_context_table = {0, sel_const, {}, "Context(tx)"};
-
 // Inter-card descriptor and ICC
 constexpr decode_table_t dme_kind_table = {0, sel_const, {}, "DME Packet kind"};
 constexpr decode_table_t icc_table = {0, sel_const, {}, "ICC"};
@@ -41,12 +33,6 @@ namespace
 
 const decode_table_t* const STAND_INS[] = {
     &command_class_table,
-    &x25_packet_table,
-    &lapb_frame_table,
-    &lapbe_frame_table,
-    &llc2_frame_table,
-    &lapb_rx_context_table,
-    &lapb_tx_context_table,
     &dme_kind_table,
     &icc_table,
     &atm_rx_function_table,
