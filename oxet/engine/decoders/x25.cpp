@@ -262,9 +262,14 @@ constexpr SequenceLabels PACKET_LABELS = {"P(s)", "P(r)", "More"};
 
 // ---- Addresses and facilities -----------------------------------------------------------------------
 
-// The truncated report for count bytes from offset, on a line of its own.
+// The truncated report for count bytes from offset, on a line of its own
+// (verbose output only, as the interpreter's own report).
 void Truncated(decode_ctx_t* context, int count, int offset)
 {
+    if (context->brief())
+    {
+        return;
+    }
     context->flush_line();
     check_remaining(context, count, 0, offset);
     context->emit_line();
