@@ -29,16 +29,7 @@ DECODE_FORMATTER(fmt_chdlc_state_change)
     (void)param;
     (void)arg;
     (void)offset;
-    std::uint32_t old = context->word0 & 0xFF;
-    std::uint32_t now = context->word0 >> 8 & 0xFF;
-    if (old != now)
-    {
-        context->append("Old ");
-        print_list_name(context, chdlc_states.count, &chdlc_states, old + 1);
-        context->emit_line();
-        context->append("New ");
-    }
-    print_list_name(context, chdlc_states.count, &chdlc_states, now + 1);
+    print_state_change(context, &chdlc_states, context->word0 & 0xFF, context->word0 >> 8 & 0xFF);
     return 0;
 }
 

@@ -678,6 +678,10 @@ DECODE_FORMATTER(fmt_bcp_options);
 DECODE_FORMATTER(fmt_ccp_options);
 DECODE_FORMATTER(fmt_ipxcp_options);
 DECODE_FORMATTER(fmt_ppp_state_change);
+// A state change of a tracepoint record: "Old " and "New " lines with the
+// states' names (index state + 1) when they differ, else the state alone.
+void print_state_change(decode_ctx_t* context, const name_list_t* states, std::uint32_t old,
+                        std::uint32_t now);
 
 // ---- HDLC, data-link demultiplexing and XID (hdlc.cpp) ----------------------------------------------
 

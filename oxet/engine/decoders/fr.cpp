@@ -661,25 +661,7 @@ DECODE_FORMATTER(q933_message)
 
 DECODE_FORMATTER(lapf_i_seq)
 {
-    (void)param;
-    (void)arg;
-    const std::uint8_t* control = context->bytes(offset, 2);
-    if (control == nullptr)
-    {
-        return 0;
-    }
-    if (context->brief())
-    {
-        field_begin(context, "Seq");
-        context->appendf("%3d/%-3d%s", control[0] >> 1, control[1] >> 1, (control[1] & 1) != 0 ? "P" : "");
-        return 0;
-    }
-    fmt_u8_shift7(context, 1, "N(s)", offset);
-    context->emit_line();
-    fmt_u8_shift7(context, 1, "N(r)", offset + 1);
-    context->emit_line();
-    fmt_u8_hex_nonzero(context, ~0x01u, "Poll/Final", offset + 1);
-    return 0;
+    return lapbe_i_seq(context, param, arg, offset); // the modulo-128 information-frame numbers
 }
 
 DECODE_FORMATTER(lapf_s_seq)

@@ -353,16 +353,7 @@ DECODE_FORMATTER(fmt_hdlc_event)
         print_list_name(context, hdlc_events.count, &hdlc_events, (word >> 8 & 0xFF) + 1);
         context->emit_line();
     }
-    std::uint32_t old = word >> 4 & 0x0F;
-    std::uint32_t now = word & 0x0F;
-    if (old != now)
-    {
-        context->append("Old ");
-        print_list_name(context, hdlc_states.count, &hdlc_states, old + 1);
-        context->emit_line();
-        context->append("New ");
-    }
-    print_list_name(context, hdlc_states.count, &hdlc_states, now + 1);
+    print_state_change(context, &hdlc_states, word >> 4 & 0x0F, word & 0x0F);
     return 0;
 }
 

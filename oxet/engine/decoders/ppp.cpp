@@ -769,21 +769,25 @@ constexpr name_list_t ppp_states = make_name_list(PPP_STATE_NAMES);
 
 } // namespace
 
+void print_state_change(decode_ctx_t* context, const name_list_t* states, std::uint32_t old,
+                        std::uint32_t now)
+{
+    if (old != now)
+    {
+        context->append("Old ");
+        print_list_name(context, states->count, states, old + 1);
+        context->emit_line();
+        context->append("New ");
+    }
+    print_list_name(context, states->count, states, now + 1);
+}
+
 DECODE_FORMATTER(fmt_ppp_state_change)
 {
     (void)param;
     (void)arg;
     (void)offset;
-    std::uint32_t old = context->word0 & 0xFF;
-    std::uint32_t now = context->word0 >> 8 & 0xFF;
-    if (old != now)
-    {
-        context->append("Old ");
-        print_list_name(context, ppp_states.count, &ppp_states, old + 1);
-        context->emit_line();
-        context->append("New ");
-    }
-    print_list_name(context, ppp_states.count, &ppp_states, now + 1);
+    print_state_change(context, &ppp_states, context->word0 & 0xFF, context->word0 >> 8 & 0xFF);
     return 0;
 }
 
