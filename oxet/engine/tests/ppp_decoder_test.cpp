@@ -75,12 +75,10 @@ TEST(PppDecoder, ProtocolFieldCompressionAndPivel)
     Lines full = Headings(DecodeFrameAt("ppp.frames", 19).lines);
     EXPECT_EQ("PPP protocol: IP", compressed.front());
     EXPECT_EQ(full, compressed);
-    // 01 01 is one two-byte protocol: Pivel, which names no heading.
-    Lines pivel = DecodeFrameAt("ppp.frames", 21).Visible();
-    EXPECT_NE(pivel.end(),
-              std::find_if(pivel.begin(), pivel.end(),
-                           [](const std::string& line)
-                           { return line.find("Decoding Pivel types within Pivel") != std::string::npos; }));
+    // 01 01 is one two-byte protocol: Pivel, which names no heading of its own.
+    Lines pivel = Headings(DecodeFrameAt("ppp.frames", 21).lines);
+    ASSERT_FALSE(pivel.empty());
+    EXPECT_EQ(0u, pivel.front().rfind("Pivel types: ", 0));
 }
 
 TEST(PppDecoder, NetworkControlOptions)
