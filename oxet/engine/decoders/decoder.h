@@ -656,6 +656,104 @@ DECODE_FORMATTER(pimv2_join_prune_groups);
 DECODE_FORMATTER(pim_rp_list);
 DECODE_FORMATTER(mtrace_forwarding_error);
 
+// ---- PPP (ppp.cpp) --------------------------------------------------------------------------------
+
+extern const decoder_catalogue_t ppp_catalogue;
+extern const decode_table_t ppp_protocol_table; // "PPP protocol"
+extern const decode_table_t lcp_table;          // "LCP packet"
+extern const decode_table_t ipcp_table;         // "IP NCP packet"
+extern const decode_table_t osinlcp_table;      // "OSI NCP packet"
+extern const decode_table_t phase4cp_table;     // "PIV NCP packet"
+extern const decode_table_t ipv6cp_table;       // "IPV6 NCP packet"
+extern const decode_table_t atcp_table;         // "ATLK NCP packet"
+extern const decode_table_t ipxcp_table;        // "IPXCP packet"
+extern const decode_table_t bcp_table;          // "BRG NCP packet"
+extern const decode_table_t ccp_table;          // "CCP packet"
+DECODE_FORMATTER(fmt_lcp_options);
+DECODE_FORMATTER(fmt_ipcp_options);
+DECODE_FORMATTER(fmt_osinlcp_options);
+DECODE_FORMATTER(fmt_ipv6cp_options);
+DECODE_FORMATTER(fmt_atcp_options);
+DECODE_FORMATTER(fmt_bcp_options);
+DECODE_FORMATTER(fmt_ccp_options);
+DECODE_FORMATTER(fmt_ipxcp_options);
+DECODE_FORMATTER(fmt_ppp_state_change);
+// A state change of a tracepoint record: "Old " and "New " lines with the
+// states' names (index state + 1) when they differ, else the state alone.
+void print_state_change(decode_ctx_t* context, const name_list_t* states, std::uint32_t old,
+                        std::uint32_t now);
+
+// ---- HDLC, data-link demultiplexing and XID (hdlc.cpp) ----------------------------------------------
+
+extern const decoder_catalogue_t hdlc_catalogue;
+extern const decode_table_t dlink_ui_table;    // "dlink UI demultiplex"
+extern const decode_table_t xid_section_table; // "XID section"
+std::uint32_t sel_hdlc_control(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fmt_xid_address_group);
+DECODE_FORMATTER(fmt_xid_parameter_group);
+DECODE_FORMATTER(fmt_xid_user_data_group);
+DECODE_FORMATTER(fmt_hdlc_event);
+
+// ---- cHDLC (chdlc.cpp) --------------------------------------------------------------------------------
+
+extern const decoder_catalogue_t chdlc_catalogue;
+extern const decode_table_t chdlc_packet_table;  // "chdlc packet"
+extern const decode_table_t chdlc_mpi_table;     // "MPI demultiplex"
+extern const decode_table_t slarp_code_table;    // "chdlc code"
+extern const decode_table_t chdlc_context_table; // "chdlc context"
+extern const decode_table_t chdlc_dlink_table;   // "dlink demultiplex"
+DECODE_FORMATTER(fmt_chdlc_state_change);
+
+// ---- Raduror serial link and the shared counter formatters (psl.cpp) -------------------------------
+
+extern const decoder_catalogue_t psl_catalogue;
+extern const decode_table_t psl_protocol_table; // "PSL protocol"
+std::uint32_t sel_high_nibble_value(decode_ctx_t*, std::uint32_t);
+// A little-endian counter without the param bits; nothing at all (no label) when 0.
+DECODE_FORMATTER(fmt_u16le_nonzero);
+DECODE_FORMATTER(fmt_u32le_nonzero);
+// The learned-address list of a bridge descriptor (byte 4: 0, or the one port).
+DECODE_FORMATTER(fmt_bridge_learn_list);
+
+// ---- Frame relay (fr.cpp) ---------------------------------------------------------------------------
+
+extern const decoder_catalogue_t fr_catalogue;
+extern const decode_table_t fr_client_table;  // "Frame Relay client"
+extern const decode_table_t fr_mpi_table;     // "MPI demultiplex"
+extern const decode_table_t fr_context_table; // "Frame Relay context"
+std::uint32_t fr_frame_kind(decode_ctx_t*, std::uint32_t);
+DECODE_FORMATTER(fr_dlci);
+DECODE_FORMATTER(lmi_message_type);
+// param: 10 Annex D, 12 Annex A, 14 joint LMI, 0 call control.
+DECODE_FORMATTER(fr_information_elements);
+DECODE_FORMATTER(q933_message);
+// Modulo-128 sequence numbers of information and supervisory frames.
+DECODE_FORMATTER(lapf_i_seq);
+DECODE_FORMATTER(lapf_s_seq);
+
+// ---- X.25, LAPB and LLC2 (x25.cpp) ------------------------------------------------------------------
+
+extern const decoder_catalogue_t x25_catalogue;
+std::uint32_t hdlc_control_type(decode_ctx_t*, std::uint32_t);
+std::uint32_t x25_packet_type(decode_ctx_t*, std::uint32_t);
+// "%d" of (byte >> param) & 7.
+DECODE_FORMATTER(fmt_u8_bits3);
+DECODE_FORMATTER(x25_lcn);
+DECODE_FORMATTER(x25_clear_cause);
+DECODE_FORMATTER(x25_reset_cause);
+DECODE_FORMATTER(x25_restart_cause);
+DECODE_FORMATTER(x25_diagnostic);
+DECODE_FORMATTER(frmr_rejected_type);
+DECODE_FORMATTER(lapb_i_seq);
+DECODE_FORMATTER(lapbe_i_seq);
+DECODE_FORMATTER(llc2_i_seq);
+DECODE_FORMATTER(x25_data_seq);
+DECODE_FORMATTER(x25e_data_seq);
+// Addresses, facilities and user data (offset: the address length byte; arg: the user data's label).
+DECODE_FORMATTER(x25_address_block);
+// The facility list (offset: its length byte).
+DECODE_FORMATTER(x25_facilities);
+
 // ---- Tables that other decoders enter ----------------------------------------------------------
 // Each decoder's file defines its own; until it is written, stand_in_tables.cpp
 // defines an empty table of the same name (grouped below by decoder).
@@ -666,6 +764,7 @@ extern const decoder_catalogue_t stand_in_catalogue;
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
 extern const decode_table_t ppp_function_table; // "Function" (PPP_TP)
 extern const decode_table_t ppp_event_table;    // "Event type" (PPP_EVENT)
+extern const decode_table_t ppp_mac_type_table; // "MAC type" (bridged frames)
 // OSI network and transport (osi.cpp)
 extern const decoder_catalogue_t osi_catalogue;
 extern const decode_table_t osi_packet_type_table;      // "OSI packet type" (OSI)
@@ -813,3 +912,4 @@ extern const decode_table_t cmip_table; // "CMIP - ASN.1 encoding" (CMIP)
 extern const decode_table_t pram_memory_table;         // "memory" (PRAM)
 extern const decode_table_t pram_atm_descriptor_table; // "PRAM descriptor type" (ATM_FRAMING)
 extern const decode_table_t pram_llc_descriptor_table; // "PRAM descriptor type" (LLC_FRAMING)
+extern const decode_table_t pram_ppp_descriptor_table; // "PRAM descriptor type" (PPP tracepoint data)

@@ -6,38 +6,8 @@
 
 #include <iterator>
 
-// PPP
-constexpr decode_table_t ppp_packet_table = {0, sel_const, {}, "PPP packet"};
-constexpr decode_table_t ppp_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t ppp_event_table = {0, sel_const, {}, "Event type"};
-
-// HDLC, data-link demultiplexing and XID
-constexpr decode_table_t hdlc_frame_table = {0, sel_const, {}, "HDLC packet"};
-constexpr decode_table_t dlink_table = {0, sel_const, {}, "dlink demultiplex"};
-constexpr decode_table_t hdlc_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t hdlc_protocol_event_table = {0, sel_const, {}, "HDLC event"};
-constexpr decode_table_t hdlc_state_event_table = {0, sel_const, {}, "HDLC event"};
-constexpr decode_table_t hdlc_internal_event_table = {0, sel_const, {}, "HDLC internal event"};
-constexpr decode_table_t hdlc_negotiation_failure_table = {0, sel_const, {}, "HDLC negotiation failure"};
-
-// cHDLC
-constexpr decode_table_t chdlc_header_table = {0, sel_const, {}, "chdlc header"};
-constexpr decode_table_t chdlc_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t chdlc_event_table = {0, sel_const, {}, "Event type"};
-
-// Raduror serial link
-constexpr decode_table_t psl_packet_table = {0, sel_const, {}, "Raduror Serial Link packet"};
-
 // Line-card commands
 constexpr decode_table_t command_class_table = {0, sel_const, {}, "Command"};
-
-// X.25, LAPB and LLC2
-constexpr decode_table_t x25_packet_table = {0, sel_const, {}, "X25L3 packet"};
-constexpr decode_table_t lapb_frame_table = {0, sel_const, {}, "LAPB frame"};
-constexpr decode_table_t lapbe_frame_table = {0, sel_const, {}, "LAPBE frame"};
-constexpr decode_table_t llc2_frame_table = {0, sel_const, {}, "LLC2 packet"};
-constexpr decode_table_t lapb_rx_context_table = {0, sel_const, {}, "Context(rx)"};
-constexpr decode_table_t lapb_tx_context_table = {0, sel_const, {}, "Context(tx)"};
 
 // Inter-card descriptor and ICC
 constexpr decode_table_t dme_kind_table = {0, sel_const, {}, "DME Packet kind"};
@@ -47,53 +17,25 @@ constexpr decode_table_t icc_table = {0, sel_const, {}, "ICC"};
 constexpr decode_table_t atm_rx_function_table = {0, sel_const, {}, "Function"};
 constexpr decode_table_t atm_tx_function_table = {0, sel_const, {}, "Function"};
 
-// Frame relay
-constexpr decode_table_t fr_frame_table = {0, sel_const, {}, "Frame Relay frame"};
-constexpr decode_table_t fr_crc_table = {0, sel_const, {}, "Frame Relay frame"};
-constexpr decode_table_t fr_function_table = {0, sel_const, {}, "Function"};
-constexpr decode_table_t fr_call_control_table = {0, sel_const, {}, "Call Control"};
-
 // Packet-memory descriptors
 constexpr decode_table_t pram_memory_table = {0, sel_const, {}, "memory"};
 constexpr decode_table_t pram_atm_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
 constexpr decode_table_t pram_llc_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
+constexpr decode_table_t pram_ppp_descriptor_table = {0, sel_const, {}, "PRAM descriptor type"};
 
 namespace
 {
 
 const decode_table_t* const STAND_INS[] = {
-    &ppp_packet_table,
-    &ppp_function_table,
-    &ppp_event_table,
-    &hdlc_frame_table,
-    &dlink_table,
-    &hdlc_function_table,
-    &hdlc_protocol_event_table,
-    &hdlc_state_event_table,
-    &hdlc_internal_event_table,
-    &hdlc_negotiation_failure_table,
-    &chdlc_header_table,
-    &chdlc_function_table,
-    &chdlc_event_table,
-    &psl_packet_table,
     &command_class_table,
-    &x25_packet_table,
-    &lapb_frame_table,
-    &lapbe_frame_table,
-    &llc2_frame_table,
-    &lapb_rx_context_table,
-    &lapb_tx_context_table,
     &dme_kind_table,
     &icc_table,
     &atm_rx_function_table,
     &atm_tx_function_table,
-    &fr_frame_table,
-    &fr_crc_table,
-    &fr_function_table,
-    &fr_call_control_table,
     &pram_memory_table,
     &pram_atm_descriptor_table,
     &pram_llc_descriptor_table,
+    &pram_ppp_descriptor_table,
 };
 
 } // namespace
