@@ -29,6 +29,37 @@ void PutByte(CByteArray& array, UINT& offset, BYTE value)
     ++offset;
 }
 
+// count bytes at offset (zeros when bytes is NULL), the array grown once.
+void PutBytes(CByteArray& array, UINT& offset, const BYTE* bytes, std::size_t count)
+{
+    if (count == 0)
+        return;
+    const INT_PTR end = static_cast<INT_PTR>(offset + count);
+    if (end > array.GetSize())
+        array.SetSize(end, kBodyStorage);
+    BYTE* at = array.GetData() + offset;
+    if (bytes != NULL)
+        std::memcpy(at, bytes, count);
+    else
+        std::memset(at, 0, count);
+    offset += static_cast<UINT>(count);
+}
+
+// The text of at most max bytes at offset, ending at the first NUL or at the
+// end of the array, made in one piece.
+CString TextAt(const CByteArray& array, UINT offset, std::size_t max)
+{
+    const std::size_t size = static_cast<std::size_t>(array.GetSize());
+    if (offset >= size)
+        return CString();
+    const BYTE* start = array.GetData() + offset;
+    const std::size_t limit = std::min(max, size - offset);
+    const void* nul = std::memchr(start, 0, limit);
+    const std::size_t length =
+        nul != NULL ? static_cast<std::size_t>(static_cast<const BYTE*>(nul) - start) : limit;
+    return CString(reinterpret_cast<LPCTSTR>(start), static_cast<int>(length));
+}
+
 // The member's bytes, least significant first, whatever the host's order.
 void LoadLeastSignificantFirst(const BYTE* member, WORD width, BYTE* out)
 {
@@ -425,22 +456,11 @@ void CSRAMRecord::process_char(CByteArray& array, BOOL write, UINT& offset, CStr
     if (write)
     {
         const std::size_t length = std::min<std::size_t>(TextLength(member), max);
-        LPCTSTR text = member;
-        for (std::size_t i = 0; i < length; ++i)
-            PutByte(array, offset, static_cast<BYTE>(text[i]));
-        for (std::size_t i = length; i < max; ++i)
-            PutByte(array, offset, 0);
+        PutBytes(array, offset, reinterpret_cast<const BYTE*>(static_cast<LPCTSTR>(member)), length);
+        PutBytes(array, offset, NULL, max - length);
         return;
     }
-    CString text;
-    for (WORD i = 0; i < max; ++i)
-    {
-        const BYTE c = ByteAt(array, offset + i);
-        if (c == 0)
-            break;
-        text += static_cast<TCHAR>(c);
-    }
-    member = text;
+    member = TextAt(array, offset, max);
     offset += max;
 }
 
@@ -459,19 +479,15 @@ void CSRAMRecord::process_string(CByteArray& array, BOOL write, UINT& offset, CS
         if (max == 0)
             return;
         const std::size_t length = std::min<std::size_t>(TextLength(member), max - 1u);
-        LPCTSTR text = member;
-        for (std::size_t i = 0; i < length; ++i)
-            PutByte(array, offset, static_cast<BYTE>(text[i]));
+        PutBytes(array, offset, reinterpret_cast<const BYTE*>(static_cast<LPCTSTR>(member)), length);
         PutByte(array, offset, 0);
         return;
     }
     const UINT size = static_cast<UINT>(array.GetSize());
-    CString text;
-    for (WORD count = 0; count < max && offset < size && array[offset] != 0; ++count)
-        text += static_cast<TCHAR>(array[offset++]);
+    member = TextAt(array, offset, max);
+    offset += static_cast<UINT>(member.GetLength());
     if (offset < size && array[offset] == 0)
         ++offset;
-    member = text;
 }
 
 // ---- Listing ----
