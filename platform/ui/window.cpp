@@ -1231,18 +1231,35 @@ COLORREF FromQColor(const QColor& color)
     return RGB(color.red(), color.green(), color.blue());
 }
 
+// Both conversions run in one pass: a text of megabytes converts in linear
+// time (replacing in place moves the rest of the text at each line end).
 QString ToQtMultiline(const CString& ansi)
 {
-    QString text = ToQt(ansi);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
+    const QString text = ToQt(ansi);
+    QString qt;
+    qt.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i)
+    {
+        if (text[i] == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
+            continue;
+        qt += text[i];
+    }
+    return qt;
 }
 
 CString FromQtMultiline(const QString& text)
 {
-    QString windows = text;
-    windows.replace(QChar(0x2029), QChar('\n')); // paragraph separators of text documents
-    windows.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    QString windows;
+    windows.reserve(text.size() + text.size() / 16);
+    for (const QChar ch : text)
+    {
+        // Paragraph separators of text documents are line ends too.
+        if (ch == QLatin1Char('\n') || ch == QChar(0x2029))
+            windows += QLatin1String("\r\n");
+        else
+            windows += ch;
+    }
     return FromQt(windows);
 }
 
