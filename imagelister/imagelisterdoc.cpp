@@ -5,11 +5,14 @@
 #include "imagelister/resource.h"
 #include "platform/ui/dialog.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -54,6 +57,11 @@ public:
     char* ReadText() const
     {
         std::string bytes;
+        struct stat status
+        {
+        };
+        if (::fstat(m_fd, &status) == 0 && status.st_size > 0)
+            bytes.reserve(static_cast<size_t>(status.st_size));
         char buffer[65536];
         ::lseek(m_fd, 0, SEEK_SET);
         for (;;)
@@ -63,17 +71,33 @@ public:
                 break;
             bytes.append(buffer, static_cast<size_t>(got));
         }
-        std::string text;
-        text.reserve(bytes.size() + bytes.size() / 16);
-        for (size_t i = 0; i < bytes.size(); ++i)
+        // Sized once: the text needs one byte more for each bare line feed.
+        const char* const begin = bytes.data();
+        const char* const end = begin + bytes.size();
+        size_t length = bytes.size();
+        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr;
+             ++p)
         {
-            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-                text += '\r';
-            text += bytes[i];
+            if (p == begin || p[-1] != '\r')
+                ++length;
         }
-        char* result = new char[text.size() + 1];
-        std::memcpy(result, text.data(), text.size());
-        result[text.size()] = '\0';
+        char* result = new char[length + 1];
+        char* out = result;
+        const char* from = begin;
+        for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr;
+             ++p)
+        {
+            if (p == begin || p[-1] != '\r')
+            {
+                std::memcpy(out, from, static_cast<size_t>(p - from));
+                out += p - from;
+                *out++ = '\r';
+                from = p;
+            }
+        }
+        std::memcpy(out, from, static_cast<size_t>(end - from));
+        out += end - from;
+        *out = '\0';
         return result;
     }
 
@@ -154,10 +178,81 @@ CImagelisterView* CImagelisterDoc::GetFirstView() const
     return pos != NULL ? static_cast<CImagelisterView*>(GetNextView(pos)) : NULL;
 }
 
+void CImagelisterDoc::WriteTextAsShown(CFile& file, LPCTSTR lpszText)
+{
+    // What the read-only window gives back for the text set into it: every
+    // line end (CR LF, CR CR LF, a lone LF or a lone CR) becomes CR LF, a no-break space
+    // a space, and the five bytes the ANSI code page leaves undefined '?'.
+    static const auto special = []
+    {
+        std::array<bool, 256> table{};
+        for (const unsigned char byte : {'\r', '\n', '\xA0', '\x81', '\x8D', '\x8F', '\x90', '\x9D', '\0'})
+            table[byte] = true;
+        return table;
+    }();
+    char buffer[65536];
+    size_t used = 0;
+    const char* p = lpszText;
+    for (;;)
+    {
+        // The plain bytes up to the next one that changes, in one copy.
+        const char* run = p;
+        while (!special[static_cast<unsigned char>(*p)])
+            ++p;
+        for (size_t count = static_cast<size_t>(p - run); count != 0;)
+        {
+            if (used == sizeof(buffer))
+            {
+                file.Write(buffer, static_cast<UINT>(used));
+                used = 0;
+            }
+            const size_t part = std::min(count, sizeof(buffer) - used);
+            std::memcpy(buffer + used, run, part);
+            used += part;
+            run += part;
+            count -= part;
+        }
+        if (*p == '\0')
+            break;
+        if (used > sizeof(buffer) - 2)
+        {
+            file.Write(buffer, static_cast<UINT>(used));
+            used = 0;
+        }
+        switch (static_cast<unsigned char>(*p))
+        {
+        case '\r':
+            // CR LF is one line end, and so is CR CR LF: the control takes CR LF
+            // for a line feed first, and the lone CR left before it then pairs
+            // with that line feed.
+            if (p[1] == '\n')
+                ++p;
+            else if (p[1] == '\r' && p[2] == '\n')
+                p += 2;
+            [[fallthrough]];
+        case '\n':
+            buffer[used++] = '\r';
+            buffer[used++] = '\n';
+            break;
+        case 0xA0:
+            buffer[used++] = ' ';
+            break;
+        default: // the code page's undefined bytes
+            buffer[used++] = '?';
+            break;
+        }
+        ++p;
+    }
+    if (used != 0)
+        file.Write(buffer, static_cast<UINT>(used));
+}
+
 BOOL CImagelisterDoc::SaveAsText(const CString& path, CString* pError)
 {
-    CImagelisterView* pView = GetFirstView();
-    CString text = pView != NULL ? pView->GetText() : CString(m_pszText);
+    // A conversion from the command line shows no window: the listing goes
+    // straight to the file, as the window would have given it back.
+    CImagelisterView* pView = theApp.IsConverting() ? NULL : GetFirstView();
+    CString text = pView != NULL ? pView->GetText() : CString();
     CFile file;
     CFileException error;
     if (!file.Open(path,
@@ -171,7 +266,10 @@ BOOL CImagelisterDoc::SaveAsText(const CString& path, CString* pError)
     }
     try
     {
-        file.Write(static_cast<LPCTSTR>(text), static_cast<UINT>(text.GetLength()));
+        if (pView != NULL)
+            file.Write(static_cast<LPCTSTR>(text), static_cast<UINT>(text.GetLength()));
+        else
+            WriteTextAsShown(file, m_pszText);
         file.Close();
     }
     catch (CFileException* e)

@@ -33,10 +33,14 @@ public:
     // An image that could not be opened is not added to the recent files.
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
 
-    // Writes the text of the first view to the file; FALSE when it could not
+    // Writes the text of the first view (the listing itself when no window
+    // shows it) to the file; FALSE when it could not
     // be written (the file is then left as it was), with the cause in pError.
     BOOL SaveAsText(const CString& path, CString* pError = NULL);
     CImagelisterView* GetFirstView() const;
+    // Writes the text as the read-only window gives it back (line ends and
+    // characters normalised as the control does), in one pass.
+    static void WriteTextAsShown(CFile& file, LPCTSTR lpszText);
 
 protected:
     afx_msg void OnSaveAsText();

@@ -1,5 +1,6 @@
 #include "imagelister/imagelisterview.h"
 
+#include "imagelister/imagelister.h"
 #include "imagelister/imagelisterdoc.h"
 #include "platform/ui/printing.h"
 
@@ -50,6 +51,9 @@ CImagelisterDoc* CImagelisterView::GetDocument() const
 
 void CImagelisterView::OnUpdate(CView*, LPARAM, CObject*)
 {
+    // A conversion writes the listing without showing it.
+    if (theApp.IsConverting())
+        return;
     GetRichEditCtrl().SetWindowText(GetDocument()->m_pszText);
 }
 

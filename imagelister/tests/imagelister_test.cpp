@@ -581,6 +581,41 @@ TEST_F(ImagelisterTest, OpensAnImageAsItsListingInAReadOnlyWindow)
     EXPECT_EQ((std::vector<CString>{"&File", "&Edit", "&View", "&Window", "&Help"}), MenuTitles());
 }
 
+// A conversion writes the listing without a window, as the window would give
+// it back: every byte value and every kind of line end through both paths.
+TEST_F(ImagelisterTest, TheTextWrittenWithoutAWindowIsWhatTheWindowGivesBack)
+{
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    const std::string cases[] = {
+        everyByte,
+        "a\r\nb\nc\rd\r\r\ne\n\rf\r\n\r\n",
+        "\r\r\r\n\r\r\r\r\n\n\r\n\r\r",
+        "\r",
+        "\n",
+        "ends with a line\r\n",
+        "no line end",
+        "\xA0 no-break \xA0\r\n\x81\x8D\x8F\x90\x9D\x80\x9F\xFF",
+        "\t\f\v\x1B\x7F",
+        "",
+    };
+    ASSERT_NE(nullptr, Open(kSample));
+    CImagelisterView* pView = ActiveView();
+    ASSERT_NE(nullptr, pView);
+    for (const std::string& text : cases)
+    {
+        pView->GetRichEditCtrl().SetWindowText(text.c_str());
+        CMemFile written;
+        CImagelisterDoc::WriteTextAsShown(written, text.c_str());
+        const auto length = static_cast<size_t>(written.GetLength());
+        std::string direct(length, '\0');
+        written.SeekToBegin();
+        written.Read(direct.data(), static_cast<UINT>(length));
+        EXPECT_EQ(std::string(pView->GetText()), direct) << testing::PrintToString(text);
+    }
+}
+
 TEST_F(ImagelisterTest, TheListingGoesThroughAPrivateTemporaryFileThatDoesNotRemain)
 {
     testkit::TemporaryDirectory temporary("imagelister-tmp");
