@@ -1,6 +1,6 @@
 // TFTP throughput of bootserve against tftp-hpa's in.tftpd on loopback, both
-// driven by the tftp-hpa client: one 8 MB transfer and 20 concurrent 1 MB
-// transfers. bootserve runs in this process's event loop; in.tftpd runs as a
+// driven by the tftp-hpa client: one 8 MB and one 64 MB transfer, 20 and 50
+// concurrent 1 MB transfers. bootserve runs in this process's event loop; in.tftpd runs as a
 // child process on another port. Prints the times and their ratio.
 #include "bootserve/bootserve.h"
 #include "platform/net/net.h"
@@ -32,7 +32,6 @@ namespace
 {
 
 constexpr int repetitions = 3;
-constexpr int concurrentClients = 20;
 
 unsigned short FreeUdpPort()
 {
@@ -153,6 +152,7 @@ int main(int argc, char** argv)
     mkdir(root.c_str(), 0755);
     WriteRandomFile(root + "/eight.bin", 8u << 20);
     WriteRandomFile(root + "/one.bin", 1u << 20);
+    WriteRandomFile(root + "/sixtyfour.bin", 64u << 20);
 
     unsigned short ourPort = FreeUdpPort();
     unsigned short theirPort = FreeUdpPort();
@@ -161,6 +161,9 @@ int main(int argc, char** argv)
     std::string ini = directory + "/BOOTP.INI";
     WritePrivateProfileString("Server", "TFTPPort", std::to_string(ourPort).c_str(), ini.c_str());
     WritePrivateProfileString("Server", "TFTPRoot", root.c_str(), ini.c_str());
+    // Every client is on 127.0.0.1: the limit per client address is the one
+    // of all transfers here.
+    WritePrivateProfileString("Server", "TFTPMaxTransfersPerClient", "256", ini.c_str());
     std::string log = directory + "/BOOTP.LOG";
 
     auto events = [](int, int, const char*) { return 0; };
@@ -183,7 +186,9 @@ int main(int argc, char** argv)
 
     const Scenario scenarios[] = {
         {"1 x 8 MB transfer", "eight.bin", 1, 8 << 20},
-        {"20 x 1 MB concurrent transfers", "one.bin", concurrentClients, 1 << 20},
+        {"1 x 64 MB transfer", "sixtyfour.bin", 1, 64 << 20},
+        {"20 x 1 MB concurrent transfers", "one.bin", 20, 1 << 20},
+        {"50 x 1 MB concurrent transfers", "one.bin", 50, 1 << 20},
     };
     std::printf("TFTP over loopback with the tftp-hpa client, median of %d runs\n", repetitions);
     std::printf("%-34s %12s %12s %8s\n", "", "bootserve", "in.tftpd", "ratio");

@@ -5,23 +5,32 @@
 // with fread; reading them and writing as much text with fwrite; fwrite,
 // fsync and rename), and the summary after the benchmarks prints the ratios
 // (targets: within 3x of the limit) and the growth from 20,000 to 200,000
-// records.
+// records. The viewer's command-line conversion (`imagelister IMAGE OUT`) is
+// timed as a program next to a stdio copy of the listing it writes, with its
+// peak resident memory against the listing's size.
 #include "sram/sram.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -228,6 +237,209 @@ void WriteLimit(const std::vector<char>& bytes)
     std::rename(temporary.c_str(), Shared().Output().c_str());
 }
 
+// ---- The viewer's command-line conversion
+
+#ifdef IMAGELISTER_PROGRAM
+struct Conversion
+{
+    double seconds = 0;
+    double residentBytes = 0;
+};
+
+// Programs are started by a launcher forked while this process is still
+// small: a program started from here would count this process's resident
+// size (the images it holds) in its own peak.
+class Launcher
+{
+public:
+    void Start()
+    {
+        int requests[2];
+        int replies[2];
+        if (pipe(requests) != 0 || pipe(replies) != 0)
+            std::abort();
+        m_pid = fork();
+        if (m_pid < 0)
+            std::abort();
+        if (m_pid == 0)
+        {
+            close(requests[1]);
+            close(replies[0]);
+            Serve(requests[0], replies[1]);
+            _exit(0);
+        }
+        close(requests[0]);
+        close(replies[1]);
+        m_requests = requests[1];
+        m_replies = replies[0];
+    }
+
+    void Stop()
+    {
+        if (m_pid <= 0)
+            return;
+        close(m_requests);
+        close(m_replies);
+        waitpid(m_pid, NULL, 0);
+        m_pid = 0;
+    }
+
+    // Runs the program to its end: its wall time and peak resident size.
+    Conversion Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+    {
+        std::string request;
+        Put(request, static_cast<std::uint32_t>(argv.size()));
+        Put(request, static_cast<std::uint32_t>(environment.size()));
+        for (const auto* list : {&argv, &environment})
+            for (const std::string& text : *list)
+            {
+                Put(request, static_cast<std::uint32_t>(text.size()));
+                request += text;
+            }
+        if (!WriteAll(m_requests, request.data(), request.size()))
+            std::abort();
+        Reply reply{};
+        if (!ReadAll(m_replies, &reply, sizeof reply) || !reply.succeeded)
+        {
+            std::fprintf(stderr, "sram_bench: %s failed\n", argv[0].c_str());
+            std::abort();
+        }
+        return {reply.seconds, static_cast<double>(reply.residentKilobytes) * 1024.0};
+    }
+
+private:
+    struct Reply
+    {
+        double seconds;
+        long residentKilobytes;
+        bool succeeded;
+    };
+
+    static void Put(std::string& out, std::uint32_t value) { out.append(reinterpret_cast<char*>(&value), 4); }
+
+    static bool ReadAll(int fd, void* data, std::size_t length)
+    {
+        auto* bytes = static_cast<char*>(data);
+        while (length > 0)
+        {
+            const ssize_t got = read(fd, bytes, length);
+            if (got <= 0)
+                return false;
+            bytes += got;
+            length -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    static bool WriteAll(int fd, const void* data, std::size_t length)
+    {
+        const auto* bytes = static_cast<const char*>(data);
+        while (length > 0)
+        {
+            const ssize_t put = write(fd, bytes, length);
+            if (put <= 0)
+                return false;
+            bytes += put;
+            length -= static_cast<std::size_t>(put);
+        }
+        return true;
+    }
+
+    static bool ReadString(int fd, std::string& text)
+    {
+        std::uint32_t length = 0;
+        if (!ReadAll(fd, &length, 4))
+            return false;
+        text.assign(length, '\0');
+        return ReadAll(fd, text.data(), length);
+    }
+
+    static void Serve(int requests, int replies)
+    {
+        for (;;)
+        {
+            std::uint32_t counts[2];
+            if (!ReadAll(requests, counts, sizeof counts))
+                return;
+            std::vector<std::string> lists[2];
+            for (int list = 0; list < 2; ++list)
+            {
+                lists[list].resize(counts[list]);
+                for (std::string& text : lists[list])
+                    if (!ReadString(requests, text))
+                        return;
+            }
+            std::vector<char*> argv;
+            std::vector<char*> envp;
+            for (std::string& text : lists[0])
+                argv.push_back(text.data());
+            for (std::string& text : lists[1])
+                envp.push_back(text.data());
+            argv.push_back(NULL);
+            envp.push_back(NULL);
+
+            Reply reply{};
+            const auto start = std::chrono::steady_clock::now();
+            pid_t child = 0;
+            if (posix_spawn(&child, argv[0], NULL, NULL, argv.data(), envp.data()) == 0)
+            {
+                int status = 0;
+                rusage usage{};
+                reply.succeeded = wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+                                  WEXITSTATUS(status) == 0;
+                reply.residentKilobytes = usage.ru_maxrss;
+            }
+            reply.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!WriteAll(replies, &reply, sizeof reply))
+                return;
+        }
+    }
+
+    pid_t m_pid = 0;
+    int m_requests = -1;
+    int m_replies = -1;
+};
+
+Launcher& SharedLauncher()
+{
+    static Launcher launcher;
+    return launcher;
+}
+
+// This environment with the given variables set.
+std::vector<std::string> Environment(const std::vector<std::string>& variables)
+{
+    std::vector<std::string> environment = variables;
+    for (char** entry = environ; *entry != NULL; ++entry)
+    {
+        const std::string name(*entry, std::strcspn(*entry, "="));
+        const bool replaced = std::any_of(variables.begin(), variables.end(),
+                                          [&name](const std::string& variable)
+                                          { return variable.compare(0, name.size() + 1, name + "=") == 0; });
+        if (!replaced)
+            environment.emplace_back(*entry);
+    }
+    return environment;
+}
+
+// `imagelister IMAGE OUT` with the bench's catalogue and an empty registry,
+// without a display.
+Conversion Convert(const std::string& image, const std::string& text)
+{
+    const std::string& directory = Shared().directory;
+    return SharedLauncher().Run(
+        {IMAGELISTER_PROGRAM, image, text},
+        Environment({"ROUTERCONFIG_DATA_DIR=" + directory, "ROUTERCONFIG_REGISTRY=" + directory + "/registry",
+                     "QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + directory}));
+}
+
+// The same bytes copied by a stdio program, started the same way.
+Conversion CopyLimit(const std::string& from, const std::string& to)
+{
+    return SharedLauncher().Run({"/bin/cp", from, to}, Environment({}));
+}
+#endif
+
 // ---- Benchmarks
 
 void BM_ReadImage(benchmark::State& state)
@@ -344,6 +556,42 @@ void PrintSummary()
     std::printf("(ratio: library time / stdio time on the same bytes; target 3 or below)\n");
     std::printf("growth 20000 -> 200000 records: read %.2fx, print %.2fx, write %.2fx the time (limit 12)\n",
                 read[200000] / read[20000], print[200000] / print[20000], write[200000] / write[20000]);
+
+#ifdef IMAGELISTER_PROGRAM
+    std::map<int, double> convert;
+    std::printf("\n%-8s %-8s %12s %12s %8s %12s %12s %8s\n", "records", "work", "program ms", "cp ms",
+                "ratio", "resident MB", "text MB", "ratio");
+    for (const int records : kRecordCounts)
+    {
+        const std::string& path = fixture.Image(records);
+        const std::string text = fixture.Output() + ".txt";
+        std::vector<Conversion> runs;
+        for (int run = 0; run < 5; ++run)
+            runs.push_back(Convert(path, text));
+        std::sort(runs.begin(), runs.end(),
+                  [](const Conversion& a, const Conversion& b) { return a.seconds < b.seconds; });
+        double resident = 0;
+        for (const Conversion& run : runs)
+            resident = std::max(resident, run.residentBytes);
+        convert[records] = runs[2].seconds;
+        std::vector<double> copies;
+        for (int run = 0; run < 5; ++run)
+            copies.push_back(CopyLimit(text, fixture.Output() + ".copy").seconds);
+        std::sort(copies.begin(), copies.end());
+        const double copy = copies[2];
+        const double textBytes = static_cast<double>(ReadBytes(text).size());
+        std::printf("%-8d %-8s %12.2f %12.2f %8.2f %12.1f %12.1f %8.2f\n", records, "convert",
+                    convert[records] * 1e3, copy * 1e3, convert[records] / copy, resident / 1e6,
+                    textBytes / 1e6, resident / textBytes);
+        std::remove(text.c_str());
+        std::remove((fixture.Output() + ".copy").c_str());
+    }
+    std::printf(
+        "(imagelister IMAGE OUT against cp of the listing it writes, both as programs: target 5 or below at "
+        "20000 records; resident memory under 3x the listing)\n");
+    std::printf("growth 20000 -> 200000 records: convert %.2fx the time (limit 12)\n",
+                convert[200000] / convert[20000]);
+#endif
 }
 } // namespace
 
@@ -351,6 +599,9 @@ int main(int argc, char** argv)
 {
     // The summary runs every piece of work: it is left out when only some
     // benchmarks are asked for.
+#ifdef IMAGELISTER_PROGRAM
+    SharedLauncher().Start();
+#endif
     bool filtered = false;
     for (int i = 1; i < argc; ++i)
         filtered = filtered || std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
@@ -361,5 +612,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (!filtered)
         PrintSummary();
+#ifdef IMAGELISTER_PROGRAM
+    SharedLauncher().Stop();
+#endif
     return 0;
 }
