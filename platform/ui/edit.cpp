@@ -174,6 +174,15 @@ CString EditImpl::LineText(int lineNumber) const
     return block.isValid() ? FromQt(block.text()) : CString();
 }
 
+bool SendClipboardMessageForKey(WindowRecord& record, BYTE ch)
+{
+    UINT message = ch == 0x03 ? WM_COPY : ch == 0x18 ? WM_CUT : ch == 0x16 ? WM_PASTE : 0;
+    if (message == 0)
+        return false;
+    ::SendMessage(record.hWnd, message, 0, 0);
+    return true;
+}
+
 LRESULT EditImpl::DefaultProc(WindowRecord& record, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
@@ -181,6 +190,8 @@ LRESULT EditImpl::DefaultProc(WindowRecord& record, UINT message, WPARAM wParam,
     case WM_CHAR:
     {
         BYTE ch = static_cast<BYTE>(wParam);
+        if (SendClipboardMessageForKey(record, ch))
+            return 0;
         if (ch >= 0x20 && !(record.style & ES_READONLY))
         {
             if ((record.style & ES_NUMBER) && !std::isdigit(ch))

@@ -684,6 +684,10 @@ LRESULT ComboBoxImpl::DefaultProc(WindowRecord& record, UINT message, WPARAM wPa
     case WM_KILLFOCUS:
         NotifyParent(record, CBN_KILLFOCUS);
         return 0;
+    case WM_CHAR:
+        if (combo->lineEdit() != nullptr && SendClipboardMessageForKey(record, static_cast<BYTE>(wParam)))
+            return 0;
+        return ControlImpl::DefaultProc(record, message, wParam, lParam);
     case WM_CUT:
     case WM_COPY:
     case WM_PASTE:

@@ -229,6 +229,10 @@ CString FromQt(const QString& text);
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(const QColor& color);
 // Windows line ends ("\r\n") in and out of multi-line widgets.
+// Ctrl+C, Ctrl+X and Ctrl+V typed into an edit (or a combo box's edit part)
+// become WM_COPY, WM_CUT and WM_PASTE sent to the window, so that a subclass
+// sees every paste; true when ch was one of them.
+bool SendClipboardMessageForKey(WindowRecord& record, BYTE ch);
 QString ToQtMultiline(const CString& ansi);
 CString FromQtMultiline(const QString& text);
 // Character positions in a multi-line widget's text and in the Windows text,
