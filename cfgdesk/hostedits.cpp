@@ -814,16 +814,21 @@ LRESULT CEditFiltered::OnPaste(WPARAM, LPARAM)
     CString text;
     if (!ReadClipboardText(m_hWnd, text))
         return 0;
+    ReplaceSel(AcceptedText(text), FALSE);
+    return 0;
+}
+
+CString CEditFiltered::AcceptedText(const CString& strText) const
+{
     // Only the accepted characters, control characters included in the rule.
     CString accepted;
-    for (int i = 0; i < text.GetLength(); ++i)
+    for (int i = 0; i < strText.GetLength(); ++i)
     {
-        bool listed = m_strFilter.Find(text[i]) >= 0;
+        bool listed = m_strFilter.Find(strText[i]) >= 0;
         if (m_nMode == 0 ? listed : !listed)
-            accepted += text[i];
+            accepted += strText[i];
     }
-    ReplaceSel(accepted, FALSE);
-    return 0;
+    return accepted;
 }
 
 // ---------------------------------------------------------------------------
@@ -833,6 +838,7 @@ IMPLEMENT_DYNAMIC(CComboBoxFiltered, CComboBox)
 
 BEGIN_MESSAGE_MAP(CComboBoxFiltered, CComboBox)
 ON_WM_CHAR()
+ON_MESSAGE(WM_PASTE, CComboBoxFiltered::OnPaste)
 END_MESSAGE_MAP()
 
 BOOL CComboBoxFiltered::SubclassEdit(UINT nID, CWnd* pDialog)
@@ -848,5 +854,30 @@ void CComboBoxFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     CComboBox::OnChar(nChar, nRepCnt, nFlags);
+}
+
+LRESULT CComboBoxFiltered::OnPaste(WPARAM, LPARAM)
+{
+    CString text;
+    if (!ReadClipboardText(m_hWnd, text))
+        return 0;
+    // The accepted characters replace the edit part's selection, as typing
+    // them would.
+    const CString accepted = m_edit.AcceptedText(text);
+    const DWORD selection = GetEditSel();
+    CString current;
+    GetWindowText(current);
+    const int start = std::min<int>(LOWORD(selection), current.GetLength());
+    const int end = std::clamp<int>(HIWORD(selection), start, current.GetLength());
+    SetWindowText(current.Left(start) + accepted + current.Mid(end));
+    SetEditSel(start + accepted.GetLength(), start + accepted.GetLength());
+    if (CWnd* pParent = GetParent(); pParent != NULL && !accepted.IsEmpty())
+    {
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_EDITUPDATE),
+                             reinterpret_cast<LPARAM>(m_hWnd));
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_EDITCHANGE),
+                             reinterpret_cast<LPARAM>(m_hWnd));
+    }
+    return 0;
 }
 } // namespace cfgdesk

@@ -160,6 +160,9 @@ public:
     BOOL SubclassEdit(UINT nID, CWnd* pParent);
     // A typed character that the filter refuses.
     BOOL IsRefused(UINT nChar) const;
+    // The characters of a pasted text that the filter accepts (control
+    // characters get no exception here).
+    CString AcceptedText(const CString& strText) const;
     // Tells the parent (EN_BADINPUT) and, unless it answers -1, beeps.
     virtual void OnBadInput();
 
@@ -176,8 +179,8 @@ private:
 };
 
 // A combo box whose edit part is filtered. The combo box's edit part has no
-// window of its own here: its typed characters reach the combo box, which
-// filters them with the member edit's filter.
+// window of its own here: its typed and pasted characters reach the combo
+// box, which filters them with the member edit's filter.
 class CComboBoxFiltered : public CComboBox
 {
     DECLARE_DYNAMIC(CComboBoxFiltered)
@@ -190,6 +193,7 @@ public:
 
 protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnPaste(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 } // namespace cfgdesk

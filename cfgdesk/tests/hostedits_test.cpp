@@ -441,6 +441,28 @@ TEST_F(HostEditsTest, FilteredComboBox)
     ui::driver::TypeKeys(combo, "10.x1");
     EXPECT_EQ("10.1", TextOf(combo));
     EXPECT_EQ(1, m_dialog.m_badInputs);
+
+    // A paste, typed or sent, keeps only the accepted characters and replaces
+    // the edit part's selection.
+    PutText("x2.3y");
+    ui::driver::PressKey(combo, 'V', false, true);
+    EXPECT_EQ("10.12.3", TextOf(combo));
+    combo.SetEditSel(0, 2);
+    PutText("a9");
+    combo.Paste();
+    EXPECT_EQ("9.12.3", TextOf(combo));
+    EXPECT_EQ(1, m_dialog.m_badInputs);
+}
+
+TEST_F(HostEditsTest, ATypedPasteIsFilteredToo)
+{
+    cfgdesk::CEditFiltered edit;
+    ASSERT_TRUE(edit.SubclassEdit(IDC_OTHER, &m_dialog));
+    edit.SelectFilterSet(0);
+    edit.SetWindowText("");
+    PutText("a1,2\t3");
+    ui::driver::PressKey(edit, 'V', false, true);
+    EXPECT_EQ("123", TextOf(edit));
 }
 
 TEST_F(HostEditsTest, Screenshot)
