@@ -1,6 +1,7 @@
 #include "controls/multiedit.h"
 
 #include "platform/ui/caret.h"
+#include "platform/ui/wndclass.h"
 
 #include <algorithm>
 #include <cctype>
@@ -156,7 +157,10 @@ BOOL CMultiEdit::Create(CFont* pFont, LPCTSTR lpszText, const RECT& rect, CWnd* 
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     if (m_pHolder != NULL)
         style |= WS_BORDER;
-    if (!CWnd::Create(NULL, "", style, rect, pParent, 0xFFFF))
+    // Double-click messages, the I-beam cursor and the window background.
+    LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_IBEAM),
+                                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
+    if (!CWnd::Create(lpszClass, "", style, rect, pParent, 0xFFFF))
         return FALSE;
     SetupFonts(pFont != NULL ? pFont : pParent->GetFont());
     // A format beginning or ending with a separator, or with two in a row,

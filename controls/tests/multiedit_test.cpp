@@ -1,6 +1,7 @@
 #include "controls/controls.h"
 #include "controls/tests/test_resources.h"
 #include "platform/ui/caret.h"
+#include "platform/ui/wndclass.h"
 #include "testing/gui_fixture.h"
 
 #include <string>
@@ -173,6 +174,24 @@ TEST_F(MultiEditTest, HexadecimalFieldsAreFilledWhenReadOrWhenTheFocusLeaves)
     EXPECT_EQ("B", std::string(mac.GetFieldText(0)));
     EXPECT_EQ("0B-----", TextOf(mac));
     EXPECT_EQ("0B", std::string(mac.GetFieldText(0)));
+}
+
+// The edit is a window class of its own: double-click messages, the I-beam
+// cursor and the window background.
+TEST_F(MultiEditTest, TheEditsWindowClassShowsTheIBeamCursor)
+{
+    CMultiEdit edit;
+    ASSERT_TRUE(edit.ConnectTo(IDC_IP, &m_dialog, "nnn.nnn.nnn.nnn"));
+    EXPECT_EQ(::LoadCursor(NULL, IDC_IBEAM), ui::driver::CursorOf(edit));
+    EXPECT_NE(nullptr, ::LoadCursor(NULL, IDC_IBEAM));
+    EXPECT_EQ(nullptr, ui::driver::CursorOf(m_dialog));
+    AfxWndClassInfo info;
+    ASSERT_TRUE(AfxGetWndClassInfo(
+        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_IBEAM),
+                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))),
+        &info));
+    EXPECT_EQ(static_cast<UINT>(CS_DBLCLKS), info.style);
+    EXPECT_FALSE(AfxGetWndClassInfo("AfxWnd", &info));
 }
 
 TEST_F(MultiEditTest, FocusSelectsAllAndNotifiesTheDialog)

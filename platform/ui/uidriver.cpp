@@ -411,6 +411,12 @@ CString WindowText(const CWnd& window)
     return text;
 }
 
+HCURSOR CursorOf(const CWnd& window)
+{
+    WindowRecord* record = RecordOf(window);
+    return record != nullptr ? CursorOfWidget(record->widget.data()) : NULL;
+}
+
 bool IsShown(const CWnd& window)
 {
     WindowRecord* record = RecordOf(window);

@@ -68,6 +68,8 @@ AFX_EXT_API void CloseWindow(CWnd& window);
 
 // ---- What the user sees
 AFX_EXT_API CString WindowText(const CWnd& window);
+// The standard cursor shown over the window (LoadCursor's handle), or NULL.
+AFX_EXT_API HCURSOR CursorOf(const CWnd& window);
 AFX_EXT_API bool IsShown(const CWnd& window);
 AFX_EXT_API bool IsEnabled(const CWnd& window);
 // The items as shown (list box, combo box, tab control, list control's first column).

@@ -233,6 +233,11 @@ COLORREF FromQColor(const QColor& color);
 // become WM_COPY, WM_CUT and WM_PASTE sent to the window, so that a subclass
 // sees every paste; true when ch was one of them.
 bool SendClipboardMessageForKey(WindowRecord& record, BYTE ch);
+// Gives a window created with a class name of AfxRegisterWndClass its
+// cursor and background.
+void ApplyWindowClass(WindowRecord& record);
+// The standard cursor set on the widget, or NULL.
+HCURSOR CursorOfWidget(const QWidget* widget);
 QString ToQtMultiline(const CString& ansi);
 CString FromQtMultiline(const QString& text);
 // Character positions in a multi-line widget's text and in the Windows text,

@@ -793,6 +793,7 @@ HWND CreateWindowRecord(const CreateParams& params, CWnd* pWnd)
         widget->setEnabled(false);
     if (widget->isWindow())
         widget->setWindowTitle(ToQt(params.windowName));
+    ApplyWindowClass(*record);
 
     PendingCreation pending;
     pending.record = record.get();
