@@ -9,6 +9,7 @@ IMPLEMENT_DYNCREATE(CListViewEx, CListView)
 BEGIN_MESSAGE_MAP(CListViewEx, CListView)
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
+ON_WM_PAINT()
 ON_MESSAGE(LVM_SETIMAGELIST, CListViewEx::OnSetImageList)
 END_MESSAGE_MAP()
 
@@ -79,6 +80,14 @@ BOOL CListViewEx::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
     if (pResult != NULL)
         *pResult = TRUE;
     return TRUE;
+}
+
+void CListViewEx::OnPaint()
+{
+    // Highlight bars reach the client edge: so does what is painted.
+    if (m_bClientWidthHighlight && m_bFullRowSelection)
+        ownerdrawn_rows::WidenPaintToClientEdge(GetListCtrl());
+    Default();
 }
 
 void CListViewEx::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)

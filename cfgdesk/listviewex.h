@@ -42,6 +42,7 @@ public:
 protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnPaint();
     afx_msg LRESULT OnSetImageList(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

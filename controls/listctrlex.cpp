@@ -29,6 +29,7 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDBLCLK()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
+ON_WM_PAINT()
 ON_MESSAGE(LVM_SETIMAGELIST, CListCtrlEx::OnSetImageList)
 ON_MESSAGE(LVM_SETTEXTCOLOR, CListCtrlEx::OnSetTextColor)
 ON_MESSAGE(LVM_SETTEXTBKCOLOR, CListCtrlEx::OnSetTextBkColor)
@@ -108,6 +109,14 @@ int CListCtrlEx::GetColumnCount() const
     while (GetColumn(count, &column))
         ++count;
     return count;
+}
+
+void CListCtrlEx::OnPaint()
+{
+    // Highlight bars reach the client edge: so does what is painted.
+    if (m_bClientWidthSel && m_bFullRowSel)
+        ownerdrawn_rows::WidenPaintToClientEdge(*this);
+    Default();
 }
 
 void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)

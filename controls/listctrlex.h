@@ -55,6 +55,7 @@ protected:
     afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnPaint();
     afx_msg LRESULT OnSetImageList(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetTextColor(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetTextBkColor(WPARAM wParam, LPARAM lParam);

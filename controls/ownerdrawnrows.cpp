@@ -1,4 +1,5 @@
 #include "controls/ownerdrawnrows.h"
+#include "platform/ui/wndclass.h"
 
 namespace ownerdrawn_rows
 {
@@ -156,5 +157,28 @@ void RepaintSelectedRows(CListCtrl& list)
              nItem = list.GetNextItem(nItem, LVNI_SELECTED))
             invalidateRow(nItem);
     list.UpdateWindow();
+}
+} // namespace ownerdrawn_rows
+
+namespace ownerdrawn_rows
+{
+void WidenPaintToClientEdge(CListCtrl& list)
+{
+    if ((list.GetStyle() & LVS_TYPEMASK) != LVS_REPORT)
+        return;
+    CRect rcBounds;
+    if (!list.GetItemRect(0, &rcBounds, LVIR_BOUNDS))
+        return;
+    CRect rcClient;
+    list.GetClientRect(&rcClient);
+    if (rcBounds.right >= rcClient.right)
+        return;
+    CRect rcClip;
+    if (!::GetUpdateRect(list.m_hWnd, &rcClip, FALSE))
+        return;
+    if (rcClip.left > rcBounds.right)
+        rcClip.left = rcBounds.right - 1;
+    rcClip.right = rcClient.right;
+    list.InvalidateRect(&rcClip, FALSE);
 }
 } // namespace ownerdrawn_rows

@@ -43,6 +43,13 @@ struct RowLayout
 void DrawRow(CListCtrl& list, const DRAWITEMSTRUCT& request, const RowLayout& layout,
              const std::function<BOOL(int nColumn, const LVITEM& item, RowCell& cell)>& cellOf);
 
+// Called from the list's WM_PAINT: in report view, when the first row's
+// bounds end left of the client area's right edge, the pending paint is
+// widened to reach that edge (its left edge moved to one pixel inside the
+// bounds' right edge when it lies further right), so that highlight bars
+// painted to the client edge are painted whole.
+void WidenPaintToClientEdge(CListCtrl& list);
+
 // Repaints the focused row and, without LVS_SHOWSELALWAYS, every selected
 // row, each from its label's left edge.
 void RepaintSelectedRows(CListCtrl& list);

@@ -1,5 +1,6 @@
 #include "controls/controls.h"
 #include "controls/tests/test_resources.h"
+#include "platform/ui/wndclass.h"
 #include "testing/gui_fixture.h"
 
 #include <QImage>
@@ -47,17 +48,32 @@ protected:
     }
 };
 
-// A list that counts the rows it drew.
+// A list that counts the rows it drew and records what each paint covers.
 class CCountingList : public CListCtrlExDrag
 {
 public:
     int m_drawn = 0;
+    std::vector<CRect> m_paints;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override
     {
         ++m_drawn;
         CListCtrlExDrag::DrawItem(lpDrawItemStruct);
     }
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CRect update;
+        ::GetUpdateRect(m_hWnd, &update, FALSE);
+        m_paints.push_back(update);
+        CListCtrlExDrag::OnPaint();
+    }
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(CCountingList, CListCtrlExDrag)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 class ListCtrlExTest : public testkit::GuiTest
 {
@@ -345,6 +361,53 @@ TEST_F(ListCtrlExTest, HostilePayloadsAreRefusedAndChangeNothing)
     PutPayload(good);
     ui::driver::PressKey(m_list, 'V', false, true);
     EXPECT_EQ((std::vector<int>{4, 0, 1, 2, 3}), Order());
+}
+
+// Highlight bars reach the client edge beyond the last column: a paint of
+// part of a row grows to that edge (and leftwards to the columns' end when it
+// starts right of them), unless the highlight stops at the last column.
+TEST_F(ListCtrlExTest, APaintGrowsToTheClientEdgeForTheHighlight)
+{
+    CRect client;
+    m_list.GetClientRect(&client);
+    CRect bounds;
+    ASSERT_TRUE(m_list.GetItemRect(0, &bounds, LVIR_BOUNDS));
+    ASSERT_LT(bounds.right + 40, client.right) << "the columns end left of the client edge";
+    CRect row;
+    m_list.GetItemRect(1, &row, LVIR_BOUNDS);
+
+    struct Case
+    {
+        const char* name;
+        BOOL clientWidth;
+        CRect asked;
+        CRect painted; // what the last paint covers
+    };
+    const Case cases[] = {
+        {"within the columns", TRUE, CRect(row.left, row.top, row.left + 20, row.bottom),
+         CRect(row.left, row.top, client.right, row.bottom)},
+        {"right of the columns", TRUE, CRect(bounds.right + 20, row.top, bounds.right + 30, row.bottom),
+         CRect(bounds.right - 1, row.top, client.right, row.bottom)},
+        {"without client-width highlight", FALSE, CRect(row.left, row.top, row.left + 20, row.bottom),
+         CRect(row.left, row.top, row.left + 20, row.bottom)},
+    };
+    for (const Case& c : cases)
+    {
+        m_list.SetClientWidthSel(c.clientWidth);
+        ui::driver::ProcessEvents();
+        m_list.m_paints.clear();
+        m_list.InvalidateRect(&c.asked, FALSE);
+        for (int round = 0; round < 4; ++round)
+            ui::driver::ProcessEvents();
+        ASSERT_FALSE(m_list.m_paints.empty()) << c.name;
+        EXPECT_EQ(c.asked, m_list.m_paints.front()) << c.name;
+        EXPECT_EQ(c.painted, m_list.m_paints.back()) << c.name;
+        EXPECT_LE(m_list.m_paints.size(), 2u) << c.name << ": one paint more at most";
+    }
+    // Outside a paint there is nothing to paint.
+    CRect none(1, 1, 2, 2);
+    EXPECT_FALSE(::GetUpdateRect(m_list.m_hWnd, &none, FALSE));
+    EXPECT_TRUE(none.IsRectEmpty());
 }
 
 TEST_F(ListCtrlExTest, ShortStringsEndInDots)

@@ -3,6 +3,7 @@
 #include "platform/ui/itemviews.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -42,6 +43,20 @@ public:
     using QTreeWidget::QTreeWidget;
 
 protected:
+    // Each paint is announced to the list's window procedure as WM_PAINT
+    // first; the standard painting follows its Default().
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+        {
+            WindowRecord* record = FindRecordOfWidget(this);
+            if (record != nullptr && !record->destroying &&
+                !AnnouncePaint(record->hWnd, viewport(), static_cast<QPaintEvent*>(event)->rect()))
+                return true;
+        }
+        return QTreeWidget::viewportEvent(event);
+    }
+
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override
     {
@@ -513,6 +528,10 @@ LRESULT ListViewImpl::DefaultProc(WindowRecord& record, UINT message, WPARAM wPa
 {
     switch (message)
     {
+    case WM_PAINT:
+        if (PendingPaint* paint = CurrentPaint(record.hWnd))
+            paint->defaultReached = true;
+        return 0;
     case LVM_GETBKCOLOR:
         return background != CLR_NONE ? background : FromQColor(tree->palette().color(QPalette::Base));
     case LVM_SETBKCOLOR:

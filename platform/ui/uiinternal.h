@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -238,6 +239,22 @@ bool SendClipboardMessageForKey(WindowRecord& record, BYTE ch);
 void ApplyWindowClass(WindowRecord& record);
 // The standard cursor set on the widget, or NULL.
 HCURSOR CursorOfWidget(const QWidget* widget);
+// A paint of a window in progress, announced as WM_PAINT before the widget
+// paints: what it covers, whether the window procedure let the standard
+// painting run (Default), and what it invalidated meanwhile.
+struct PendingPaint
+{
+    HWND hWnd = nullptr;
+    QRect rect;
+    bool defaultReached = false;
+    QRegion invalidated;
+    PendingPaint* previous = nullptr;
+};
+PendingPaint* CurrentPaint(HWND hWnd);
+// Sends WM_PAINT for the paint event of the window's client widget; false
+// when the widget must not paint now (the window procedure did not let it,
+// or it asked for more to be painted, which a new paint event covers).
+bool AnnouncePaint(HWND hWnd, QWidget* client, const QRect& rect);
 QString ToQtMultiline(const CString& ansi);
 CString FromQtMultiline(const QString& text);
 // Character positions in a multi-line widget's text and in the Windows text,

@@ -1021,6 +1021,12 @@ void CWnd::InvalidateRect(LPCRECT lpRect, BOOL)
     WindowRecord* record = FindRecord(m_hWnd);
     if (record == nullptr || !record->widget)
         return;
+    // Within the window's WM_PAINT the paint in progress grows instead.
+    if (PendingPaint* paint = CurrentPaint(m_hWnd))
+    {
+        paint->invalidated |= lpRect != nullptr ? ToQRect(*lpRect) : ClientWidgetOf(*record)->rect();
+        return;
+    }
     if (lpRect != nullptr)
         ClientWidgetOf(*record)->update(ToQRect(*lpRect));
     else

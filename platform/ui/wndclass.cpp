@@ -5,6 +5,8 @@
 #include "platform/ui/wnd.h"
 
 #include <QCursor>
+#include <QMetaObject>
+#include <QPointer>
 #include <QPalette>
 #include <QWidget>
 
@@ -93,6 +95,48 @@ BOOL AfxGetWndClassInfo(LPCTSTR lpszClassName, AfxWndClassInfo* pInfo)
 
 namespace ui_detail
 {
+namespace
+{
+thread_local PendingPaint* t_paint = nullptr;
+} // namespace
+
+PendingPaint* CurrentPaint(HWND hWnd)
+{
+    for (PendingPaint* paint = t_paint; paint != nullptr; paint = paint->previous)
+        if (paint->hWnd == hWnd)
+            return paint;
+    return nullptr;
+}
+
+bool AnnouncePaint(HWND hWnd, QWidget* client, const QRect& rect)
+{
+    PendingPaint paint;
+    paint.hWnd = hWnd;
+    paint.rect = rect;
+    paint.previous = t_paint;
+    t_paint = &paint;
+    ::SendMessage(hWnd, WM_PAINT, 0, 0);
+    t_paint = paint.previous;
+    if (!paint.invalidated.subtracted(QRegion(rect)).isEmpty())
+    {
+        // As an update region grows before it is painted: one paint covers
+        // both, the next time round.
+        // Asked for after this paint event: an update made while it is
+        // handled counts as painted by it.
+        if (client != nullptr)
+            QMetaObject::invokeMethod(
+                client,
+                [widget = QPointer<QWidget>(client), region = QRegion(rect) | paint.invalidated]
+                {
+                    if (widget)
+                        widget->update(region);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+    return paint.defaultReached;
+}
+
 void ApplyWindowClass(WindowRecord& record)
 {
     AfxWndClassInfo info;
@@ -131,3 +175,17 @@ HCURSOR CursorOfWidget(const QWidget* widget)
     return NULL;
 }
 } // namespace ui_detail
+
+BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL)
+{
+    const ui_detail::PendingPaint* paint = ui_detail::CurrentPaint(hWnd);
+    if (lpRect != NULL)
+    {
+        if (paint != nullptr)
+            *lpRect = RECT{paint->rect.left(), paint->rect.top(), paint->rect.right() + 1,
+                           paint->rect.bottom() + 1};
+        else
+            *lpRect = RECT{0, 0, 0, 0};
+    }
+    return paint != nullptr && !paint->rect.isEmpty();
+}

@@ -1,6 +1,6 @@
 // Window classes of windows that draw themselves: a class registered here
 // gives the windows created with its name their cursor and background; the
-// standard cursors.
+// standard cursors; the update rectangle of a paint in progress.
 #pragma once
 
 #include "platform/ui/uiresources.h"
@@ -41,3 +41,9 @@ struct AfxWndClassInfo
 };
 // The registered class of that name; FALSE for a name not registered here.
 AFX_EXT_API BOOL AfxGetWndClassInfo(LPCTSTR lpszClassName, AfxWndClassInfo* pInfo);
+
+// While the window handles WM_PAINT: the bounds of what is being painted, in
+// client coordinates (TRUE); otherwise an empty rectangle (FALSE). A list
+// control's WM_PAINT may widen what is painted by invalidating more of
+// itself before it calls Default().
+AFX_EXT_API BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase = FALSE);
