@@ -203,15 +203,12 @@ TEST_F(PollsvcTest, SimpleCommandsAnswerTheirFixedTexts)
     AppletClient client(s_port);
     ASSERT_TRUE(client.Connected());
     const std::pair<const char*, const char*> cases[] = {
-        {"HOST 127.0.0.1", "OK\r\n"},
-        {"COMMUNITY public", "OK\r\n"},
-        {"PORT 161", "OK\r\n"},
-        {"CLOSE", "OK\r\n"},             // not open
-        {"host 127.0.0.1", "ERROR\r\n"}, // commands are case-sensitive
-        {"HOST", "ERROR\r\n"},           // the keyword includes its blank
-        {"STOP", "ERROR\r\n"},           // only the service manager stops the service
-        {"WHAT", "ERROR\r\n"},
-        {"", "ERROR\r\n"},
+        {"HOST 127.0.0.1", "OK\r\n"},    {"COMMUNITY public", "OK\r\n"},
+        {"PORT 161", "OK\r\n"},          {"CLOSE", "OK\r\n"}, // not open
+        {"host 127.0.0.1", "ERROR\r\n"},                      // commands are case-sensitive
+        {"HOST", "ERROR\r\n"},                                // the keyword includes its blank
+        {"STOP", "ERROR\r\n"},                                // only the service manager stops the service
+        {"WHAT", "ERROR\r\n"},           {"", "ERROR\r\n"},
     };
     for (auto [command, reply] : cases)
         EXPECT_EQ(client.Command(command), reply) << command;
