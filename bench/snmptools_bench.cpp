@@ -3,13 +3,8 @@
 // session set up, the value read, closed; target ratio at most 2), and a whole webprobe page including the
 // MIB load (target below 100 ms). Prints the medians; then the open-session GET alone under Google Benchmark.
 #include "netmgmt/mib.h"
+#include "testing/line_client.h"
 #include "testing/testing.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +13,10 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
-using namespace std::chrono_literals;
-
 double MedianSeconds(int runs, const std::function<void()>& work)
 {
     std::vector<double> times;
@@ -38,64 +30,10 @@ double MedianSeconds(int runs, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
-std::uint16_t FreeTcpPort()
-{
-    int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
-    if (::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
-}
-
-// One connection to pollsvc.
-class AppletConnection
-{
-public:
-    explicit AppletConnection(std::uint16_t port)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        m_connected = ::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~AppletConnection() { ::close(m_socket); }
-    bool Connected() const { return m_connected; }
-
-    // Sends the line and reads its one-line reply.
-    std::string Command(const std::string& line)
-    {
-        std::string text = line + "\n";
-        if (::send(m_socket, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size()))
-            return "";
-        std::string reply;
-        char buffer[2048];
-        while (reply.find("\r\n") == std::string::npos)
-        {
-            ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            reply.append(buffer, static_cast<std::size_t>(n));
-        }
-        return reply;
-    }
-
-private:
-    int m_socket = -1;
-    bool m_connected = false;
-};
-
 testkit::SnmpAgent* agent = nullptr;
 std::uint16_t servicePort = 0;
 
-std::string AppletGet(AppletConnection& connection)
+std::string AppletGet(testkit::LineClient& connection)
 {
     return connection.Command("GET system.sysDescr.0");
 }
@@ -103,7 +41,7 @@ std::string AppletGet(AppletConnection& connection)
 // A whole applet session for one value.
 std::string AppletSessionGet()
 {
-    AppletConnection connection(servicePort);
+    testkit::LineClient connection(servicePort);
     connection.Command("HOST 127.0.0.1");
     connection.Command("PORT " + std::to_string(agent->Port()));
     connection.Command("OPEN");
@@ -114,7 +52,7 @@ std::string AppletSessionGet()
 
 void BM_PollsvcGet(benchmark::State& state)
 {
-    AppletConnection connection(servicePort);
+    testkit::LineClient connection(servicePort);
     connection.Command("HOST 127.0.0.1");
     connection.Command("PORT " + std::to_string(agent->Port()));
     connection.Command("OPEN");
@@ -142,17 +80,10 @@ int main(int argc, char** argv)
     agent = &snmpd;
     testkit::TemporaryInstall install;
     testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "MIB", COMPILED_MIB);
-    servicePort = FreeTcpPort();
+    servicePort = testkit::FreeTcpLoopbackPort();
     testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Server Port", servicePort);
     testkit::ChildProcess service({POLLSVC_PROGRAM});
-    bool listening = false;
-    for (int attempt = 0; attempt < 200 && !listening; ++attempt)
-    {
-        listening = AppletConnection(servicePort).Connected();
-        if (!listening)
-            std::this_thread::sleep_for(25ms);
-    }
-    if (!listening)
+    if (!testkit::WaitForListener(servicePort))
     {
         std::fprintf(stderr, "snmptools_bench: pollsvc does not listen on port %u\n", servicePort);
         return 1;

@@ -3,6 +3,7 @@
 #include <netdb.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -166,11 +167,32 @@ void CProbeDlg::OnSelchangedMibTree(NMHDR*, LRESULT* pResult)
     UpdateData(FALSE);
 }
 
-void CProbeDlg::ReportException(CSNMPException* e)
+void CProbeDlg::RunOnSession(const std::function<void()>& request)
 {
-    m_snmp.Close();
-    AfxMessageBox(e->m_strMessage, MB_ICONSTOP);
-    e->Delete();
+    BeginWaitCursor();
+    try
+    {
+        if (m_snmp.Open(m_strHost, m_strCommunity, m_nPort, m_bSNMPv2))
+        {
+            request();
+            m_snmp.Close();
+        }
+    }
+    catch (CSNMPException* e)
+    {
+        m_snmp.Close();
+        AfxMessageBox(e->m_strMessage, MB_ICONSTOP);
+        e->Delete();
+    }
+    UpdateData(FALSE);
+    EndWaitCursor();
+}
+
+CString CProbeDlg::InstanceName() const
+{
+    CString name;
+    name.Format("%s.%d", static_cast<LPCTSTR>(m_strVariable), m_nInstance);
+    return name;
 }
 
 void CProbeDlg::OnGet()
@@ -178,24 +200,12 @@ void CProbeDlg::OnGet()
     if (!UpdateData(TRUE))
         return;
     m_strOutput.Empty();
-    BeginWaitCursor();
-    try
-    {
-        if (m_snmp.Open(m_strHost, m_strCommunity, m_nPort, m_bSNMPv2))
+    RunOnSession(
+        [this]
         {
-            CString name;
-            name.Format("%s.%d", static_cast<LPCTSTR>(m_strVariable), m_nInstance);
-            if (!m_snmp.SendGetRequest(name))
+            if (!m_snmp.SendGetRequest(InstanceName()))
                 m_strOutput = "Failed!";
-            m_snmp.Close();
-        }
-    }
-    catch (CSNMPException* e)
-    {
-        ReportException(e);
-    }
-    UpdateData(FALSE);
-    EndWaitCursor();
+        });
 }
 
 void CProbeDlg::OnWalk()
@@ -203,10 +213,8 @@ void CProbeDlg::OnWalk()
     if (!UpdateData(TRUE))
         return;
     m_strOutput.Empty();
-    BeginWaitCursor();
-    try
-    {
-        if (m_snmp.Open(m_strHost, m_strCommunity, m_nPort, m_bSNMPv2))
+    RunOnSession(
+        [this]
         {
             const int privateLength = static_cast<int>(sizeof kPrivatePrefix) - 1;
             m_snmp.m_strWalkPrefix = m_strVariable.Left(privateLength) == kPrivatePrefix
@@ -214,15 +222,7 @@ void CProbeDlg::OnWalk()
                                          : m_strVariable;
             if (!m_snmp.SendGetNextRequest(m_strVariable))
                 m_strOutput = "Failed!";
-            m_snmp.Close();
-        }
-    }
-    catch (CSNMPException* e)
-    {
-        ReportException(e);
-    }
-    UpdateData(FALSE);
-    EndWaitCursor();
+        });
 }
 
 void CProbeDlg::OnSet()
@@ -235,26 +235,15 @@ void CProbeDlg::OnSet()
     dialog.m_strName = m_strVariable;
     if (dialog.DoModal() != IDOK)
         return;
-    BeginWaitCursor();
-    try
-    {
-        if (m_snmp.Open(m_strHost, m_strCommunity, m_nPort, m_bSNMPv2))
+    RunOnSession(
+        [this, &dialog]
         {
-            CString name;
-            name.Format("%s.%d", static_cast<LPCTSTR>(m_strVariable), m_nInstance);
-            BOOL bDone = dialog.m_nKind == 0
-                             ? m_snmp.SendSetRequest(name, static_cast<LONG>(std::atol(dialog.m_strValue)))
-                             : m_snmp.SendSetRequest(name, static_cast<LPCTSTR>(dialog.m_strValue));
+            BOOL bDone =
+                dialog.m_nKind == 0
+                    ? m_snmp.SendSetRequest(InstanceName(), static_cast<LONG>(std::atol(dialog.m_strValue)))
+                    : m_snmp.SendSetRequest(InstanceName(), static_cast<LPCTSTR>(dialog.m_strValue));
             m_strOutput = bDone ? "Done!" : "Failed!";
-            m_snmp.Close();
-        }
-    }
-    catch (CSNMPException* e)
-    {
-        ReportException(e);
-    }
-    UpdateData(FALSE);
-    EndWaitCursor();
+        });
 }
 
 CSetVariableDlg::CSetVariableDlg(CWnd* pParent) : CDialog(IDD_SET_VARIABLE, pParent), m_nKind(0) {}

@@ -7,6 +7,8 @@
 #include "platform/ui/ui.h"
 #include "snmptools/probetool/resource.h"
 
+#include <functional>
+
 // The session whose results go into the dialog's output text.
 class CProbeSNMP : public CSNMP
 {
@@ -52,8 +54,11 @@ protected:
 
     // One item per node of the chain and, below each, its children's items.
     void FillTree(const tree* node, HTREEITEM hParent);
-    // Shows a library failure in a message box with the stop icon; the session is closed.
-    void ReportException(CSNMPException* e);
+    // Opens the session, runs the request on it and closes it, under the wait cursor; a library failure
+    // closes the session and shows its message with the stop icon. The fields are shown afterwards.
+    void RunOnSession(const std::function<void()>& request);
+    // The variable with the instance: "%s.%d".
+    CString InstanceName() const;
 
     CTreeCtrl m_treeMIB;
     CComboBox m_comboVariable;

@@ -1,15 +1,12 @@
 // pollsvc against the system's snmpd: the applet's line protocol over loopback TCP, reply by reply, and the
 // service-control options carried out through a systemctl stub that records its arguments.
 #include "netmgmt/mib.h"
+#include "testing/line_client.h"
 #include "testing/testing.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,92 +43,6 @@ std::string AgentConfiguration()
     return lines.str();
 }
 
-std::uint16_t FreeTcpPort()
-{
-    int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
-    if (::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
-}
-
-// One applet connection.
-class AppletClient
-{
-public:
-    explicit AppletClient(std::uint16_t port)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        m_connected = ::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~AppletClient() { ::close(m_socket); }
-
-    bool Connected() const { return m_connected; }
-
-    void Send(const std::string& text)
-    {
-        ASSERT_EQ(::send(m_socket, text.data(), text.size(), 0), ssize_t(text.size()));
-    }
-
-    // Reads until `lines` CR LF line ends arrived (or 10 seconds passed, or the connection closed).
-    std::string Read(int lines)
-    {
-        std::string text;
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (Count(text) < lines && std::chrono::steady_clock::now() < deadline)
-        {
-            pollfd wait{m_socket, POLLIN, 0};
-            if (::poll(&wait, 1, 100) != 1)
-                continue;
-            char buffer[4096];
-            ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
-            if (n <= 0)
-            {
-                m_closed = true;
-                break;
-            }
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        return text;
-    }
-
-    // Sends one command line and reads its reply of `lines` lines.
-    std::string Command(const std::string& line, int lines = 1)
-    {
-        Send(line + "\n");
-        return Read(lines);
-    }
-
-    bool ClosedByServer()
-    {
-        Read(1);
-        return m_closed;
-    }
-
-private:
-    static int Count(const std::string& text)
-    {
-        int count = 0;
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
-            ++count;
-        return count;
-    }
-
-    int m_socket = -1;
-    bool m_connected = false;
-    bool m_closed = false;
-};
-
 class PollsvcTest : public ::testing::Test
 {
 protected:
@@ -140,18 +51,13 @@ protected:
         s_agent = std::make_unique<testkit::SnmpAgent>(AgentConfiguration());
         s_install = std::make_unique<testkit::TemporaryInstall>();
         testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "MIB", COMPILED_MIB);
-        s_port = FreeTcpPort();
+        s_port = testkit::FreeTcpLoopbackPort();
         testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Server Port", s_port);
         s_log = s_install->Path("pollsvc.log");
         // The shell only redirects the console texts into the log; it becomes pollsvc itself.
         s_service = std::make_unique<testkit::ChildProcess>(std::vector<std::string>{
             "/bin/sh", "-c", std::string("exec \"$0\" -debug > \"$1\""), POLLSVC_PROGRAM, s_log});
-        for (int attempt = 0; attempt < 200; ++attempt)
-        {
-            if (AppletClient(s_port).Connected())
-                break;
-            std::this_thread::sleep_for(25ms);
-        }
+        testkit::WaitForListener(s_port);
     }
     static void TearDownTestSuite()
     {
@@ -163,9 +69,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(s_agent->Failure().empty()) << s_agent->Failure(); }
 
     // A client with HOST and PORT set to the agent.
-    static std::unique_ptr<AppletClient> Connect()
+    static std::unique_ptr<testkit::LineClient> Connect()
     {
-        auto client = std::make_unique<AppletClient>(s_port);
+        auto client = std::make_unique<testkit::LineClient>(s_port);
         EXPECT_TRUE(client->Connected());
         EXPECT_EQ(client->Command("HOST 127.0.0.1"), "OK\r\n");
         EXPECT_EQ(client->Command("PORT " + std::to_string(s_agent->Port())), "OK\r\n");
@@ -173,7 +79,7 @@ protected:
     }
 
     // Asks STATUS until it reports the count: connections of earlier tests may still be ending.
-    static std::string StatusOnceSettled(AppletClient& client, int clients)
+    static std::string StatusOnceSettled(testkit::LineClient& client, int clients)
     {
         const std::string expected = std::to_string(clients) + " clients active\r\n";
         std::string reply;
@@ -200,7 +106,7 @@ protected:
 
 TEST_F(PollsvcTest, SimpleCommandsAnswerTheirFixedTexts)
 {
-    AppletClient client(s_port);
+    testkit::LineClient client(s_port);
     ASSERT_TRUE(client.Connected());
     const std::pair<const char*, const char*> cases[] = {
         {"HOST 127.0.0.1", "OK\r\n"},    {"COMMUNITY public", "OK\r\n"},
@@ -283,28 +189,28 @@ TEST_F(PollsvcTest, BoxAfterAFailureAnswersZeros)
 
 TEST_F(PollsvcTest, TwoCommandsInOneWriteAreTwoCommands)
 {
-    AppletClient client(s_port);
-    client.Send("HOST 127.0.0.1\nSTOP\n");
+    testkit::LineClient client(s_port);
+    ASSERT_TRUE(client.Send("HOST 127.0.0.1\nSTOP\n"));
     EXPECT_EQ(client.Read(2), "OK\r\nERROR\r\n");
     // A command split over several writes is handled once its line feed arrives.
-    client.Send("PORT ");
+    ASSERT_TRUE(client.Send("PORT "));
     std::this_thread::sleep_for(50ms);
-    client.Send("161\r\n");
+    ASSERT_TRUE(client.Send("161\r\n"));
     EXPECT_EQ(client.Read(1), "OK\r\n");
 }
 
 TEST_F(PollsvcTest, AnOverlongLineEndsTheConnection)
 {
-    AppletClient client(s_port);
+    testkit::LineClient client(s_port);
     EXPECT_EQ(client.Command("HOST " + std::string(1018, 'h')), "OK\r\n"); // 1,023 characters
-    client.Send("HOST " + std::string(1018, 'h') + "x\n");
+    ASSERT_TRUE(client.Send("HOST " + std::string(1018, 'h') + "x\n"));
     EXPECT_EQ(client.Read(1), "ERROR\r\n");
-    EXPECT_TRUE(client.ClosedByServer());
+    EXPECT_TRUE(client.ClosedByPeer());
 
-    AppletClient endless(s_port);
-    endless.Send(std::string(3000, 'x'));
+    testkit::LineClient endless(s_port);
+    ASSERT_TRUE(endless.Send(std::string(3000, 'x')));
     EXPECT_EQ(endless.Read(1), "ERROR\r\n");
-    EXPECT_TRUE(endless.ClosedByServer());
+    EXPECT_TRUE(endless.ClosedByPeer());
 }
 
 TEST_F(PollsvcTest, GetResetAndSetReset)
@@ -351,19 +257,12 @@ TEST(PollsvcProgram, StopsOnSigtermWithItsConsoleText)
 {
     testkit::TemporaryInstall install;
     testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "MIB", COMPILED_MIB);
-    std::uint16_t port = FreeTcpPort();
+    std::uint16_t port = testkit::FreeTcpLoopbackPort();
     testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Server Port", port);
     std::string log = install.Path("pollsvc.log");
     testkit::ChildProcess service(
         {"/bin/sh", "-c", std::string("exec \"$0\" -DEBUG > \"$1\""), POLLSVC_PROGRAM, log});
-    bool listening = false;
-    for (int attempt = 0; attempt < 200 && !listening; ++attempt)
-    {
-        listening = AppletClient(port).Connected();
-        if (!listening)
-            std::this_thread::sleep_for(25ms);
-    }
-    ASSERT_TRUE(listening);
+    ASSERT_TRUE(testkit::WaitForListener(port));
     ::kill(static_cast<pid_t>(service.ProcessId()), SIGTERM);
     EXPECT_EQ(service.WaitForExit(5000), 0u);
     std::string text = testkit::ReadFileBytes(log);
