@@ -151,6 +151,14 @@ TEST_F(WebprobeTest, AnExceptionEndsTheReport)
     EXPECT_EQ(rest.find("<H1>"), std::string::npos);
 }
 
+TEST(WebprobeProgram, HelpAndVersion)
+{
+    testkit::ProgramResult help = testkit::RunProgram(WEBPROBE_PROGRAM, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out.rfind("Usage: webprobe HOST COMMUNITY PORT CIRCUIT [REFRESH]\n", 0), 0u);
+    EXPECT_EQ(testkit::RunProgram(WEBPROBE_PROGRAM, {"--version"}).out, "webprobe 1.0\n");
+}
+
 TEST(WebprobeFormats, DurationsAndEscaping)
 {
     EXPECT_EQ(FormatDuration(90000), "1 days 01:00:00");
