@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -267,6 +270,63 @@ TEST(PollsvcProgram, StopsOnSigtermWithItsConsoleText)
     EXPECT_EQ(service.WaitForExit(5000), 0u);
     std::string text = testkit::ReadFileBytes(log);
     EXPECT_NE(text.find("Stopping Quellmark SNMP Applet Service.\n"), std::string::npos) << text;
+}
+
+// Whether a TCP connection to the address and port is accepted.
+bool Accepts(const char* address, std::uint16_t port)
+{
+    int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &peer.sin_addr);
+    bool accepted = ::connect(client, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
+    ::close(client);
+    return accepted;
+}
+
+TEST(PollsvcProgram, ListensOnTheConfiguredAddressOnly)
+{
+    testkit::TemporaryInstall install;
+    testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "MIB", COMPILED_MIB);
+    std::uint16_t port = testkit::FreeTcpLoopbackPort();
+    testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Server Port", port);
+    testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "SNMP Applet Server Address", "127.0.0.2");
+    testkit::ChildProcess service({"/bin/sh", "-c", "exec \"$0\" -debug > /dev/null", POLLSVC_PROGRAM});
+    bool listening = false;
+    for (int attempt = 0; attempt < 200 && !listening; ++attempt)
+    {
+        listening = Accepts("127.0.0.2", port);
+        if (!listening)
+            std::this_thread::sleep_for(25ms);
+    }
+    EXPECT_TRUE(listening);
+    EXPECT_FALSE(Accepts("127.0.0.1", port));
+}
+
+TEST(PollsvcProgram, AnAddressThatIsNoneEndsOnlyTheListener)
+{
+    testkit::TemporaryInstall install;
+    testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "MIB", COMPILED_MIB);
+    std::uint16_t port = testkit::FreeTcpLoopbackPort();
+    testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Server Port", port);
+    testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "SNMP Applet Server Address",
+                                                "localhost:x");
+    std::string log = install.Path("pollsvc.log");
+    testkit::ChildProcess service(
+        {"/bin/sh", "-c", std::string("exec \"$0\" -debug > \"$1\" 2>&1"), POLLSVC_PROGRAM, log});
+    std::string text;
+    for (int attempt = 0; attempt < 200 && text.find("closing down") == std::string::npos; ++attempt)
+    {
+        std::this_thread::sleep_for(25ms);
+        text = testkit::FileExists(log) ? testkit::ReadFileBytes(log) : "";
+    }
+    EXPECT_NE(
+        text.find("pollsvc: Unable to bind server socket (localhost:x port " + std::to_string(port) + ")\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("SNMPAppletServer closing down\n"), std::string::npos);
+    EXPECT_EQ(service.WaitForExit(100), static_cast<DWORD>(STILL_ACTIVE)); // the service goes on
 }
 
 TEST(PollsvcProgram, AMissingMibEndsTheService)
