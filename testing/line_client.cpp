@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 namespace testkit
@@ -22,7 +23,7 @@ sockaddr_in Loopback(std::uint16_t port)
     return address;
 }
 
-int CountLineEnds(const std::string& text)
+int CountLineEnds(std::string_view text)
 {
     int count = 0;
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
@@ -80,8 +81,9 @@ bool LineClient::Send(const std::string& text)
 std::string LineClient::Read(int lines, int milliseconds)
 {
     std::string text;
+    int count = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!m_closed && CountLineEnds(text) < lines && std::chrono::steady_clock::now() < deadline)
+    while (!m_closed && count < lines && std::chrono::steady_clock::now() < deadline)
     {
         pollfd wait{m_socket, POLLIN, 0};
         if (::poll(&wait, 1, 50) != 1)
@@ -89,9 +91,14 @@ std::string LineClient::Read(int lines, int milliseconds)
         char buffer[4096];
         ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
         if (n <= 0)
+        {
             m_closed = true;
-        else
-            text.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        // Only the new bytes (and the CR before them) can complete further line ends.
+        std::size_t from = text.empty() ? 0 : text.size() - 1;
+        text.append(buffer, static_cast<std::size_t>(n));
+        count += CountLineEnds(std::string_view(text).substr(from));
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "snmptools/pollsvc/appletserver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -224,8 +225,9 @@ std::string CAppletSession::Box()
         reply += GetValueLine(g_boxVariables[i], failed, value);
         if (failed && !wasFailed)
             DebugPrint("Failed to get box details\n");
+        // Peer rows are numbered 1 to 65535: a larger count from the agent cannot name rows.
         if (i == APPLET_BOX_VARIABLES - 1 && value.IsNumber())
-            m_nCircuitCount = static_cast<int>(value.GetNumber());
+            m_nCircuitCount = static_cast<int>(std::clamp<long>(value.GetNumber(), 0, APPLET_MAX_CIRCUITS));
     }
     return reply;
 }

@@ -8,6 +8,8 @@
 
 // Longest command line accepted (its line feed not counted); a longer line ends the connection.
 constexpr std::size_t APPLET_MAX_LINE = 1023;
+// Most circuits CIRCUITS reads (the peer table's highest row number).
+constexpr long APPLET_MAX_CIRCUITS = 65535;
 // Longest community a SETRESET accepts.
 constexpr std::size_t APPLET_MAX_COMMUNITY = 255;
 

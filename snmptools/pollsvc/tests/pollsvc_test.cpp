@@ -272,6 +272,31 @@ TEST(PollsvcProgram, StopsOnSigtermWithItsConsoleText)
     EXPECT_NE(text.find("Stopping Quellmark SNMP Applet Service.\n"), std::string::npos) << text;
 }
 
+TEST(PollsvcProgram, ACircuitCountBeyondThePeerRowsIsCapped)
+{
+    std::string configuration = "override " + kTollwise + ".2.1.0 integer 2000000000\n";
+    for (int object : {1, 7, 10, 11, 13, 15, 17})
+        configuration += "override " + kTollwise + ".1." + std::to_string(object) + ".0 integer 1\n";
+    testkit::SnmpAgent agent(configuration);
+    ASSERT_TRUE(agent.Failure().empty()) << agent.Failure();
+    testkit::TemporaryInstall install;
+    testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "MIB", COMPILED_MIB);
+    std::uint16_t port = testkit::FreeTcpLoopbackPort();
+    testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Server Port", port);
+    testkit::ChildProcess service({POLLSVC_PROGRAM});
+    ASSERT_TRUE(testkit::WaitForListener(port));
+    testkit::LineClient client(port);
+    client.Command("HOST 127.0.0.1");
+    client.Command("PORT " + std::to_string(agent.Port()));
+    ASSERT_EQ(client.Command("OPEN"), "OK\r\n");
+    std::string box = client.Command("BOX", 10);
+    EXPECT_NE(box.find("\r\n2000000000\r\n"), std::string::npos) << box;
+    // The agent has no rows: after the first failed get every value answers 0, for 65,535 rows.
+    std::string rows = client.Command("CIRCUITS", 65535 * 7);
+    EXPECT_EQ(rows.size(), 65535u * 7 * 3);
+    EXPECT_EQ(rows.find_first_not_of("0\r\n"), std::string::npos);
+}
+
 // Whether a TCP connection to the address and port is accepted.
 bool Accepts(const char* address, std::uint16_t port)
 {
