@@ -225,8 +225,14 @@ public:
         m_bInitialised = TRUE;
         return TRUE;
     }
-    BOOL IsApplicable(CPlugHole*, CProtocolChannel* pChannel) override { return pChannel != nullptr; }
+    BOOL IsApplicable(CPlugHole*, CProtocolChannel* pChannel) override
+    {
+        return m_forAll || pChannel != nullptr;
+    }
     void LoadTitle() override { m_strTitle = "Channel"; }
+
+    // Applicable to every node.
+    bool m_forAll = false;
 };
 
 class CTestTreePage : public CProtocolTreePropertyPage
@@ -653,9 +659,20 @@ TEST_F(ProtocolTreePageTest, EachItemGetsTheTabsOfItsApplicableDialogs)
                     EXPECT_EQ(router.eth->m_channels[0]->m_strValue, "changed");
                     EXPECT_FALSE(ui::driver::IsShown(*page.m_pValue));
                     EXPECT_TRUE(ui::driver::IsShown(*page.m_pChannelOnly));
-                    Choose(page, "Interfaces");
+                    // Nodes without a channel: the children get NULL on a
+                    // tab change, and leaving the node saves nothing.
+                    page.m_pChannelOnly->m_forAll = true;
+                    Choose(page, "eth0");
+                    EXPECT_EQ(Tabs(page), (std::vector<CString>{"Value", "Channel"}));
                     page.m_pValue->m_saved.clear();
+                    Select(window, IDC_TABS, 1);
+                    EXPECT_EQ(page.m_pValue->m_saved, (std::vector<CProtocolChannel*>{nullptr}));
                     Select(window, IDC_TABS, 0);
+                    Type(window, IDC_VALUE, "bad");
+                    Choose(page, "ser0");
+                    EXPECT_EQ(Selected(page), "ser0");
+                    EXPECT_EQ(page.m_pValue->m_saved.size(), 1u);
+                    EXPECT_TRUE(Messages().empty());
                     Click(window, IDCANCEL);
                 });
 }
@@ -952,6 +969,10 @@ TEST_F(ProtocolTreePageTest, ChildrenSitOverTheFrameAndTabIntoTheirControls)
                     EXPECT_TRUE(page.m_pValue->IsFocusOn(IDC_VALUE));
                     Focus(window, IDC_TREE);
                     EXPECT_FALSE(page.m_pValue->IsFocusOn(IDC_VALUE));
+                    // The tab key moves from the tabs into the child's controls.
+                    Focus(window, IDC_TABS);
+                    Press(window, IDC_TABS, VK_TAB);
+                    EXPECT_TRUE(HasFocus(window, IDC_VALUE)) << ::GetDlgCtrlID(::GetFocus());
                     Click(window, IDCANCEL);
                 });
 }
