@@ -262,6 +262,7 @@ public:
     }
     void CreateChildDialogs() override
     {
+        DestroyChildDialogs(); // those of an earlier run of the sheet
         m_pValue = new CValueDlg(this);
         m_pValue->Create(IDD_CHILD_VALUE, this);
         m_pValue->PlaceInFrame(GetChildFrameID());
@@ -997,6 +998,26 @@ TEST_F(ProtocolTreePageTest, RebuildLeavesTheOldNodesWithThePage)
                     EXPECT_EQ(Selected(page), "Interfaces");
                     Click(window, IDCANCEL);
                 });
+}
+
+TEST_F(ProtocolTreePageTest, ASecondRunOfTheSheetBuildsTheTreeAfresh)
+{
+    StandardRouter router;
+    CTestTreePage page(&router.m_document, &router.m_plugHoles);
+    std::string first;
+    for (int run = 0; run < 2; ++run)
+        RunTreePage(page,
+                    [&](CWnd& window)
+                    {
+                        if (run == 0)
+                            first = Describe(page);
+                        else
+                            EXPECT_EQ(Describe(page), first);
+                        Choose(page, "net 2");
+                        EXPECT_EQ(Text(window, IDC_VALUE), "two");
+                        Click(window, IDOK);
+                    });
+    EXPECT_EQ(page.m_applied, 2);
 }
 
 TEST_F(ProtocolTreePageTest, ATemplateWithoutAControlIsReportedNotCrashed)
