@@ -1,6 +1,8 @@
 // The plug-in's resources: template strings, menus, accelerators, icons, the
 // tools tool bar and the message texts.
 #include "ambrel/core/ambrelresource.h"
+#include "ambrel/core/interfaceimages.h"
+#include "ambrel/core/protocoltreepage.h"
 
 #include "platform/ui/ui.h"
 
@@ -40,6 +42,8 @@ const AFX_STRING_RESOURCE kStrings[] = {
     {ID_ROUTER_PING, "Ping the router\nPing Router"},
     {ID_LOAD_ROUTER, "Load the configuration into the router\nLoad Router"},
     {ID_ROUTER_TEMPLATE, "Edit the configuration template\nTemplate"},
+    {IDS_MULTILINK_BUNDLES, "Multilink Bundles"},
+    {IDS_INTERFACES, "Interfaces"},
 };
 
 // The router menu, the same for every router template.
@@ -154,6 +158,7 @@ std::vector<BitmapResource> MakeBitmaps()
     }
     bitmaps.push_back({IDR_SUMMARY, nullptr, SolidStrip({0xC0C0C0}, 32)});
     bitmaps.push_back({IDR_TOOLS_TOOLBAR, nullptr, SolidStrip({0x008000, 0x000080, 0x800000, 0x808000}, 16)});
+    bitmaps.push_back({IDB_INTERFACE_IMAGES, nullptr, InterfaceImageStrip()});
     return bitmaps;
 }
 

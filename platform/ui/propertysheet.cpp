@@ -15,6 +15,25 @@ constexpr int kMargin = 7;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 4;
+
+// The controls of a page in tab order; a child window that is a control
+// parent (a child dialog placed on the page) contributes its own controls.
+void CollectTabControls(HWND hWnd, std::vector<HWND>& controls)
+{
+    WindowRecord* record = FindRecord(hWnd);
+    if (record == nullptr)
+        return;
+    for (HWND child : record->children)
+    {
+        WindowRecord* childRecord = FindRecord(child);
+        if (childRecord == nullptr)
+            continue;
+        if (childRecord->exStyle & WS_EX_CONTROLPARENT)
+            CollectTabControls(child, controls);
+        else
+            controls.push_back(child);
+    }
+}
 } // namespace
 
 void AfxSetHelpEnabled(BOOL bEnabled)
@@ -575,9 +594,11 @@ BOOL CPropertySheet::ActivatePage(int nPage)
                 continue; // removed during its initialisation
             if (page->m_hWnd == nullptr)
                 return FALSE;
-            // Tab order: the tabs, the page's controls, then the buttons.
+            // Tab order: the tabs, the page's controls (entering child
+            // dialogs that are control parents), then the buttons.
             QWidget* previous = FocusTarget(*FindRecord(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL)));
-            std::vector<HWND> controls = FindRecord(page->m_hWnd)->children;
+            std::vector<HWND> controls;
+            CollectTabControls(page->m_hWnd, controls);
             for (HWND control : controls)
             {
                 WindowRecord* controlRecord = FindRecord(control);
