@@ -54,5 +54,5 @@ const name_list_t* const LISTS[] = {&protocol_types};
 } // namespace
 
 const decoder_catalogue_t appletalk_catalogue = {
-    "AppleTalk", TABLES, std::size(TABLES), LISTS, std::size(LISTS), nullptr, 0, nullptr, 0, false,
+    "AppleTalk", TABLES, std::size(TABLES), LISTS, std::size(LISTS), nullptr, 0, nullptr, 0,
 };

@@ -1683,5 +1683,5 @@ const name_table_t* const VALUE_TABLES[] = {&asn1_universal_names};
 
 const decoder_catalogue_t asn1_catalogue = {
     "ASN.1, SNMP and CMIP",  TABLES, std::size(TABLES), nullptr, 0, nullptr, 0, VALUE_TABLES,
-    std::size(VALUE_TABLES), false,
+    std::size(VALUE_TABLES),
 };

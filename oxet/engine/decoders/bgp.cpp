@@ -375,5 +375,5 @@ const name_list_t* const LISTS[] = {&bgp_error_codes, &header_subcodes, &open_su
 } // namespace
 
 const decoder_catalogue_t bgp_catalogue = {
-    "BGP", TABLES, std::size(TABLES), LISTS, std::size(LISTS), nullptr, 0, nullptr, 0, false,
+    "BGP", TABLES, std::size(TABLES), LISTS, std::size(LISTS), nullptr, 0, nullptr, 0,
 };

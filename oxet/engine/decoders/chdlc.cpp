@@ -159,5 +159,5 @@ const name_list_t* const LISTS[] = {&chdlc_states};
 } // namespace
 
 const decoder_catalogue_t chdlc_catalogue = {
-    "cHDLC", TABLES, std::size(TABLES), LISTS, std::size(LISTS), nullptr, 0, nullptr, 0, false,
+    "cHDLC", TABLES, std::size(TABLES), LISTS, std::size(LISTS), nullptr, 0, nullptr, 0,
 };

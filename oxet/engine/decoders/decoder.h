@@ -15,15 +15,13 @@
 //   selectors.cpp       the shared selectors and length functions
 //   formatters.cpp      the shared field formatters
 //   registry.cpp        every decoder's catalogue, for the registry test
-//   stand_in_tables.cpp empty tables of the decoders not yet written
 //   <decoder>.cpp       one file per decoder (kolbe.cpp: the serial-line
 //                       tables of the decode driver, COMMENT and UNKNOWN)
 //
 // A new decoder file includes this header only (never oxet_internal.h) and:
-// - defines the tables declared for it below, deleting their stand-ins (and
-//   their STAND_INS lines) from stand_in_tables.cpp; tables that other
-//   decoders enter are declared below under its group, the rest stay in the
-//   file's anonymous namespace;
+// - defines the tables declared for it below; tables that other decoders
+//   enter are declared below under its group, the rest stay in the file's
+//   anonymous namespace;
 // - lists its tables, name lists, flag tables and value tables in a
 //   decoder_catalogue_t that registry.cpp names;
 // - names run-time tables by runtime_table (TCP ports, OUIs...) as a field's
@@ -417,6 +415,12 @@ std::uint32_t len_skip_zeros(decode_ctx_t*, std::uint32_t);
 std::uint32_t len_ppp_addr_ctl(decode_ctx_t*, std::uint32_t);
 std::uint32_t sel_ppp_protocol(decode_ctx_t*, std::uint32_t);
 std::uint32_t len_ppp_protocol(decode_ctx_t*, std::uint32_t);
+// Lengths read from a descriptor or block header (or a fixed length) that must
+// lie within the data: one that reaches past it ends the chain with the
+// truncated report, and what follows is dumped rather than decoded.
+std::uint32_t len_const_within(decode_ctx_t*, std::uint32_t);
+std::uint32_t len_u8_within(decode_ctx_t*, std::uint32_t);
+std::uint32_t len_u16le_within(decode_ctx_t*, std::uint32_t);
 
 // ---- Shared formatters ------------------------------------------------------------------------
 
@@ -505,7 +509,6 @@ struct decoder_catalogue_t
     std::size_t flag_table_count;
     const name_table_t* const* value_tables;
     std::size_t value_table_count;
-    bool stand_in; // tables of decoders not yet written: empty, kept only for their names
 };
 
 // All catalogues, ending with a nullptr.
@@ -755,10 +758,7 @@ DECODE_FORMATTER(x25_address_block);
 DECODE_FORMATTER(x25_facilities);
 
 // ---- Tables that other decoders enter ----------------------------------------------------------
-// Each decoder's file defines its own; until it is written, stand_in_tables.cpp
-// defines an empty table of the same name (grouped below by decoder).
-
-extern const decoder_catalogue_t stand_in_catalogue;
+// Each decoder's file defines its own (grouped below by decoder).
 
 // PPP
 extern const decode_table_t ppp_packet_table;   // "PPP packet" (PPP)
@@ -816,7 +816,8 @@ extern const decode_table_t psl_packet_table; // "Raduror Serial Link packet" (P
 extern const decoder_catalogue_t appletalk_catalogue;
 extern const decode_table_t appletalk_table; // "Appletalk" (APPLETALK)
 extern const decode_table_t aarp_table;      // "Appletalk ARP type" (AARP)
-// Line-card commands
+// Line-card commands (commands.cpp)
+extern const decoder_catalogue_t commands_catalogue;
 extern const decode_table_t command_class_table; // "Command" (COMMANDS)
 // Sarn (sarn.cpp)
 extern const decoder_catalogue_t sarn_catalogue;
@@ -892,10 +893,16 @@ extern const decode_table_t lapbe_frame_table;     // "LAPBE frame" (LAPBE)
 extern const decode_table_t llc2_frame_table;      // "LLC2 packet" (LLC2)
 extern const decode_table_t lapb_rx_context_table; // "Context(rx)" (LAPB_RX)
 extern const decode_table_t lapb_tx_context_table; // "Context(tx)" (LAPB_TX)
-// Inter-card descriptor and ICC
+// Inter-card descriptor and ICC (intercard.cpp)
+extern const decoder_catalogue_t intercard_catalogue;
 extern const decode_table_t dme_kind_table; // "DME Packet kind" (DME)
 extern const decode_table_t icc_table;      // "ICC" (ICC)
-// ATM
+// The packet length from the descriptor (param: the offset it counts from); lowers end.
+DECODE_FORMATTER(dme_computed_length);
+// Every ICC message from the offset to the end of the data.
+DECODE_FORMATTER(icc_messages);
+// ATM (atm.cpp)
+extern const decoder_catalogue_t atm_catalogue;
 extern const decode_table_t atm_rx_function_table; // "Function" (ATM_RX)
 extern const decode_table_t atm_tx_function_table; // "Function" (ATM_TX)
 // Frame relay
@@ -908,7 +915,10 @@ extern const decoder_catalogue_t asn1_catalogue;
 extern const decode_table_t asn1_table; // "ASN.1 encoding" (ASN1)
 extern const decode_table_t snmp_table; // "SNMP - ASN.1 encoding" (SNMP)
 extern const decode_table_t cmip_table; // "CMIP - ASN.1 encoding" (CMIP)
-// Packet-memory descriptors
+// Packet-memory descriptors (pram.cpp)
+extern const decoder_catalogue_t pram_catalogue;
+// The buffer length of a memory record: lowers end, or ends the decode when past the data.
+DECODE_FORMATTER(pram_buffer_length);
 extern const decode_table_t pram_memory_table;         // "memory" (PRAM)
 extern const decode_table_t pram_atm_descriptor_table; // "PRAM descriptor type" (ATM_FRAMING)
 extern const decode_table_t pram_llc_descriptor_table; // "PRAM descriptor type" (LLC_FRAMING)

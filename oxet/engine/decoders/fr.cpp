@@ -845,5 +845,5 @@ const name_table_t* const VALUE_TABLES[] = {
 
 const decoder_catalogue_t fr_catalogue = {
     "Frame relay",          TABLES,       std::size(TABLES),       LISTS, std::size(LISTS), FLAG_TABLES,
-    std::size(FLAG_TABLES), VALUE_TABLES, std::size(VALUE_TABLES), false,
+    std::size(FLAG_TABLES), VALUE_TABLES, std::size(VALUE_TABLES),
 };

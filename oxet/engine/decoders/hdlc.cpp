@@ -498,5 +498,4 @@ const decoder_catalogue_t hdlc_catalogue = {
     0,
     nullptr,
     0,
-    false,
 };

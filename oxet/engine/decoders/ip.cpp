@@ -550,5 +550,4 @@ const decoder_catalogue_t ip_catalogue = {
     std::size(FLAG_TABLES),
     nullptr,
     0,
-    false,
 };

@@ -636,5 +636,4 @@ const decoder_catalogue_t ipv6_catalogue = {
     std::size(FLAG_TABLES),
     VALUE_TABLES,
     std::size(VALUE_TABLES),
-    false,
 };

@@ -201,5 +201,5 @@ const decode_table_t* const TABLES[] = {&ipx_packet_types_table, &ipx_rip_table,
 } // namespace
 
 const decoder_catalogue_t ipx_catalogue = {
-    "IPX", TABLES, std::size(TABLES), nullptr, 0, nullptr, 0, nullptr, 0, false,
+    "IPX", TABLES, std::size(TABLES), nullptr, 0, nullptr, 0, nullptr, 0,
 };

@@ -263,5 +263,4 @@ const decoder_catalogue_t kolbe_catalogue = {
     0,
     VALUE_TABLES,
     std::size(VALUE_TABLES),
-    false,
 };

@@ -417,5 +417,4 @@ const decoder_catalogue_t lan_catalogue = {
     std::size(FLAG_TABLES),
     nullptr,
     0,
-    false,
 };

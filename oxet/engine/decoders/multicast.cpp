@@ -552,5 +552,4 @@ const decoder_catalogue_t multicast_catalogue = {
     std::size(FLAG_TABLES),
     VALUE_TABLES,
     std::size(VALUE_TABLES),
-    false,
 };

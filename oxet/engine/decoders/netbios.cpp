@@ -640,5 +640,4 @@ const decoder_catalogue_t netbios_catalogue = {
     std::size(FLAG_TABLES),
     nullptr,
     0,
-    false,
 };

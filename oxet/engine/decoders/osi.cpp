@@ -1073,5 +1073,5 @@ const name_table_t* const VALUE_TABLES[] = {&clnp_discard_reasons, &tp_disconnec
 
 const decoder_catalogue_t osi_catalogue = {
     "OSI network and transport", TABLES,       std::size(TABLES),       LISTS, std::size(LISTS), FLAG_TABLES,
-    std::size(FLAG_TABLES),      VALUE_TABLES, std::size(VALUE_TABLES), false,
+    std::size(FLAG_TABLES),      VALUE_TABLES, std::size(VALUE_TABLES),
 };

@@ -346,5 +346,4 @@ const decoder_catalogue_t ospf_catalogue = {
     std::size(FLAG_TABLES),
     VALUE_TABLES,
     std::size(VALUE_TABLES),
-    false,
 };

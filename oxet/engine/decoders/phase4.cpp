@@ -314,14 +314,5 @@ const name_list_t* const LISTS[] = {&node_types, &source_node_types};
 } // namespace
 
 const decoder_catalogue_t phase4_catalogue = {
-    "Phase-IV routing layer",
-    TABLES,
-    std::size(TABLES),
-    LISTS,
-    std::size(LISTS),
-    nullptr,
-    0,
-    nullptr,
-    0,
-    false,
+    "Phase-IV routing layer", TABLES, std::size(TABLES), LISTS, std::size(LISTS), nullptr, 0, nullptr, 0,
 };

@@ -531,6 +531,6 @@ const flag_table_t* const FLAG_TABLES[] = {&console_command_flags, &console_resp
 } // namespace
 
 const decoder_catalogue_t pivel_catalogue = {
-    "Pivel", TABLES, std::size(TABLES), LISTS, std::size(LISTS), FLAG_TABLES, std::size(FLAG_TABLES), nullptr,
-    0,       false,
+    "Pivel", TABLES, std::size(TABLES), LISTS, std::size(LISTS), FLAG_TABLES, std::size(FLAG_TABLES),
+    nullptr, 0,
 };

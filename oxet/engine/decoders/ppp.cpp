@@ -1130,6 +1130,6 @@ const flag_table_t* const FLAG_TABLES[] = {&fcs_alternatives};
 } // namespace
 
 const decoder_catalogue_t ppp_catalogue = {
-    "PPP", TABLES, std::size(TABLES), LISTS, std::size(LISTS), FLAG_TABLES, std::size(FLAG_TABLES), nullptr,
-    0,     false,
+    "PPP",   TABLES, std::size(TABLES), LISTS, std::size(LISTS), FLAG_TABLES, std::size(FLAG_TABLES),
+    nullptr, 0,
 };

@@ -129,5 +129,5 @@ const decode_table_t* const TABLES[] = {&psl_packet_table, &psl_protocol_table};
 } // namespace
 
 const decoder_catalogue_t psl_catalogue = {
-    "Raduror serial link", TABLES, std::size(TABLES), nullptr, 0, nullptr, 0, nullptr, 0, false,
+    "Raduror serial link", TABLES, std::size(TABLES), nullptr, 0, nullptr, 0, nullptr, 0,
 };

@@ -496,6 +496,6 @@ const flag_table_t* const FLAG_TABLES[] = {&changed_fields, &control_flags};
 } // namespace
 
 const decoder_catalogue_t sarn_catalogue = {
-    "Sarn", TABLES, std::size(TABLES), LISTS, std::size(LISTS), FLAG_TABLES, std::size(FLAG_TABLES), nullptr,
-    0,      false,
+    "Sarn",  TABLES, std::size(TABLES), LISTS, std::size(LISTS), FLAG_TABLES, std::size(FLAG_TABLES),
+    nullptr, 0,
 };

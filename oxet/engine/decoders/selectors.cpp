@@ -2,6 +2,8 @@
 // value read at base + param through the bounded cursor.
 #include "oxet/engine/decoders/decoder.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -160,4 +162,43 @@ std::uint32_t sel_ppp_protocol(decode_ctx_t* context, std::uint32_t param)
 std::uint32_t len_ppp_protocol(decode_ctx_t* context, std::uint32_t param)
 {
     return param + (TwoByteProtocol(context, Offset(param)) ? 2 : 1);
+}
+
+namespace
+{
+
+// A layer length that reaches past the decodable bytes is a short read: the
+// interpreter ends the chain with the truncated report and the bytes from the
+// layer on are dumped, not decoded.
+std::uint32_t Within(decode_ctx_t* context, std::uint32_t length)
+{
+    if (context->short_read)
+    {
+        return 0;
+    }
+    int remaining = std::max(0, context->remaining(0));
+    if (length > static_cast<std::uint32_t>(remaining))
+    {
+        context->short_read = true;
+        context->short_needed = static_cast<int>(std::min<std::uint32_t>(length, 0x7FFFFFFF));
+        context->short_remaining = remaining;
+    }
+    return length;
+}
+
+} // namespace
+
+std::uint32_t len_const_within(decode_ctx_t* context, std::uint32_t param)
+{
+    return Within(context, param);
+}
+
+std::uint32_t len_u8_within(decode_ctx_t* context, std::uint32_t param)
+{
+    return Within(context, context->u8(Offset(param)));
+}
+
+std::uint32_t len_u16le_within(decode_ctx_t* context, std::uint32_t param)
+{
+    return Within(context, context->u16le(Offset(param)));
 }

@@ -534,5 +534,4 @@ const decoder_catalogue_t tcp_udp_catalogue = {
     std::size(FLAG_TABLES),
     nullptr,
     0,
-    false,
 };

@@ -790,5 +790,4 @@ const decoder_catalogue_t trask_catalogue = {
     std::size(FLAG_TABLES),
     VALUE_TABLES,
     std::size(VALUE_TABLES),
-    false,
 };

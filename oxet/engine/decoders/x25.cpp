@@ -845,5 +845,5 @@ const name_table_t* const VALUE_TABLES[] = {
 
 const decoder_catalogue_t x25_catalogue = {
     "X.25, LAPB and LLC2",  TABLES,       std::size(TABLES),       LISTS, std::size(LISTS), FLAG_TABLES,
-    std::size(FLAG_TABLES), VALUE_TABLES, std::size(VALUE_TABLES), false,
+    std::size(FLAG_TABLES), VALUE_TABLES, std::size(VALUE_TABLES),
 };

@@ -67,7 +67,7 @@ TEST(DecoderRegistry, ConstantDataIsConsistent)
         pending.push_back(entry.first);
     }
     std::set<const decode_table_t*> seen;
-    int standInTargets = 0;
+    std::set<std::string> emptyTargets;
     while (!pending.empty())
     {
         const decode_table_t* table = pending.back();
@@ -90,10 +90,9 @@ TEST(DecoderRegistry, ConstantDataIsConsistent)
             if (entry.next != nullptr)
             {
                 pending.push_back(entry.next);
-                auto target = registry.tables.find(entry.next);
-                if (target != registry.tables.end() && target->second->stand_in)
+                if (entry.next->entries.count == 0)
                 {
-                    ++standInTargets;
+                    emptyTargets.insert(at + " -> \"" + entry.next->name + "\"");
                 }
             }
             for (std::uint32_t f = 0; f < entry.fields.count; ++f)
@@ -139,15 +138,24 @@ TEST(DecoderRegistry, ConstantDataIsConsistent)
     {
         ExpectSortedAndUnique(values, "value table");
     }
-    // Stand-ins stay empty: a decoder replaces them whole.
-    for (const auto& [table, catalogue] : registry.tables)
+    // Every decoder is written: no table is an empty placeholder. The empty
+    // tables that remain are empty on purpose: UNKNOWN's root, AARP (named, not
+    // decoded) and the TCP and UDP data tables (ports without a decoder).
+    const std::set<std::string> intended = {"\"Appletalk ARP type\"", "\"TCP data\"", "\"UDP data\""};
+    for (const std::string& target : emptyTargets)
     {
-        if (catalogue->stand_in)
+        EXPECT_TRUE(intended.count(target.substr(target.find(" -> ") + 4)))
+            << "next table without entries: " << target;
+    }
+    for (int index = 0; index < OXET_PACKET_TYPE_COUNT; ++index)
+    {
+        const decode_table_t* root = packet_type_root(index);
+        if (root != nullptr && root->entries.count == 0)
         {
-            EXPECT_EQ(0u, table->entries.count) << table->name;
+            EXPECT_TRUE(root == &unknown_table || root == &aarp_table)
+                << "empty root \"" << root->name << "\"";
         }
     }
-    RecordProperty("next tables still stand-ins", standInTargets);
 }
 
 // ---- Fuzz harness over the frames and kept seeds ---------------------------------------------------

@@ -115,9 +115,10 @@ TEST(PppDecoder, BridgedFrameGoesToTheLanTables)
 
 TEST(PppDecoder, TracepointRecords)
 {
-    // Word 1 bits 0-3: 0x25 is 5, data, which goes on to the descriptor.
+    // Word 1 bits 0-3: 0x25 is 5, data, which goes on to the descriptor (an IP
+    // buffer cut short before its reason code).
     Decoded data = DecodeFrameAt("ppp.frames", 51);
-    EXPECT_TRUE(Headings(data.lines).empty());
+    EXPECT_EQ((Lines{"PRAM descriptor type: IP"}), Headings(data.lines));
     EXPECT_EQ((Lines{"Function: lnkstr"}), Headings(DecodeFrameAt("ppp.frames", 52).lines));
     // 0x10 keeps 0: no entry, though the table names 16.
     EXPECT_TRUE(Headings(DecodeFrameAt("ppp.frames", 53).lines).empty());
