@@ -762,6 +762,26 @@ void asn1_print_values(decode_ctx_t* context, int offset, int length, int = 0, c
 
 void asn1_element(decode_ctx_t* context, int depth, const asn1_syntax_t* syntax, int offset);
 
+// While a constructed element's contents are walked, end is its contents' end:
+// an inner element that claims more is cut there (and marked truncated), so no
+// byte is decoded again by an enclosing walk and the work stays linear in the
+// data at each nesting level.
+class ContentsBound
+{
+public:
+    ContentsBound(decode_ctx_t* context, int limit) : m_context(context), m_savedEnd(context->end)
+    {
+        context->end = std::min(context->end, context->base + limit);
+    }
+    ~ContentsBound() { m_context->end = m_savedEnd; }
+    ContentsBound(const ContentsBound&) = delete;
+    ContentsBound& operator=(const ContentsBound&) = delete;
+
+private:
+    decode_ctx_t* m_context;
+    int m_savedEnd;
+};
+
 // The contents of a constructed element, one element after another, one level deeper.
 void asn1_print_constructed(decode_ctx_t* context, int offset, int length, int depth,
                             const asn1_syntax_t* syntax)
@@ -781,6 +801,7 @@ void asn1_print_constructed(decode_ctx_t* context, int offset, int length, int d
         context->emit_line();
         return;
     }
+    ContentsBound bound(context, limit);
     for (int position = offset; position < limit;)
     {
         ber_header_t header = ReadHeader(context, position);
@@ -1504,6 +1525,7 @@ void asn1_syntax_sequence(decode_ctx_t* context, int offset, int length, int dep
     {
         return;
     }
+    ContentsBound bound(context, limit);
     const syntax_node_t* current = chain;
     for (int position = offset; position < limit;)
     {

@@ -111,10 +111,11 @@ TEST(Asn1Decoder, MalformedElements)
     // Contents past the data: what is there prints, marked truncated.
     EXPECT_EQ("OctetString ab *** truncated ***", Element("04 05 61 62"));
     EXPECT_EQ("Integer 1 *** truncated ***", Element("02 04 01"));
-    // A child longer than its parent: its contents are bounded by the data only,
-    // and the next element starts where the parent's contents end.
+    // A child longer than its parent: its contents are cut where the parent's
+    // end (so that no enclosing walk decodes a byte twice), and the next
+    // element starts where the parent's contents end.
     std::vector<FieldLine> fields = Fields("ASN1", "30 03 04 05 61 62 63 02 01 07");
-    EXPECT_EQ("OctetString abc{0x02}{0x01}", FieldValue(fields, "| Tag at 2"));
+    EXPECT_EQ("OctetString a *** truncated ***", FieldValue(fields, "| Tag at 2"));
     EXPECT_EQ("[Application 2]  contains - ", FieldValue(fields, "Tag at 0", 1));
     // A header cut short.
     Decoded cut = Decode("ASN1", "30 04 02");
