@@ -13,6 +13,7 @@
 #include "testing/event_pump.h"
 #include "testing/fake_router.h"
 #include "testing/files.h"
+#include "testing/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -595,6 +596,61 @@ TEST_F(ScriptEngineTest, TheSystemTelnetServerNegotiatesAndAnswersALine)
         << "received: " << view.received;
     EXPECT_EQ(view.received.find('\xFF'), std::string::npos);
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ScriptEngineTest, ExtraCommandsIncludingThemselvesStop)
+{
+    doc.m_pExtraCmdData->m_strExtraCommands = "x\r\n{@<1>}\r\n";
+    EXPECT_TRUE(view.CompileScript("{INDIRECT, <1> }\r\ny\r\n", "main.scp"));
+    std::vector<std::string> sent;
+    for (CVerbBase* verb : view.GetVerbs())
+        sent.push_back(std::string(static_cast<CVerbSEND*>(verb)->m_strSend));
+    std::vector<std::string> expected(9, "x\r");
+    expected.push_back("y\r");
+    EXPECT_EQ(sent, expected);
+    ASSERT_EQ(view.GetErrorList().GetSize(), 1);
+    EXPECT_STREQ(view.GetErrorList().GetErrorAt(0)->GetMsg(),
+                 "Include files are nested too deeply. Include command in file Extra Script Data for <1> was "
+                 "disabled.");
+}
+
+TEST(FakeRouterProgram, HasAUsualCommandLine)
+{
+    testkit::ProgramResult help = testkit::RunProgram(FAKEROUTER_PROGRAM, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out.rfind("Usage: fakerouter", 0), 0u);
+    EXPECT_EQ(testkit::RunProgram(FAKEROUTER_PROGRAM, {"--version"}).exitStatus, 0);
+    testkit::ProgramResult bad = testkit::RunProgram(FAKEROUTER_PROGRAM, {"--port", "x"});
+    EXPECT_NE(bad.exitStatus, 0);
+    EXPECT_EQ(bad.err, "fakerouter: not a port: x\n");
+    testkit::ProgramResult missing =
+        testkit::RunProgram(FAKEROUTER_PROGRAM, {"--script", "/nonexistent/r.txt"});
+    EXPECT_NE(missing.exitStatus, 0);
+    EXPECT_EQ(missing.err, "fakerouter: /nonexistent/r.txt: No such file or directory\n");
+}
+
+TEST(FakeRouterScript, ReadsItsFileFormat)
+{
+    testkit::FakeRouterScript script;
+    std::string error;
+    ASSERT_TRUE(
+        testkit::ReadFakeRouterScript("# a router\nnegotiate FF FB 01\ngreet hello\\r\\n> \nexpect show\n"
+                                      "reply 10 one\\x21\nreply 0 two\nclose\n",
+                                      script, error))
+        << error;
+    EXPECT_EQ(script.negotiation, "\xFF\xFB\x01");
+    EXPECT_EQ(script.greeting, "hello\r\n> ");
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].expect, "show");
+    ASSERT_EQ(script.steps[0].replies.size(), 2u);
+    EXPECT_EQ(script.steps[0].replies[0].delayMilliseconds, 10);
+    EXPECT_EQ(script.steps[0].replies[0].text, "one!");
+    EXPECT_TRUE(script.steps[0].close);
+    EXPECT_FALSE(testkit::ReadFakeRouterScript("reply 0 x\n", script, error));
+    EXPECT_EQ(error, "line 1: reply before any expect");
+    EXPECT_FALSE(testkit::ReadFakeRouterScript("expect x\nreply soon x\n", script, error));
+    EXPECT_EQ(error, "line 2: reply needs a delay of 0 to 60000 milliseconds");
+    EXPECT_FALSE(testkit::ReadFakeRouterScript("negotiate FFF\n", script, error));
 }
 
 TEST(TelnetPort, ComesFromTheSettingWithTwentyThreeAsDefault)
