@@ -79,16 +79,20 @@ protected:
     CTelnetScriptEngine* m_pEngine = NULL;
 };
 
+// The two slots that every verb of a keyword overrides.
+#define DECLARE_VERB_SLOTS()                                                                                 \
+    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2,               \
+                 CString& arg3, CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,   \
+                 CString& arg9) override;                                                                    \
+    int ActionVerb() override;
+
 // {GAPTIME,milliseconds}
 class CVerbGAPTIME : public CVerbBase
 {
     DECLARE_DYNCREATE(CVerbGAPTIME)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
     int m_nGapTime = 0;
 };
 
@@ -98,10 +102,7 @@ class CVerbPAUSE : public CVerbBase
     DECLARE_DYNCREATE(CVerbPAUSE)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
     void OnTimer(int n) override;
     int m_nPause = 0;
 };
@@ -112,10 +113,7 @@ class CVerbEND : public CVerbBase
     DECLARE_DYNCREATE(CVerbEND)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
 };
 
 // {LABEL,name} and {:name}
@@ -124,10 +122,7 @@ class CVerbLABEL : public CVerbBase
     DECLARE_DYNCREATE(CVerbLABEL)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
     CString m_strLabel;
     BOOL m_bHasRecord = FALSE;
 };
@@ -138,10 +133,7 @@ class CVerbGOTO : public CVerbBase
     DECLARE_DYNCREATE(CVerbGOTO)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
     CString m_strLabel;
 };
 
@@ -151,10 +143,7 @@ class CVerbMESSAGE : public CVerbBase
     DECLARE_DYNCREATE(CVerbMESSAGE)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
 
     // The user name and password dialog of type 1004: shows the message with
     // the user and password, which it may change; IDOK or IDCANCEL. The
@@ -177,20 +166,14 @@ class CVerbRETURN : public CVerbBase
     DECLARE_DYNCREATE(CVerbRETURN)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
 };
 
 // Keywords that exist only as runtime classes: valid, and failing when run.
 class CVerbInert : public CVerbBase
 {
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
     CString m_strKeyword;
 };
 
@@ -214,10 +197,7 @@ class CVerbSEND : public CVerbBase
     DECLARE_DYNCREATE(CVerbSEND)
 
 public:
-    BOOL SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, CString& arg1, CString& arg2, CString& arg3,
-                 CString& arg4, CString& arg5, CString& arg6, CString& arg7, CString& arg8,
-                 CString& arg9) override;
-    int ActionVerb() override;
+    DECLARE_VERB_SLOTS()
     void OnTimer(int n) override;
     void OnReceive(const char* pData, int nLength) override;
     virtual void StartTimeout();
