@@ -413,6 +413,9 @@ void CTelnetClient::TelnetEvent(telnet_t*, telnet_event_t* event, void* userData
 
 void CTelnetClient::HandleTelnetEvent(telnet_event_t* event)
 {
+    // The rest of a buffer whose session a callback closed is dropped.
+    if (m_socket == INVALID_SOCKET)
+        return;
     switch (event->type)
     {
     case TELNET_EV_DATA:
