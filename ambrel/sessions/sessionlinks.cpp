@@ -1,5 +1,9 @@
 #include "ambrel/sessions/sessionlinks.h"
 
+#include "ambrel/core/general.h"
+#include "ambrel/core/hostmessages.h"
+#include "ambrel/core/routerdoc.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CEditExtraCmdData, CObject)
@@ -68,6 +72,35 @@ int CEditExtraCmdData::ScriptRouter(LPCTSTR lpszScript, LPCTSTR lpszText1, LPCTS
 void CEditExtraCmdData::StopScript()
 {
     m_Calls.push_back("StopScript");
+}
+
+void CEditExtraCmdData::SetScriptRunning(BOOL bRunning)
+{
+    const BOOL changed = bRunning != m_bScriptRunning;
+    m_bScriptRunning = bRunning;
+    if (changed)
+        SendToHostWindow(WM_COMMAND, ID_SCRIPT_STATE_CHANGED, 0);
+}
+
+void CEditExtraCmdData::SetAutoScriptState(int nState)
+{
+    const BOOL changed = nState != m_nAutoScriptState;
+    m_nAutoScriptState = nState;
+    if (changed)
+        SendToHostWindow(WM_COMMAND, ID_SCRIPT_STATE_CHANGED, 0);
+}
+
+BOOL CEditExtraCmdData::GetRouterAddress(CString& address, int index)
+{
+    if (index > 0)
+        return FALSE;
+    if (!m_bLoadRunning && m_bSurrogateEnabled)
+        address = m_strSurrogateAddress;
+    else if (m_pDocument != NULL && m_pDocument->m_pGeneral != NULL)
+        address = m_pDocument->m_pGeneral->m_InBandAddressMask.GetIPAddress().GetIPAddress();
+    else
+        address.Empty();
+    return TRUE;
 }
 
 // ---- BOOTP

@@ -46,9 +46,28 @@ public:
 
     CRouterDoc* GetDocument() const { return m_pDocument; }
 
+    // Store the value; a change is reported to the host's main window with
+    // the command ID_SCRIPT_STATE_CHANGED, synchronously.
+    virtual void SetScriptRunning(BOOL bRunning);
+    virtual void SetAutoScriptState(int nState);
+    // The address a session uses for the index: 0 is the router's own in-band
+    // address during a load, else the surrogate's when one is enabled, else
+    // the router's own. Secondary addresses (index above 0) come with the
+    // document's session data; FALSE for them here.
+    virtual BOOL GetRouterAddress(CString& address, int index);
+    void GetSurrogateAddress(CString& address) const { address = m_strSurrogateAddress; }
+    void SetSurrogateAddress(const CString& address) { m_strSurrogateAddress = address; }
+
     BOOL m_bLoadRunning = FALSE;
     BOOL m_bScriptRunning = FALSE;
     int m_nAutoScriptState = 0;
+    // Load preferences and the telnet account.
+    BOOL m_bAskBeforeRestart = FALSE;
+    BOOL m_bFailover = FALSE;
+    BOOL m_bSurrogateEnabled = FALSE;
+    CString m_strSurrogateAddress;
+    CString m_strTelnetUser;
+    CString m_strTelnetPassword;
     // The first command text: the extra commands.
     CString m_strExtraCommands;
 

@@ -2,6 +2,7 @@
 // window-message notification, and local network addresses.
 #pragma once
 
+#include "platform/net/msgpump.h"
 #include "platform/net/netaddr.h"
 #include "platform/net/winmsg.h"
 #include "platform/net/winsock.h"

@@ -79,10 +79,16 @@ struct Selection
 {
     HWND window = nullptr;
     UINT message = 0;
+    long events = 0;
     unsigned long generation = 0;
     bool active = false;
     bool delivering = false;
+    // FD_CONNECT and FD_CLOSE come once per socket.
+    bool connectReported = false;
+    bool closeReported = false;
     std::unique_ptr<QSocketNotifier> notifier;
+    // Watches a connection being made (FD_CONNECT).
+    std::unique_ptr<QSocketNotifier> writeNotifier;
 };
 
 std::mutex selectionMutex;
@@ -101,6 +107,34 @@ void Discard(std::unique_ptr<QSocketNotifier> notifier)
         notifier.release()->deleteLater();
 }
 
+int ToWsaError(int error);
+
+// What a readable socket reports to its selection: FD_READ for waiting data,
+// FD_CLOSE (once) for the peer's close or a broken connection when that was
+// asked for; 0 when there is nothing to report.
+LPARAM ReadableEvent(SOCKET s, const Selection& selection)
+{
+    // Nothing is read before a connection being made has been reported.
+    if ((selection.events & FD_CONNECT) != 0 && !selection.connectReported)
+        return 0;
+    if ((selection.events & FD_CLOSE) != 0 && !selection.closeReported)
+    {
+        char byte;
+        ssize_t peeked = recv(s, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (peeked == 0)
+            return WSAMAKESELECTREPLY(FD_CLOSE, 0);
+        if (peeked < 0)
+        {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                return 0;
+            return WSAMAKESELECTREPLY(FD_CLOSE, ToWsaError(errno));
+        }
+    }
+    if ((selection.events & FD_READ) != 0)
+        return WSAMAKESELECTREPLY(FD_READ, 0);
+    return 0;
+}
+
 // The socket is readable: the window gets its message at once, from the
 // event loop. While it is handled a further report of the same selection is
 // held back (the notifier is switched off), as is one for a window that went.
@@ -109,6 +143,7 @@ void Notify(SOCKET s, QSocketNotifier* notifier)
     HWND window;
     UINT message;
     unsigned long generation;
+    LPARAM event;
     {
         std::lock_guard lock(selectionMutex);
         auto found = selections.find(s);
@@ -123,6 +158,14 @@ void Notify(SOCKET s, QSocketNotifier* notifier)
             notifier->setEnabled(false);
             return;
         }
+        event = ReadableEvent(s, selection);
+        if (event == 0)
+        {
+            notifier->setEnabled(false);
+            return;
+        }
+        if (WSAGETSELECTEVENT(event) == FD_CLOSE)
+            selection.closeReported = true;
         selection.delivering = true;
         window = selection.window;
         message = selection.message;
@@ -130,8 +173,7 @@ void Notify(SOCKET s, QSocketNotifier* notifier)
     }
     QSocketNotifier* outer = activeNotifier;
     activeNotifier = notifier;
-    BOOL delivered =
-        net_detail::DeliverMessage(window, message, static_cast<WPARAM>(s), WSAMAKESELECTREPLY(FD_READ, 0));
+    BOOL delivered = net_detail::DeliverMessage(window, message, static_cast<WPARAM>(s), event);
     activeNotifier = outer;
 
     std::lock_guard lock(selectionMutex);
@@ -144,8 +186,57 @@ void Notify(SOCKET s, QSocketNotifier* notifier)
         found->second.active = false;
         found->second.notifier->setEnabled(false);
     }
+    else if (found->second.closeReported)
+        found->second.notifier->setEnabled(false); // nothing follows a close
     else if (found->second.active && !found->second.notifier->isEnabled())
         found->second.notifier->setEnabled(true);
+}
+
+// The outcome of a connection being made: reported once, then the write
+// notifier is switched off for good.
+void NotifyConnect(SOCKET s, QSocketNotifier* notifier)
+{
+    HWND window;
+    UINT message;
+    LPARAM event;
+    {
+        std::lock_guard lock(selectionMutex);
+        notifier->setEnabled(false);
+        auto found = selections.find(s);
+        if (found == selections.end() || found->second.writeNotifier.get() != notifier)
+            return;
+        Selection& selection = found->second;
+        if (!selection.active || (selection.events & FD_CONNECT) == 0 || selection.connectReported)
+            return;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
+        sockaddr_storage peer{};
+        socklen_t peerLength = sizeof peer;
+        if (error == 0 && getpeername(s, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+            error = errno == ENOTCONN ? ECONNREFUSED : errno;
+        selection.connectReported = true;
+        if (error != 0)
+            selection.closeReported = true; // a connection never made does not close
+        if (selection.notifier)
+            selection.notifier->setEnabled(error == 0);
+        window = selection.window;
+        message = selection.message;
+        event = WSAMAKESELECTREPLY(FD_CONNECT, error == 0 ? 0 : ToWsaError(error));
+    }
+    QSocketNotifier* outer = activeNotifier;
+    activeNotifier = notifier;
+    net_detail::DeliverMessage(window, message, static_cast<WPARAM>(s), event);
+    activeNotifier = outer;
+}
+
+int ToWsaError(int error)
+{
+    for (const ErrnoMapping& mapping : errnoMappings)
+        if (mapping.errnoValue == error)
+            return mapping.wsaError;
+    return error;
 }
 
 bool IsSocket(SOCKET s)
@@ -195,10 +286,7 @@ int WSAGetLastError()
     int error = errno;
     if (error == explicitErrorMarker)
         return explicitError;
-    for (const ErrnoMapping& mapping : errnoMappings)
-        if (mapping.errnoValue == error)
-            return mapping.wsaError;
-    return error;
+    return ToWsaError(error);
 }
 
 void WSASetLastError(int iError)
@@ -233,7 +321,7 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT wMsg, long lEvent)
         }
         return 0;
     }
-    if ((lEvent & ~FD_READ) != 0 || !net_detail::IsWindowOfCurrentThread(hWnd))
+    if ((lEvent & ~(FD_READ | FD_CONNECT | FD_CLOSE)) != 0 || !net_detail::IsWindowOfCurrentThread(hWnd))
     {
         WSASetLastError(WSAEINVAL);
         return SOCKET_ERROR;
@@ -270,24 +358,43 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT wMsg, long lEvent)
         QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                          [s, notifier] { Notify(s, notifier); });
     }
-    if (!selection.notifier->isEnabled())
+    selection.events = lEvent;
+    if (selection.closeReported)
+        selection.notifier->setEnabled(false);
+    else if (!selection.notifier->isEnabled())
         selection.notifier->setEnabled(true);
+    if (selection.writeNotifier && selection.writeNotifier->thread() != QThread::currentThread())
+        Discard(std::move(selection.writeNotifier));
+    if ((lEvent & FD_CONNECT) != 0 && !selection.connectReported)
+    {
+        if (!selection.writeNotifier)
+        {
+            selection.writeNotifier = std::make_unique<QSocketNotifier>(s, QSocketNotifier::Write);
+            QSocketNotifier* notifier = selection.writeNotifier.get();
+            QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                             [s, notifier] { NotifyConnect(s, notifier); });
+        }
+        selection.writeNotifier->setEnabled(true);
+    }
     return 0;
 }
 
 int closesocket(SOCKET s)
 {
     std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QSocketNotifier> writeNotifier;
     {
         std::lock_guard lock(selectionMutex);
         auto found = selections.find(s);
         if (found != selections.end())
         {
             notifier = std::move(found->second.notifier);
+            writeNotifier = std::move(found->second.writeNotifier);
             selections.erase(found);
         }
     }
     Discard(std::move(notifier));
+    Discard(std::move(writeNotifier));
     if (::close(s) != 0)
         return SOCKET_ERROR;
     return 0;

@@ -34,7 +34,8 @@ struct WSADATA
 };
 using LPWSADATA = WSADATA*;
 
-// Notification events of WSAAsyncSelect; only FD_READ is offered.
+// Notification events of WSAAsyncSelect; FD_READ, FD_CONNECT and FD_CLOSE
+// are offered.
 #define FD_READ 0x01
 #define FD_WRITE 0x02
 #define FD_OOB 0x04
@@ -103,6 +104,14 @@ AFX_EXT_API int WSACancelBlockingCall();
 // comes for the socket until that one has been handled (a handler that
 // selects the socket again is told again of data still waiting). lEvent 0
 // ends notification. Must be called on the thread that owns hWnd.
+//
+// FD_CONNECT (stream sockets): select after connect has been started on the
+// non-blocking socket (set O_NONBLOCK before connect, as a selected socket
+// is); the outcome comes once as WSAMAKESELECTREPLY(FD_CONNECT, error), error
+// 0 when the connection is open, else its WSA code (WSAECONNREFUSED...).
+// FD_CLOSE (stream sockets): the peer's orderly close, or a connection that
+// broke, comes once as WSAMAKESELECTREPLY(FD_CLOSE, error) after every byte
+// received before it has been reported with FD_READ and read.
 AFX_EXT_API int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT wMsg, long lEvent);
 // Ends notification and closes the socket.
 AFX_EXT_API int closesocket(SOCKET s);

@@ -67,14 +67,16 @@ TEST(SetupScript, RunningTheSystemInstallsNoServerDaemon)
     const auto& tests = lists["test_packages"];
     EXPECT_TRUE(run.count("qt6-base-dev") == 1 && run.count("cmake") == 1);
     // Packages that start a server when installed.
-    for (const char* daemon : {"tftpd-hpa", "snmpd", "atftpd", "tftpd", "snmptrapd", "isc-dhcp-server", "postgresql"})
+    for (const char* daemon : {"tftpd-hpa", "snmpd", "atftpd", "tftpd", "snmptrapd", "isc-dhcp-server",
+                               "postgresql", "inetutils-inetd", "inetutils-telnetd"})
         EXPECT_EQ(run.count(daemon), 0u) << daemon;
     for (const std::string& daemon : lists["daemon_packages"])
     {
         EXPECT_EQ(run.count(daemon), 0u) << daemon;
         EXPECT_EQ(tests.count(daemon), 1u) << daemon;
     }
-    EXPECT_EQ(lists["daemon_packages"], (std::set<std::string>{"tftpd-hpa", "snmpd", "postgresql"}));
+    EXPECT_EQ(lists["daemon_packages"],
+              (std::set<std::string>{"tftpd-hpa", "snmpd", "postgresql", "inetutils-inetd"}));
 }
 
 } // namespace

@@ -161,6 +161,85 @@ TEST_F(SocketTest, NotificationForADestroyedWindowIsDropped)
     ASSERT_TRUE(PumpUntil([] { return notifications.size() == 1; }));
 }
 
+// A stream socket connecting to 127.0.0.1:port without blocking.
+SOCKET StartConnect(unsigned short port)
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = Address("127.0.0.1");
+    to.sin_port = htons(port);
+    connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    return s;
+}
+
+SOCKET Listener()
+{
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = Address("127.0.0.1");
+    bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    listen(s, 1);
+    return s;
+}
+
+std::vector<WORD> Events()
+{
+    std::vector<WORD> events;
+    for (const Notification& notification : notifications)
+        events.push_back(WSAGETSELECTEVENT(notification.lParam));
+    return events;
+}
+
+TEST_F(SocketTest, StreamReportsConnectDataAndThePeersCloseInOrder)
+{
+    SOCKET listener = Listener();
+    SOCKET client = StartConnect(ntohs(LocalName(listener).sin_port));
+    ASSERT_EQ(WSAAsyncSelect(client, window, socketMessage, FD_CONNECT | FD_READ | FD_CLOSE), 0);
+    SOCKET peer = accept(listener, nullptr, nullptr);
+    ASSERT_NE(peer, INVALID_SOCKET);
+    ASSERT_TRUE(PumpUntil([] { return notifications.size() == 1; }));
+    EXPECT_EQ(WSAGETSELECTEVENT(notifications[0].lParam), FD_CONNECT);
+    EXPECT_EQ(WSAGETSELECTERROR(notifications[0].lParam), 0);
+
+    ASSERT_EQ(send(peer, "data", 4, 0), 4);
+    ::close(peer);
+    ASSERT_TRUE(PumpUntil([] { return notifications.size() == 3; }));
+    PumpFor(30);
+    EXPECT_EQ(Events(), (std::vector<WORD>{FD_CONNECT, FD_READ, FD_CLOSE}));
+    EXPECT_EQ(WSAGETSELECTERROR(notifications[2].lParam), 0);
+    closesocket(client);
+    closesocket(listener);
+}
+
+TEST_F(SocketTest, RefusedConnectionIsReportedWithItsError)
+{
+    SOCKET listener = Listener();
+    unsigned short port = ntohs(LocalName(listener).sin_port);
+    closesocket(listener);
+    SOCKET client = StartConnect(port);
+    ASSERT_EQ(WSAAsyncSelect(client, window, socketMessage, FD_CONNECT | FD_READ | FD_CLOSE), 0);
+    ASSERT_TRUE(PumpUntil([] { return !notifications.empty(); }));
+    PumpFor(30);
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_EQ(WSAGETSELECTEVENT(notifications[0].lParam), FD_CONNECT);
+    EXPECT_EQ(WSAGETSELECTERROR(notifications[0].lParam), WSAECONNREFUSED);
+    closesocket(client);
+}
+
+TEST_F(SocketTest, PendingMessagesAreDispatchedWithoutWaiting)
+{
+    PostMessage(window, socketMessage, 7, 0);
+    readOnNotify = false;
+    net::DispatchPendingMessages();
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_EQ(notifications[0].socket, 7u);
+    net::DispatchPendingMessages(); // nothing waits: returns at once
+    EXPECT_EQ(notifications.size(), 1u);
+}
+
 TEST_F(SocketTest, SelectRefusesOtherEventsAndNonSockets)
 {
     EXPECT_EQ(WSAAsyncSelect(receiver, window, socketMessage, FD_WRITE), SOCKET_ERROR);

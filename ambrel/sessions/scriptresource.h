@@ -1,0 +1,73 @@
+// String resources of the router sessions: script keywords, compiler
+// messages, state texts and the engine's messages.
+#pragma once
+
+#include "platform/afx/afx.h"
+
+// Script keywords.
+#define IDS_KEYWORD_INVALID 4305
+#define IDS_KEYWORD_GAPTIME 4306
+#define IDS_KEYWORD_WAITFOR 4307
+#define IDS_KEYWORD_ACTNLIST 4308
+#define IDS_KEYWORD_CALL 4309
+#define IDS_KEYWORD_RETURN 4310
+#define IDS_KEYWORD_PING 4311
+#define IDS_KEYWORD_CLOSE 4312
+#define IDS_KEYWORD_CONNECT 4313
+#define IDS_KEYWORD_SEND_ID 4315
+#define IDS_KEYWORD_MSG 4316
+#define IDS_KEYWORD_END 4317
+#define IDS_KEYWORD_SEND 4318
+#define IDS_KEYWORD_GOTO 4321
+#define IDS_KEYWORD_LABEL 4322
+#define IDS_KEYWORD_INDIRECT 4323
+#define IDS_KEYWORD_KBENABLE 4324
+#define IDS_KEYWORD_KBDISABLE 4325
+#define IDS_KEYWORD_DISCONNECT 4333
+#define IDS_KEYWORD_EXT_DISCONNECT 4376
+#define IDS_KEYWORD_PAUSE 4377
+#define IDS_KEYWORD_LOGIN 4413
+
+// Compiler messages.
+#define IDS_SCRIPT_HANDLER_ERROR 4326
+#define IDS_CR_WITHOUT_LF 4327
+#define IDS_INVALID_CONTROL_CHARACTER 4328
+#define IDS_UNEXPECTED_END 4329
+#define IDS_OPEN_BRACE 4330
+#define IDS_EMPTY_DIRECTIVE 4332
+#define IDS_TWO_COMMANDS 4334
+#define IDS_TEXT_AFTER_COMMAND 4335
+#define IDS_MISSING_OPENING_BRACE 4338
+#define IDS_INVALID_PARAMETERS 4340
+#define IDS_UNRECOGNISED_KEYWORD 4341
+#define IDS_INCLUDE_NOT_OPENED 4408
+#define IDS_EXTRA_SCRIPT_DATA 4430
+#define IDS_INCLUDE_TOO_DEEP 4439
+#define IDS_NEW_EXTRA_COMMANDS 4366
+
+// Engine messages.
+#define IDS_TELNET_SCRIPTER_ERROR 4343
+#define IDS_SCRIPT_TERMINATED 4344
+#define IDS_MISSING_LABEL 4383
+#define IDS_INDIRECT_LINE 4388
+#define IDS_STILL_CONNECTED 4403
+#define IDS_INVALID_ADDRESS 4405
+#define IDS_NO_TIMER 4428
+
+// State texts.
+#define IDS_STATE_PARSING 4387
+#define IDS_STATE_IDLE 4367
+#define IDS_STATE_CONNECTED 4368
+#define IDS_STATE_SCRIPT_REPLAY 4369
+#define IDS_STATE_TX 4370
+#define IDS_STATE_RX 4371
+#define IDS_STATE_RUN 4381
+#define IDS_STATE_PING 4414
+#define IDS_STATE_CONNECT 4415
+
+// Makes the strings above findable by CString::LoadString; the engine does
+// this when it is made.
+void EnsureSessionResources();
+
+// The string, or "" when it is not there.
+CString SessionString(UINT nID);
