@@ -298,6 +298,69 @@ TEST_F(SelectedBandTest, ClicksFireClickBand)
     EXPECT_TRUE(control->GetTracker().m_rect.IsRectEmpty());
 }
 
+TEST_F(SelectedBandTest, DoubleClickingABandFiresDblClickBand)
+{
+    QPoint at(180, 85);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, Widget()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Widget(), &doubleClick);
+    ui::driver::ProcessEvents();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].first, DISPID_DBLCLICKBAND);
+    EXPECT_EQ(recorder.events[0].second[0].bstrVal, "OFFICE");
+    EXPECT_EQ(recorder.events[0].second[1].lVal, 0);
+    EXPECT_EQ(control->GetTracker().m_rect, Band()->rect);
+}
+
+TEST_F(SelectedBandTest, TheCursorShowsTheTrackersHandles)
+{
+    Click(QPoint(180, 85));
+    QTest::mouseMove(Widget(), QPoint(231, 85));
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(Widget(), QPoint(180, 85));
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseMove(Widget(), QPoint(60, 185));
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(SelectedBandTest, EscapeCancelsADrag)
+{
+    QWidget* widget = Widget();
+    QTimer::singleShot(0,
+                       [widget]
+                       {
+                           QTest::mouseMove(widget, QPoint(180, 135));
+                           QTest::keyClick(widget, Qt::Key_Escape);
+                       });
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(180, 85));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(180, 135));
+    ui::driver::ProcessEvents();
+    EXPECT_EQ(Band()->firstDay, 0);
+    EXPECT_EQ(Band()->lastDay, 4);
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_EQ(recorder.events[0].first, DISPID_CLICKBAND);
+}
+
+TEST_F(ScheduleTest, TheAboutBoxNamesTheControlAndVersion)
+{
+    Show();
+    std::string caption;
+    RunModal(
+        [&]
+        {
+            Call(DISPID_ABOUTBOX);
+            return IDOK;
+        },
+        [&](CWnd& dialog)
+        {
+            CString text;
+            dialog.GetWindowText(text);
+            caption = static_cast<LPCTSTR>(text);
+            testkit::GuiTest::Click(dialog, IDOK);
+        });
+    EXPECT_EQ(caption, "About Schedule Control");
+}
+
 TEST_F(SelectedBandTest, WithoutAProfileOrRoomClicksDoNothing)
 {
     Put(idType, Variant::Long(1)); // clears the profile
@@ -436,7 +499,8 @@ TEST_F(ScheduleTest, PropertiesShowsFivePages)
                  EXPECT_EQ(Text(*imt, IDC_BAND_COUNT), "1");
                  sheet->EndModalLoop(IDCANCEL);
              });
-    EXPECT_EQ(captions.size(), 5u);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"General", "IMT Profile", "Call Blocking Profile", "Font", "Color"}));
     // Applying the IMT page with the name selected that profile.
     EXPECT_EQ(Get(idProfile).bstrVal, "IMT");
     ASSERT_NE(control->GetSelectedProfile(), nullptr);

@@ -7,6 +7,7 @@
 #include "testing/gui_fixture.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
