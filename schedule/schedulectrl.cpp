@@ -6,10 +6,13 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cerrno>
+#include <string>
 
 namespace
 {
@@ -30,10 +33,45 @@ bool IsHour(int hour)
     return hour >= 0 && hour <= kHours;
 }
 
+// A day name of the locale in the system's 8-bit text (Windows-1252);
+// characters it cannot hold become '?'.
 CString DayName(locale_t locale, nl_item item)
 {
     const char* name = locale != static_cast<locale_t>(0) ? nl_langinfo_l(item, locale) : nl_langinfo(item);
-    return CString(name != nullptr ? name : "");
+    const char* codeset = locale != static_cast<locale_t>(0) ? nl_langinfo_l(CODESET, locale) : nullptr;
+    std::string text = name != nullptr ? name : "";
+    bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || codeset == nullptr)
+        return CString(text.c_str());
+    iconv_t converter = iconv_open("WINDOWS-1252", codeset);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return CString(text.c_str());
+    std::string converted;
+    char* in = text.data();
+    size_t inLeft = text.size();
+    while (inLeft > 0)
+    {
+        char buffer[64];
+        char* out = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+        converted.append(buffer, static_cast<size_t>(out - buffer));
+        if (result == static_cast<size_t>(-1) && errno != E2BIG)
+        {
+            // Skip one undecodable or unrepresentable character.
+            converted += '?';
+            ++in;
+            --inLeft;
+            while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80)
+            {
+                ++in;
+                --inLeft;
+            }
+        }
+    }
+    iconv_close(converter);
+    return CString(converted.c_str());
 }
 } // namespace
 
@@ -220,6 +258,13 @@ BOOL CScheduleCtrl::AddCallbackBand(LPCTSTR Profile, short FirstDay, short LastD
 
 void CScheduleCtrl::DropSelectionOf(const CISDNProfile* profile)
 {
+    for (int n = 0; profile != nullptr && n < profile->GetBandCount(); ++n)
+        if (profile->GetBand(n) == m_pSelectedBand)
+        {
+            m_pSelectedBand = nullptr;
+            m_band = -1;
+            m_tracker.m_rect.SetRectEmpty();
+        }
     if (profile != nullptr && profile == m_pSelectedProfile)
     {
         m_pSelectedProfile = nullptr;
@@ -742,16 +787,20 @@ void CScheduleCtrl::OnLButtonDown(UINT, CPoint point)
     InvalidateControl();
     BOOL bMove = m_tracker.HitTest(point) == CRectTracker::hitMiddle;
     CISDNProfile* profile = m_pSelectedProfile;
-    if (!m_tracker.Track(this, point))
+    BOOL bChanged = m_tracker.Track(this, point);
+    // The container may have changed the selection while the mouse was held.
+    if (profile != m_pSelectedProfile || band != m_pSelectedBand)
+    {
+        InvalidateControl();
+        return;
+    }
+    if (!bChanged)
     {
         FireEvent(DISPID_CLICKBAND, {ipc::Variant::Text(static_cast<LPCTSTR>(SelectedProfileName())),
                                      ipc::ShortValue(static_cast<short>(band->index))});
         InvalidateControl();
         return;
     }
-    // The container may have changed the selection while the mouse was held.
-    if (profile != m_pSelectedProfile || band != m_pSelectedBand)
-        return;
     Cell start;
     Cell end;
     BandFromRect(m_tracker.m_rect, start, end);

@@ -196,6 +196,19 @@ TEST_F(ScheduleTest, RemovingTheSelectionDropsIt)
     EXPECT_EQ(control->GetSelectedProfile(), nullptr);
     EXPECT_EQ(Get(idProfile).bstrVal, "");
 
+    // A band stays selected after Type cleared the profile; deleting its
+    // profile drops it too.
+    CallBool(idAddIMTProfile, {Str("OTHER"), Variant::Long(45)});
+    CallBool(idAddIMTBand,
+             {Str("OTHER"), Short(0), Short(4), Short(8), Short(0), Short(9), Short(0), Variant::Long(1)});
+    Put(idType, Variant::Long(1));
+    Put(idProfile, Str("OTHER"));
+    Put(idBand, Short(0));
+    Put(idType, Variant::Long(1));
+    ASSERT_NE(control->GetSelectedBand(), nullptr);
+    EXPECT_TRUE(CallBool(idDeleteProfile, {Str("OTHER"), Variant::Long(1)}));
+    EXPECT_EQ(control->GetSelectedBand(), nullptr);
+
     CallBool(idAddIMTProfile, {Str("AGAIN"), Variant::Long(45)});
     Put(idProfile, Str("AGAIN"));
     object->ResetState();
