@@ -19,7 +19,8 @@ TEST(InprocTest, ShortsTravelAsSixteenSignedBits)
         EXPECT_EQ(read.vt, VT_I2);
         EXPECT_EQ(read.lVal, value);
     }
-    ipc::FrameReader truncated(std::string("\x02\x00\x01", 3));
+    const std::string bytes("\x02\x00\x01", 3); // the reader keeps a reference
+    ipc::FrameReader truncated(bytes);
     ipc::Variant read;
     EXPECT_FALSE(ipc::GetVariant(truncated, read));
 }
