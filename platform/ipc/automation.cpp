@@ -1,4 +1,5 @@
 #include "platform/ipc/automation.h"
+#include "platform/ipc/inproc.h"
 
 #include "platform/win/process.h"
 #include "platform/win/registry.h"
@@ -376,6 +377,9 @@ void ipc::PutVariant(FrameWriter& writer, const Variant& value)
     case VT_I4:
         writer.PutDword(static_cast<DWORD>(value.lVal));
         break;
+    case VT_I2:
+        writer.PutWord(static_cast<WORD>(static_cast<short>(value.lVal)));
+        break;
     case VT_BOOL:
         writer.PutWord(value.boolVal ? 0xFFFF : 0);
         break;
@@ -406,6 +410,14 @@ BOOL ipc::GetVariant(FrameReader& reader, Variant& value, BOOL* pBadType)
         if (!reader.GetDword(number))
             return FALSE;
         value.lVal = static_cast<LONG>(number);
+        return TRUE;
+    }
+    case VT_I2:
+    {
+        WORD number = 0;
+        if (!reader.GetWord(number))
+            return FALSE;
+        value.lVal = static_cast<short>(number);
         return TRUE;
     }
     case VT_BOOL:

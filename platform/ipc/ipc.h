@@ -6,3 +6,4 @@
 #include "platform/ipc/remotewnd.h"
 #include "platform/ipc/marker.h"
 #include "platform/ipc/automation.h"
+#include "platform/ipc/inproc.h"
