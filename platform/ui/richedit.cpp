@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ui_detail
@@ -88,8 +90,35 @@ public:
                ((record.style & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
     }
 
-    int ToWindows(int position) const { return ToWindowsPosition(edit->toPlainText(), position); }
-    int FromWindows(int position) const { return FromWindowsPosition(edit->toPlainText(), position); }
+    // Windows positions count a line end as two characters (CR LF). Both
+    // conversions go through the document's blocks, so they cost the same
+    // whatever the length of the text.
+    int ToWindows(int position) const
+    {
+        QTextBlock block = edit->document()->findBlock(position);
+        return position + (block.isValid() ? block.blockNumber() : edit->document()->blockCount() - 1);
+    }
+    int FromWindows(int position) const
+    {
+        QTextDocument* document = edit->document();
+        int low = 0;
+        int high = document->blockCount() - 1;
+        while (low < high) // the last block whose Windows start is at or before position
+        {
+            int middle = (low + high + 1) / 2;
+            if (document->findBlockByNumber(middle).position() + middle <= position)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        QTextBlock block = document->findBlockByNumber(low);
+        int offset = position - (block.position() + low);
+        if (offset < 0)
+            return 0;
+        return block.position() + std::min(offset, static_cast<int>(block.length()) - 1);
+    }
+    // Characters of the text, without the document's closing paragraph mark.
+    int TextLength() const { return edit->document()->characterCount() - 1; }
 
     QTextEdit* edit = nullptr;
     DWORD eventMask = 0;
@@ -230,7 +259,28 @@ CString CRichEditCtrl::GetSelText() const
 
 long CRichEditCtrl::GetTextLength() const
 {
-    return GetWindowTextLength();
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    return impl != nullptr ? impl->ToWindows(impl->TextLength()) : 0;
+}
+
+int CRichEditCtrl::GetFirstVisibleLine() const
+{
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    if (impl == nullptr)
+        return 0;
+    QTextCursor cursor = impl->edit->cursorForPosition(QPoint(0, 0));
+    return cursor.blockNumber();
+}
+
+CPoint CRichEditCtrl::GetCharPos(long lChar) const
+{
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    if (impl == nullptr)
+        return CPoint(0, 0);
+    QTextCursor cursor(impl->edit->document());
+    cursor.setPosition(std::min(impl->FromWindows(static_cast<int>(lChar)), impl->TextLength()));
+    QRect rect = impl->edit->cursorRect(cursor);
+    return CPoint(rect.left(), rect.top());
 }
 
 long CRichEditCtrl::GetLimitText() const
@@ -323,7 +373,7 @@ void CRichEditCtrl::SetSel(long nStartChar, long nEndChar)
     if (impl == nullptr)
         return;
     QTextCursor cursor = impl->edit->textCursor();
-    int length = static_cast<int>(impl->edit->toPlainText().size());
+    int length = impl->TextLength();
     if (nStartChar < 0)
     {
         cursor.clearSelection();
