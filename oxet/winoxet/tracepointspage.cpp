@@ -171,6 +171,9 @@ void CTracepointsPropertyPage::LoadInstanceField()
         EnableControl(IDC_INSTANCE_LABEL, FALSE);
         return;
     }
+    // Rows without a selection (a record that remembers none) show the first.
+    if (included.GetCurSel() == LB_ERR)
+        included.SetCurSel(0);
     m_nIncludedSel = included.GetCurSel();
     CTracePoint* tracepoint = IncludedTracepoint(m_nIncludedSel);
     m_strInstance = tracepoint != NULL ? tracepoint->m_strInstance : CString();

@@ -40,7 +40,8 @@ void CTraceTextCtrl::AppendFormatted(CString text, CHARFORMAT& format)
 
 void CTraceTextCtrl::MoveCaretToEnd()
 {
-    SetSel(-2, -2);
+    const long end = GetTextLength();
+    SetSel(end, end);
 }
 
 void CTraceTextCtrl::Clear()

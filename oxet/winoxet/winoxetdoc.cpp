@@ -41,6 +41,9 @@ IMPLEMENT_DYNCREATE(CWinOxetDoc, CDocument)
 
 CWinOxetDoc::CWinOxetDoc()
 {
+    // A window program has no console: option errors and notes of a run go
+    // to its window too.
+    m_oxet.SetStandardOutputToDisplay(TRUE);
     m_tracepoints.LoadTracepoints(m_oxet);
     m_parameters.SetDefaults(m_oxet);
     g_pTheDocument = this;
