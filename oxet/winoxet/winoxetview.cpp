@@ -8,6 +8,12 @@
 
 #include <cstring>
 
+namespace
+{
+const UINT_PTR kRedrawTimer = 1;
+const UINT kRedrawDelay = 50; // milliseconds
+} // namespace
+
 const UINT g_nOxetDisplayMessage = ::RegisterWindowMessage(OXET_DISPLAY_MESSAGE_NAME);
 
 // ---- CTraceDisplay
@@ -53,6 +59,7 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateEditClear)
 ON_WM_SIZE()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CWinOxetView::CWinOxetView() : CFormView(IDD_WINOXET_FORM) {}
@@ -205,8 +212,37 @@ LRESULT CWinOxetView::OnDisplayString(WPARAM, LPARAM lParam)
 {
     const CString text = *reinterpret_cast<const CString*>(lParam);
     CreateTraceWindow();
+    DeferRedraw();
     m_wndTrace.AppendTrimmed(text, static_cast<unsigned int>(GetDocument()->m_output.m_nMaxTextLines));
     return 0;
+}
+
+void CWinOxetView::DeferRedraw()
+{
+    if (m_bRedrawDeferred)
+        return;
+    if (SetTimer(kRedrawTimer, kRedrawDelay, NULL) == 0)
+        return; // without a timer every line is drawn at once
+    m_bRedrawDeferred = TRUE;
+    m_wndTrace.SetRedraw(FALSE);
+}
+
+void CWinOxetView::RedrawNow()
+{
+    if (!m_bRedrawDeferred)
+        return;
+    KillTimer(kRedrawTimer);
+    m_bRedrawDeferred = FALSE;
+    m_wndTrace.SetRedraw(TRUE);
+    m_wndTrace.Invalidate();
+}
+
+void CWinOxetView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kRedrawTimer)
+        RedrawNow();
+    else
+        CFormView::OnTimer(nIDEvent);
 }
 
 void CWinOxetView::OnUpdateTraceConfigure(CCmdUI* pCmdUI)

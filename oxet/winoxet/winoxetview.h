@@ -74,7 +74,14 @@ protected:
     afx_msg void OnEditClear();
     afx_msg void OnUpdateEditClear(CCmdUI* pCmdUI);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
+
+    // Lines arriving in quick succession are drawn together: the first line
+    // of a burst stops the window's drawing and a timer draws it again.
+    void DeferRedraw();
+    void RedrawNow();
+    BOOL m_bRedrawDeferred = FALSE;
 
     CTraceDisplay m_display;
 };

@@ -6,7 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cstring>
@@ -18,11 +18,13 @@ class RichEditImpl : public ControlImpl
 public:
     QWidget* CreateWidget(WindowRecord& record, QWidget* parent) override
     {
-        edit = new QTextEdit(parent);
-        edit->setAcceptRichText(false);
+        // A plain-text editor: it keeps character formats, and its layout
+        // costs the same whatever the length of the text, so a window that
+        // appends at its end and drops its first lines stays fast.
+        edit = new QPlainTextEdit(parent);
         edit->setTabChangesFocus(true);
         edit->setReadOnly((record.style & ES_READONLY) != 0);
-        edit->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+        edit->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         SetScrollBarPolicies(edit, record.style);
         SetFocusPolicy(edit, record.style);
         if (!(record.style & WS_BORDER) && !(record.exStyle & WS_EX_CLIENTEDGE))
@@ -34,7 +36,7 @@ public:
     {
         MapInnerWidget(record, edit->viewport());
         HWND hWnd = record.hWnd;
-        QObject::connect(edit, &QTextEdit::textChanged, edit,
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
                          [hWnd]
                          {
                              WindowRecord* current = FindRecord(hWnd);
@@ -120,7 +122,7 @@ public:
     // Characters of the text, without the document's closing paragraph mark.
     int TextLength() const { return edit->document()->characterCount() - 1; }
 
-    QTextEdit* edit = nullptr;
+    QPlainTextEdit* edit = nullptr;
     DWORD eventMask = 0;
     long limit = 32767;
     DWORD options = 0;
@@ -345,15 +347,26 @@ void CRichEditCtrl::LineScroll(int nLines, int nChars)
     if (impl == nullptr)
         return;
     QScrollBar* vertical = impl->edit->verticalScrollBar();
-    vertical->setValue(vertical->value() + nLines * QFontMetrics(impl->edit->font()).lineSpacing());
+    vertical->setValue(vertical->value() + nLines); // the plain-text editor scrolls by lines
     QScrollBar* horizontal = impl->edit->horizontalScrollBar();
     horizontal->setValue(horizontal->value() + nChars * QFontMetrics(impl->edit->font()).averageCharWidth());
 }
 
-void CRichEditCtrl::ReplaceSel(LPCTSTR lpszNewText, BOOL)
+void CRichEditCtrl::ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo)
 {
-    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
-        impl->edit->insertPlainText(ToQtMultiline(lpszNewText));
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    if (impl == nullptr)
+        return;
+    // A change that cannot be undone empties the undo history, as the
+    // control's undo buffer would no longer fit the text; it also keeps the
+    // history from growing with a window that only the program writes.
+    QTextDocument* document = impl->edit->document();
+    const bool undo = document->isUndoRedoEnabled();
+    if (!bCanUndo && undo)
+        document->setUndoRedoEnabled(false);
+    impl->edit->insertPlainText(ToQtMultiline(lpszNewText));
+    if (!bCanUndo && undo)
+        document->setUndoRedoEnabled(true);
 }
 
 BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly)

@@ -202,6 +202,7 @@ TEST_F(WinOxetWindowTest, ARunOverARecordedFileShowsTheBannerRecordsAndStatistic
     EXPECT_TRUE(IsEnabled(ID_TRACE_START));
     EXPECT_FALSE(IsEnabled(ID_TRACE_STOP));
     EXPECT_TRUE(IsEnabled(ID_EDIT_CLEAR));
+    testkit::PumpFor(150); // the window draws the burst of lines it deferred
     SaveScreenshot(*Frame(), "winoxet-main-window");
 
     // A second start follows the first run's text; with clearing on, the
