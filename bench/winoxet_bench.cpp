@@ -34,7 +34,8 @@ const std::string kAnalysisFile = "/tmp/winoxet-bench-" + std::to_string(getpid(
 
 void WriteAnalysisFile()
 {
-    std::ifstream seed(std::string(WINOXET_SOURCE_DIR) + "/oxet/engine/fuzz/stream-seeds/analysis_two_records",
+    std::ifstream seed(std::string(WINOXET_SOURCE_DIR) +
+                           "/oxet/engine/fuzz/stream-seeds/analysis_two_records",
                        std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(seed)), std::istreambuf_iterator<char>());
     std::ofstream out(kAnalysisFile, std::ios::binary);
@@ -98,8 +99,8 @@ void BM_WinOxetWindowReplay(benchmark::State& state)
         while (doc->m_oxet.IsTraceUnderway())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    state.counters["records/s"] =
-        benchmark::Counter(2.0 * kRecordCopies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["records/s"] = benchmark::Counter(
+        2.0 * kRecordCopies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WinOxetWindowReplay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -121,8 +122,8 @@ void BM_PlainTextEditAppend(benchmark::State& state)
         }
         QCoreApplication::processEvents();
     }
-    state.counters["records/s"] =
-        benchmark::Counter(2.0 * kRecordCopies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["records/s"] = benchmark::Counter(
+        2.0 * kRecordCopies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainTextEditAppend)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -143,8 +144,8 @@ void BM_WindowAppendWithoutEngine(benchmark::State& state)
         }
         QCoreApplication::processEvents();
     }
-    state.counters["records/s"] =
-        benchmark::Counter(2.0 * kRecordCopies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["records/s"] = benchmark::Counter(
+        2.0 * kRecordCopies * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowAppendWithoutEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -24,7 +24,8 @@ public:
         edit = new QPlainTextEdit(parent);
         edit->setTabChangesFocus(true);
         edit->setReadOnly((record.style & ES_READONLY) != 0);
-        edit->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        edit->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
+                                                              : QPlainTextEdit::WidgetWidth);
         SetScrollBarPolicies(edit, record.style);
         SetFocusPolicy(edit, record.style);
         if (!(record.style & WS_BORDER) && !(record.exStyle & WS_EX_CLIENTEDGE))
