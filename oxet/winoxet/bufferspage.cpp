@@ -13,9 +13,9 @@ const int kBufferControls[] = {IDC_BUFFER_SIZE,      IDC_BYTES_CAPTURED,    IDC_
 IMPLEMENT_DYNCREATE(CBuffersPropertyPage, CCustomPropertyPage)
 
 BEGIN_MESSAGE_MAP(CBuffersPropertyPage, CCustomPropertyPage)
-ON_EN_KILLFOCUS(IDC_BUFFER_SIZE, OnFieldLeft)
-ON_EN_KILLFOCUS(IDC_BYTES_CAPTURED, OnFieldLeft)
-ON_EN_KILLFOCUS(IDC_MAX_BUFFERS, OnFieldLeft)
+ON_EN_KILLFOCUS(IDC_BUFFER_SIZE, OnBufferSizeLeft)
+ON_EN_KILLFOCUS(IDC_BYTES_CAPTURED, OnBytesCapturedLeft)
+ON_EN_KILLFOCUS(IDC_MAX_BUFFERS, OnMaxBuffersLeft)
 END_MESSAGE_MAP()
 
 CBuffersPropertyPage::CBuffersPropertyPage() : CCustomPropertyPage("Buffers") {}
@@ -47,11 +47,6 @@ BOOL CBuffersPropertyPage::OnSetActive()
         ShowControl(id, bLive);
     ShowControl(IDC_NOT_LIVE, !bLive);
     return CCustomPropertyPage::OnSetActive();
-}
-
-void CBuffersPropertyPage::OnFieldLeft()
-{
-    OnFieldKillFocus(NULL);
 }
 
 void CBuffersPropertyPage::OnOK()

@@ -85,7 +85,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnFieldLeft();
+    afx_msg void OnBufferSizeLeft() { OnFieldKillFocus(GetDlgItem(IDC_BUFFER_SIZE)); }
+    afx_msg void OnBytesCapturedLeft() { OnFieldKillFocus(GetDlgItem(IDC_BYTES_CAPTURED)); }
+    afx_msg void OnMaxBuffersLeft() { OnFieldKillFocus(GetDlgItem(IDC_MAX_BUFFERS)); }
     DECLARE_MESSAGE_MAP()
 };
 

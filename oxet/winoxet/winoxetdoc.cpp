@@ -8,7 +8,7 @@ namespace
 CWinOxetDoc* g_pTheDocument = nullptr;
 
 // The format flags in the engine's order, each an option of its own.
-std::vector<const char*> FormatFlags(const COutputSettings& output, const CParametersSettings& parameters)
+std::vector<const char*> FormatFlags(const COutputSettings& output)
 {
     std::vector<const char*> flags;
     if (output.m_bSuppressHeaders)
@@ -27,7 +27,6 @@ std::vector<const char*> FormatFlags(const COutputSettings& output, const CParam
         flags.push_back("-z");
     if (output.m_nPipeOrder == 1)
         flags.push_back("-B");
-    (void)parameters;
     return flags;
 }
 
@@ -141,7 +140,7 @@ void CWinOxetDoc::BuildCommandLine(CString& out) const
     out = "oxet ";
     auto appendFlags = [&]
     {
-        for (const char* flag : FormatFlags(m_output, m_parameters))
+        for (const char* flag : FormatFlags(m_output))
             out += CString(flag) + " ";
     };
     auto appendMatches = [&]
@@ -198,7 +197,7 @@ void CWinOxetDoc::BuildArguments(std::vector<std::string>& args) const
     std::vector<std::string> operands;
     auto appendFlags = [&]
     {
-        for (const char* flag : FormatFlags(m_output, m_parameters))
+        for (const char* flag : FormatFlags(m_output))
             args.emplace_back(flag);
     };
     auto appendMatches = [&]

@@ -14,6 +14,7 @@
 #include "testing/gui_fixture.h"
 
 #include <arpa/inet.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -341,5 +342,58 @@ TEST_F(WinOxetWindowTest, ScreenshotsOfTheConfigureTraceSheet)
             }
             Click(window, IDCANCEL);
         });
+}
+} // namespace
+
+namespace
+{
+std::string RunCommand(const std::string& command, int& status)
+{
+    std::string output;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, got);
+        int result = pclose(pipe);
+        status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    }
+    return output;
+}
+
+TEST(WinOxetProgram, AnswersHelpAndVersionAndRefusesUnknownOptions)
+{
+    int status = -1;
+    EXPECT_NE(std::string::npos,
+              RunCommand(std::string(WINOXET_PROGRAM) + " --help", status).find("Usage: winoxet"));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("winoxet 1.0\n", RunCommand(std::string(WINOXET_PROGRAM) + " --version", status));
+    EXPECT_EQ(0, status);
+    EXPECT_NE(std::string::npos,
+              RunCommand(std::string(WINOXET_PROGRAM) + " --frobnicate", status).find("unknown option"));
+    EXPECT_EQ(2, status);
+    // Without a display the program says so instead of starting.
+    RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(WINOXET_PROGRAM),
+               status);
+    EXPECT_EQ(1, status);
+}
+
+TEST(WinOxetProgram, FindsTheInstalledTraceTables)
+{
+    testkit::TemporaryDirectory directory("winoxet-installed");
+    testkit::ScopedCurrentDirectory here(directory.Path());
+    testkit::ScopedEnvironment tracepoints("OXET_TRACEPOINTS", nullptr);
+    testkit::ScopedEnvironment events("OXET_EVENTS", nullptr);
+    testkit::ScopedEnvironment installed("ROUTERCONFIG_DATA_DIR", WINOXET_DATA_DIR);
+    UseInstalledTraceTables();
+    ASSERT_NE(nullptr, std::getenv("OXET_TRACEPOINTS"));
+    EXPECT_EQ(std::string(WINOXET_DATA_DIR) + "/OXET_TRACEPOINTS.DAT", std::getenv("OXET_TRACEPOINTS"));
+    EXPECT_EQ(std::string(WINOXET_DATA_DIR) + "/OXET_EVENTS.DAT", std::getenv("OXET_EVENTS"));
+    COxetInterface engine;
+    CTracepointsSettings settings;
+    settings.LoadTracepoints(engine);
+    EXPECT_GT(settings.m_aRouter[0].GetTracepointCount(), 0);
+    EXPECT_GT(settings.m_aRouter[1].GetTracepointCount(), 0);
 }
 } // namespace
