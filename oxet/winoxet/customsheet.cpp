@@ -2,6 +2,7 @@
 
 #include "platform/ui/clipboard.h"
 #include "platform/ui/dataexchange.h"
+#include "platform/ui/dialog.h"
 #include "platform/win/prompter.h"
 
 #include <vector>
@@ -294,4 +295,15 @@ BOOL CCustomPropertyPage::ExchangeCheck(CDataExchange* pDX, int nID, BOOL& value
     if (pDX->m_bSaveAndValidate)
         value = state != 0;
     return pDX->m_bSaveAndValidate;
+}
+
+CString CCustomPropertyPage::BrowseForFile(LPCTSTR lpszTitle, LPCTSTR lpszDefExt, LPCTSTR lpszFilter,
+                                           DWORD dwFlags)
+{
+    CFileDialog dialog(TRUE, lpszDefExt, "", dwFlags, lpszFilter, NULL);
+    dialog.m_ofn.lpstrTitle = lpszTitle;
+    dialog.m_ofn.nFilterIndex = 1;
+    if (dialog.DoModal() != IDOK)
+        return CString();
+    return dialog.GetPathName();
 }

@@ -78,6 +78,10 @@ protected:
     // A data exchange without its checks (the page's own refreshes).
     BOOL UpdateDataNoValidate(BOOL bSaveAndValidate);
 
+    // The system's open-file dialog of a Browse button, without an owner
+    // window and with the first filter chosen; the path, or "" when cancelled.
+    static CString BrowseForFile(LPCTSTR lpszTitle, LPCTSTR lpszDefExt, LPCTSTR lpszFilter, DWORD dwFlags);
+
     // Control states: enabled, and shown and enabled together.
     BOOL IsControlEnabled(int nID) const;
     void EnableControl(int nID, BOOL bEnable);

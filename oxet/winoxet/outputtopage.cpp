@@ -139,22 +139,9 @@ void COutputtoPropertyPage::OnRecordTraceData()
     Load();
 }
 
-namespace
-{
-CString BrowseForName(LPCTSTR lpszTitle, LPCTSTR lpszDefExt, LPCTSTR lpszFilter, DWORD dwFlags)
-{
-    CFileDialog dialog(TRUE, lpszDefExt, "", dwFlags, lpszFilter, NULL);
-    dialog.m_ofn.lpstrTitle = lpszTitle;
-    dialog.m_ofn.nFilterIndex = 1;
-    if (dialog.DoModal() != IDOK)
-        return CString();
-    return dialog.GetPathName();
-}
-} // namespace
-
 void COutputtoPropertyPage::OnBrowseOutputFile()
 {
-    CString path = BrowseForName("Name Of Output File", "lis",
+    CString path = BrowseForFile("Name Of Output File", "lis",
                                  "OXET List Files (*.lis)|*.lis|All Files (*.*)|*.*||", OFN_PATHMUSTEXIST);
     if (!path.IsEmpty())
         SetControlText(IDC_OUTPUT_FILE, path);
@@ -162,7 +149,7 @@ void COutputtoPropertyPage::OnBrowseOutputFile()
 
 void COutputtoPropertyPage::OnBrowseTraceDataFile()
 {
-    CString path = BrowseForName("Name Of Trace Data File", "dat",
+    CString path = BrowseForFile("Name Of Trace Data File", "dat",
                                  "OXET Data Files (*.dat)|*.dat|All Files (*.*)|*.*||", 0);
     if (!path.IsEmpty())
         SetControlText(IDC_TRACE_DATA_FILE, path);

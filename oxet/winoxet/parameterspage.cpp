@@ -12,17 +12,6 @@ void SetIds(CDWordArray& array, std::initializer_list<int> ids)
         array.Add(static_cast<DWORD>(id));
 }
 
-// The system's open-file dialog of the two Browse buttons; the chosen path,
-// or "" when cancelled.
-CString BrowseForFile(LPCTSTR lpszTitle, LPCTSTR lpszDefExt, LPCTSTR lpszFilter, DWORD dwFlags)
-{
-    CFileDialog dialog(TRUE, lpszDefExt, "", dwFlags, lpszFilter, NULL);
-    dialog.m_ofn.lpstrTitle = lpszTitle;
-    dialog.m_ofn.nFilterIndex = 1;
-    if (dialog.DoModal() != IDOK)
-        return CString();
-    return dialog.GetPathName();
-}
 } // namespace
 
 IMPLEMENT_DYNCREATE(CParametersPropertyPage, CCustomPropertyPage)

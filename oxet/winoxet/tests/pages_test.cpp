@@ -221,6 +221,49 @@ TEST_F(ConfigureSheetTest, TheHelpButtonDoesNotValidateAndGivesTheFocusBack)
              });
 }
 
+TEST_F(ConfigureSheetTest, TheBrowseButtonsFillTheirFields)
+{
+    struct Case
+    {
+        int source;
+        int browse;
+        int field;
+        const char* title;
+        const char* extension;
+        const char* filter;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {IDC_SOURCE_ANALYSIS, IDC_ANALYSIS_BROWSE, IDC_ANALYSIS_FILE, "Data File To Analyse", "dat",
+         "OXET Data Files (*.dat)|*.dat|All Files (*.*)|*.*||", OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST},
+        {IDC_SOURCE_HEX, IDC_PIPE_BROWSE, IDC_PIPE_FILE, "Pipe Input File", "txt",
+         "OXET Data Files (*.txt)|*.txt|All Files (*.*)|*.*||", OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST},
+        {0, IDC_TRACE_DATA_BROWSE, IDC_TRACE_DATA_FILE, "Name Of Trace Data File", "dat",
+         "OXET Data Files (*.dat)|*.dat|All Files (*.*)|*.*||", 0},
+    };
+    for (const Case& entry : cases)
+    {
+        prompter.Clear();
+        prompter.ChooseFile("/data/chosen file");
+        RunSheet(entry.source != 0 ? kParameters : kOutput,
+                 [&](CConfigureTraceSheet&, CWnd& window)
+                 {
+                     if (entry.source != 0)
+                         Click(window, entry.source);
+                     Click(window, entry.browse);
+                     EXPECT_EQ("/data/chosen file", Text(window, entry.field)) << entry.title;
+                     Click(window, IDCANCEL);
+                 });
+        ASSERT_EQ(1u, prompter.FileDialogs().size()) << entry.title;
+        const win::FileDialogRequest request = prompter.FileDialogs()[0];
+        EXPECT_TRUE(request.open);
+        EXPECT_EQ(entry.title, request.title);
+        EXPECT_EQ(entry.extension, request.defaultExtension);
+        EXPECT_EQ(entry.filter, request.filter);
+        EXPECT_EQ(entry.flags, request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) << entry.title;
+    }
+}
+
 // ---- Buffers
 
 TEST_F(ConfigureSheetTest, BufferValuesOutsideOneTo9999AreRefused)
