@@ -80,6 +80,8 @@ void oxet_regerror(const char* message);
 
 // Formatted text to standard output (not seen in a window program).
 void oxet_stdout(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether oxet_stdout's text of a run also goes to the display.
+void oxet_set_stdout_to_display(bool toDisplay);
 
 // ---- Text output, clean-up, strings ---------------------------------------
 

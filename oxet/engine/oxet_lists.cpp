@@ -268,6 +268,38 @@ CTracePoint::~CTracePoint()
     m_astrFilters.RemoveAll();
 }
 
+CTracePoint& CTracePoint::operator=(const CTracePoint& other)
+{
+    if (this != &other)
+    {
+        m_strName = other.m_strName;
+        m_strInstance = other.m_strInstance;
+        SetFilters(other.m_astrFilters);
+    }
+    return *this;
+}
+
+CTracePoint* CTracePoint::Clone() const
+{
+    auto* copy = new CTracePoint;
+    *copy = *this;
+    return copy;
+}
+
+void CTracePoint::SetFilters(const CStringArray& filters)
+{
+    if (&filters == &m_astrFilters)
+    {
+        return;
+    }
+    m_astrFilters.RemoveAll();
+    m_astrFilters.SetSize(filters.GetSize());
+    for (INT_PTR i = 0; i < filters.GetSize(); ++i)
+    {
+        m_astrFilters[i] = filters[i];
+    }
+}
+
 void CTracePoint::SetFromList(const CString& name, const CString& list)
 {
     m_strName = name;

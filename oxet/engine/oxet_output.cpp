@@ -3,6 +3,7 @@
 #include "oxet/engine/oxet_internal.h"
 
 #include <cstdarg>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -91,13 +92,28 @@ int oxet_printf(oxet_context_t* context, const char* format, ...)
     return written;
 }
 
+namespace
+{
+std::atomic<bool> g_stdoutToDisplay{false};
+} // namespace
+
+void oxet_set_stdout_to_display(bool toDisplay)
+{
+    g_stdoutToDisplay.store(toDisplay);
+}
+
 void oxet_stdout(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    std::string text = oxet_vformat(format, args);
     va_end(args);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (g_stdoutToDisplay.load() && oxet_in_run())
+    {
+        oxet_display_string(text.c_str());
+    }
 }
 
 void oxet_cleanup(oxet_context_t* context)

@@ -439,6 +439,11 @@ DWORD COxetInterface::GetRunStatus()
     return oxet_last_status();
 }
 
+void COxetInterface::SetStandardOutputToDisplay(int bToDisplay)
+{
+    oxet_set_stdout_to_display(bToDisplay != 0);
+}
+
 void COxetInterface::Serialize(CArchive&) {}
 
 void COxetInterface::AssertValid() const {}

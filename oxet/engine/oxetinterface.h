@@ -38,6 +38,15 @@ public:
     // The name, and each element of the comma list (empty ones too) as a filter.
     void SetFromList(const CString& name, const CString& list);
 
+    // Value copies for the trace program's settings: name, instance and the
+    // filter list element by element. Clone gives a new copy the caller owns.
+    CTracePoint& operator=(const CTracePoint& other);
+    CTracePoint* Clone() const;
+    CStringArray& GetFilters() { return m_astrFilters; }
+    void SetFilters(const CStringArray& filters);
+    const CString& GetName() const { return m_strName; }
+    void SetName(const CString& name) { m_strName = name; }
+
     CStringArray m_astrFilters;
     CString m_strName;
     CString m_strInstance;
@@ -72,6 +81,9 @@ public:
     // Status of the last run that ended by itself (1 until a run has ended);
     // for programs that turn it into an exit code.
     DWORD GetRunStatus();
+    // A window program has no console: with TRUE, the option errors and
+    // notes a run writes to standard output also reach its display.
+    void SetStandardOutputToDisplay(int bToDisplay);
 
     // The tracepoints of the definitions file for a router type (all of them
     // for a type below 0), each with its event names, appended to the array;

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QTextDocument>
+#include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ui_detail
@@ -16,11 +18,14 @@ class RichEditImpl : public ControlImpl
 public:
     QWidget* CreateWidget(WindowRecord& record, QWidget* parent) override
     {
-        edit = new QTextEdit(parent);
-        edit->setAcceptRichText(false);
+        // A plain-text editor: it keeps character formats, and its layout
+        // costs the same whatever the length of the text, so a window that
+        // appends at its end and drops its first lines stays fast.
+        edit = new QPlainTextEdit(parent);
         edit->setTabChangesFocus(true);
         edit->setReadOnly((record.style & ES_READONLY) != 0);
-        edit->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+        edit->setLineWrapMode((record.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
+                                                              : QPlainTextEdit::WidgetWidth);
         SetScrollBarPolicies(edit, record.style);
         SetFocusPolicy(edit, record.style);
         if (!(record.style & WS_BORDER) && !(record.exStyle & WS_EX_CLIENTEDGE))
@@ -32,7 +37,7 @@ public:
     {
         MapInnerWidget(record, edit->viewport());
         HWND hWnd = record.hWnd;
-        QObject::connect(edit, &QTextEdit::textChanged, edit,
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
                          [hWnd]
                          {
                              WindowRecord* current = FindRecord(hWnd);
@@ -88,10 +93,37 @@ public:
                ((record.style & ES_WANTRETURN) ? DLGC_WANTALLKEYS : 0);
     }
 
-    int ToWindows(int position) const { return ToWindowsPosition(edit->toPlainText(), position); }
-    int FromWindows(int position) const { return FromWindowsPosition(edit->toPlainText(), position); }
+    // Windows positions count a line end as two characters (CR LF). Both
+    // conversions go through the document's blocks, so they cost the same
+    // whatever the length of the text.
+    int ToWindows(int position) const
+    {
+        QTextBlock block = edit->document()->findBlock(position);
+        return position + (block.isValid() ? block.blockNumber() : edit->document()->blockCount() - 1);
+    }
+    int FromWindows(int position) const
+    {
+        QTextDocument* document = edit->document();
+        int low = 0;
+        int high = document->blockCount() - 1;
+        while (low < high) // the last block whose Windows start is at or before position
+        {
+            int middle = (low + high + 1) / 2;
+            if (document->findBlockByNumber(middle).position() + middle <= position)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        QTextBlock block = document->findBlockByNumber(low);
+        int offset = position - (block.position() + low);
+        if (offset < 0)
+            return 0;
+        return block.position() + std::min(offset, static_cast<int>(block.length()) - 1);
+    }
+    // Characters of the text, without the document's closing paragraph mark.
+    int TextLength() const { return edit->document()->characterCount() - 1; }
 
-    QTextEdit* edit = nullptr;
+    QPlainTextEdit* edit = nullptr;
     DWORD eventMask = 0;
     long limit = 32767;
     DWORD options = 0;
@@ -230,7 +262,28 @@ CString CRichEditCtrl::GetSelText() const
 
 long CRichEditCtrl::GetTextLength() const
 {
-    return GetWindowTextLength();
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    return impl != nullptr ? impl->ToWindows(impl->TextLength()) : 0;
+}
+
+int CRichEditCtrl::GetFirstVisibleLine() const
+{
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    if (impl == nullptr)
+        return 0;
+    QTextCursor cursor = impl->edit->cursorForPosition(QPoint(0, 0));
+    return cursor.blockNumber();
+}
+
+CPoint CRichEditCtrl::GetCharPos(long lChar) const
+{
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    if (impl == nullptr)
+        return CPoint(0, 0);
+    QTextCursor cursor(impl->edit->document());
+    cursor.setPosition(std::min(impl->FromWindows(static_cast<int>(lChar)), impl->TextLength()));
+    QRect rect = impl->edit->cursorRect(cursor);
+    return CPoint(rect.left(), rect.top());
 }
 
 long CRichEditCtrl::GetLimitText() const
@@ -295,15 +348,26 @@ void CRichEditCtrl::LineScroll(int nLines, int nChars)
     if (impl == nullptr)
         return;
     QScrollBar* vertical = impl->edit->verticalScrollBar();
-    vertical->setValue(vertical->value() + nLines * QFontMetrics(impl->edit->font()).lineSpacing());
+    vertical->setValue(vertical->value() + nLines); // the plain-text editor scrolls by lines
     QScrollBar* horizontal = impl->edit->horizontalScrollBar();
     horizontal->setValue(horizontal->value() + nChars * QFontMetrics(impl->edit->font()).averageCharWidth());
 }
 
-void CRichEditCtrl::ReplaceSel(LPCTSTR lpszNewText, BOOL)
+void CRichEditCtrl::ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo)
 {
-    if (RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd))
-        impl->edit->insertPlainText(ToQtMultiline(lpszNewText));
+    RichEditImpl* impl = ImplOf<RichEditImpl>(m_hWnd);
+    if (impl == nullptr)
+        return;
+    // A change that cannot be undone empties the undo history, as the
+    // control's undo buffer would no longer fit the text; it also keeps the
+    // history from growing with a window that only the program writes.
+    QTextDocument* document = impl->edit->document();
+    const bool undo = document->isUndoRedoEnabled();
+    if (!bCanUndo && undo)
+        document->setUndoRedoEnabled(false);
+    impl->edit->insertPlainText(ToQtMultiline(lpszNewText));
+    if (!bCanUndo && undo)
+        document->setUndoRedoEnabled(true);
 }
 
 BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly)
@@ -323,7 +387,7 @@ void CRichEditCtrl::SetSel(long nStartChar, long nEndChar)
     if (impl == nullptr)
         return;
     QTextCursor cursor = impl->edit->textCursor();
-    int length = static_cast<int>(impl->edit->toPlainText().size());
+    int length = impl->TextLength();
     if (nStartChar < 0)
     {
         cursor.clearSelection();

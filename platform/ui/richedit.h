@@ -111,6 +111,10 @@ public:
     void GetSel(long& nStartChar, long& nEndChar) const;
     CString GetSelText() const;
     long GetTextLength() const;
+    // The first line shown at the top of the window.
+    int GetFirstVisibleLine() const;
+    // The position of the character in the window's client area.
+    CPoint GetCharPos(long lChar) const;
     long GetLimitText() const;
     void LimitText(long nChars = 0);
     int GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const;

@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTextLayout>
 
 using namespace ui_detail;
@@ -152,7 +152,7 @@ void CRichEditView::LayOutPages(CDC* pDC)
 {
     m_pLayout = std::make_unique<PrintLayout>();
     m_aPageStart.RemoveAll();
-    auto* edit = qobject_cast<QTextEdit*>(GetWidget());
+    auto* edit = qobject_cast<QPlainTextEdit*>(GetWidget());
     QPaintDevice* device = pDC != nullptr ? pDC->GetDevice() : nullptr;
     if (edit == nullptr || device == nullptr)
         return;
@@ -295,7 +295,7 @@ void CRichEditView::OnEditSelectAll()
 
 BOOL CRichEditView::FindText(LPCTSTR lpszFind, BOOL bCase, BOOL bWord)
 {
-    auto* edit = qobject_cast<QTextEdit*>(GetWidget());
+    auto* edit = qobject_cast<QPlainTextEdit*>(GetWidget());
     if (edit == nullptr || lpszFind == nullptr || *lpszFind == '\0')
         return FALSE;
     QTextDocument::FindFlags flags;
