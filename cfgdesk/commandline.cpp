@@ -1,6 +1,7 @@
 #include "cfgdesk/commandline.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 CCfgdeskCommandLineInfo::CCfgdeskCommandLineInfo()
 {
@@ -166,6 +167,14 @@ bool IsDirectory(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The line may run in another process (a running instance), so a relative
+// path is made absolute here.
+std::string CurrentDirectory()
+{
+    char buffer[4096];
+    return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
+}
+
 bool NamesAPath(const std::string& element)
 {
     struct stat status;
@@ -196,6 +205,8 @@ CString CommandLineFromArguments(const std::vector<std::string>& arguments,
             strLine += ' ';
         if ((element[0] == '/' || element[0] == '-') && !NamesAPath(element))
             strLine += ("/" + element.substr(1)).c_str();
+        else if (element[0] != '/' && NamesAPath(element))
+            strLine += ("\"" + CurrentDirectory() + "/" + element + "\"").c_str();
         else
             strLine += ("\"" + element + "\"").c_str();
     }

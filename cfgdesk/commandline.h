@@ -55,7 +55,8 @@ void ParseCommandLineText(CCfgdeskCommandLineInfo& rInfo, const CString& strLine
 // The command line of a Linux argument vector (without the program): an
 // element that starts with '/' or '-' is a switch ('/' and the rest) unless
 // it names a path (it exists, or its directory part is an existing directory
-// other than '/'); every other element is a word in double quotes. An element
+// other than '/'); every other element is a word in double quotes, a
+// relative path made absolute from the current directory. An element
 // that holds a double quote cannot be written in the grammar: it is left out
 // and named in rRejected.
 CString CommandLineFromArguments(const std::vector<std::string>& arguments,

@@ -163,6 +163,14 @@ TEST(CommandLineTest, ArgumentsBecomeSwitchesOrQuotedWords)
             << (c.arguments.empty() ? "" : c.arguments[0]);
     }
 
+    // A relative path is made absolute: the line may run in another process.
+    {
+        testkit::ScopedCurrentDirectory inside(directory.Path());
+        EXPECT_STREQ(cfgdesk::CommandLineFromArguments({"catalogue.mdb"}),
+                     ("\"" + directory.Path() + "/catalogue.mdb\"").c_str());
+        EXPECT_STREQ(cfgdesk::CommandLineFromArguments({"plain word"}), "\"plain word\"");
+    }
+
     std::vector<std::string> rejected;
     EXPECT_STREQ(cfgdesk::CommandLineFromArguments({"a\"b", "c"}, &rejected), "\"c\"");
     EXPECT_EQ(rejected, std::vector<std::string>{"a\"b"});

@@ -45,6 +45,8 @@ protected:
     std::vector<std::string> skipped;
     std::vector<std::string> indicators;
 
+    RouterDLLHost saved = GetRouterDLLHost();
+
     void SetUp() override
     {
         RouterDLLHost& host = GetRouterDLLHost();
@@ -62,7 +64,7 @@ protected:
         testkit::TemporaryInstall::SetMachineString(cfgdesk::kHostKey, "InstallPath",
                                                     install.DataDirectory());
     }
-    void TearDown() override { GetRouterDLLHost() = RouterDLLHost(); }
+    void TearDown() override { GetRouterDLLHost() = saved; }
 
     static void Plugins(const char* halvorn, const char* wendle)
     {

@@ -1,12 +1,4 @@
-// The one application object of the host's test program.
-#include "platform/ui/ui.h"
+// The one application object of the host's test program: the host's own.
+#include "cfgdesk/cfgdeskapp.h"
 
-namespace
-{
-class CHostTestApp : public CWinApp
-{
-public:
-    CHostTestApp() : CWinApp("cfgdesk_host_tests") {}
-};
-CHostTestApp theHostTestApp;
-} // namespace
+CCfgdeskApp theApp;

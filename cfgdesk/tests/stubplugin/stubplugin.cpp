@@ -10,6 +10,7 @@
 // records.
 #include "ambrel/core/commonrouterdoc.h"
 #include "platform/ui/ui.h"
+#include "platform/win/system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,10 +88,35 @@ STUB_EXPORT void StubClearRecord()
     Calls().clear();
 }
 
+#ifndef STUB_MINIMAL
+namespace
+{
+CMultiDocTemplate* g_pTemplate = nullptr;
+
+// The template of the plug-in's documents, joined to the application's list
+// as a plug-in does when it initialises.
+CMultiDocTemplate* StubTemplate()
+{
+    if (g_pTemplate == nullptr)
+    {
+        g_pTemplate = new CMultiDocTemplate(3603, RUNTIME_CLASS(CStubRouterDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                            RUNTIME_CLASS(CStubRouterView));
+        g_pTemplate->m_strDocStrings = "\nStub\nStub\nStub Files (*.stb)\n.stb\nStub.Document\nStub Document";
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->AddDocTemplate(g_pTemplate);
+    }
+    return g_pTemplate;
+}
+} // namespace
+#endif
+
 #ifndef STUB_NO_INIT
 STUB_EXPORT BOOL InitNavigationDLL(BOOL* pbError)
 {
     Record("InitNavigationDLL");
+    // A slow initialisation, for a host whose start-up takes a while.
+    if (const char* delay = std::getenv("ROUTERCONFIG_STUB_INIT_DELAY"); delay != nullptr && *delay != '\0')
+        ::Sleep(static_cast<DWORD>(std::atoi(delay)));
 #if defined(STUB_INIT_ERROR)
     *pbError = TRUE;
     return TRUE;
@@ -99,17 +125,15 @@ STUB_EXPORT BOOL InitNavigationDLL(BOOL* pbError)
     return FALSE;
 #else
     (void)pbError;
+#ifndef STUB_MINIMAL
+    StubTemplate();
+#endif
     return TRUE;
 #endif
 }
 #endif
 
 #ifndef STUB_MINIMAL
-namespace
-{
-CMultiDocTemplate* g_pTemplate = nullptr;
-}
-
 STUB_EXPORT void SetFirstInDLLList()
 {
     Record("SetFirstInDLLList");
@@ -131,17 +155,7 @@ STUB_EXPORT BYTE SetTftpServerEnabled(BYTE bEnabled)
 STUB_EXPORT CMultiDocTemplate* GetRouterTemplate(const CString& hardwareType)
 {
     Record(std::string("GetRouterTemplate ") + static_cast<LPCTSTR>(hardwareType));
-    if (hardwareType != "Stub Router")
-        return NULL;
-    if (g_pTemplate == nullptr)
-    {
-        g_pTemplate = new CMultiDocTemplate(3603, RUNTIME_CLASS(CStubRouterDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                            RUNTIME_CLASS(CStubRouterView));
-        g_pTemplate->m_strDocStrings = "\nStub\nStub\nStub Files (*.stb)\n.stb\nStub.Document\nStub Document";
-        if (CWinApp* pApp = AfxGetApp())
-            pApp->AddDocTemplate(g_pTemplate);
-    }
-    return g_pTemplate;
+    return hardwareType == "Stub Router" ? StubTemplate() : NULL;
 }
 STUB_EXPORT void AddListOfRouterTypes(CStringArray& types)
 {
@@ -183,10 +197,11 @@ STUB_EXPORT int MergeMenus(CMenu* pHostMenu)
     Record("MergeMenus");
     return pHostMenu != NULL;
 }
-STUB_EXPORT BOOL OnCmdMsg(UINT nID, int, void*, AFX_CMDHANDLERINFO*, int nPass, CDocument*,
+STUB_EXPORT BOOL OnCmdMsg(UINT nID, int nCode, void*, AFX_CMDHANDLERINFO*, int nPass, CDocument*,
                           CMultiDocTemplate*, CString&, CString&)
 {
-    if (nID != 43603)
+    // Commands only: the tool button's update requests are not recorded.
+    if (nID != 43603 || nCode != CN_COMMAND)
         return FALSE;
     Record("OnCmdMsg " + std::to_string(nID) + " pass " + std::to_string(nPass));
     return nPass == 1;
