@@ -4,6 +4,7 @@
 #include "cfgdesk/hostregistry.h"
 #include "platform/win/files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -41,10 +42,8 @@ BOOL IsCommonRouterDoc(const CDocument* pDoc)
 // A file name without its directory and extension.
 CString BaseNameOf(const CString& strPath)
 {
-    CString strName = strPath;
-    int nSlash =
-        strName.FindOneOf("/\\") >= 0 ? std::max(strName.ReverseFind('/'), strName.ReverseFind('\\')) : -1;
-    strName = strName.Mid(nSlash + 1);
+    int nSlash = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
+    CString strName = strPath.Mid(nSlash + 1);
     int nDot = strName.ReverseFind('.');
     return nDot > 0 ? strName.Left(nDot) : strName;
 }

@@ -167,6 +167,12 @@ TEST_F(HostProcessTest, WithoutAPluginTheStartEnds)
     testkit::TemporaryInstall::SetMachineString(kWendleKey, "Version", "2.2");
     result = testkit::RunProgram(CFGDESK_PROGRAM, {"-NOWENDLE"});
     EXPECT_EQ(result.exitStatus, 1);
+    // Or by the environment.
+    {
+        testkit::ScopedEnvironment skip("ROUTERCONFIG_SKIP_PLUGINS", "Halvorn, wdl");
+        result = testkit::RunProgram(CFGDESK_PROGRAM, {});
+        EXPECT_EQ(result.exitStatus, 1);
+    }
     EXPECT_TRUE(StubLog().empty());
 }
 
