@@ -89,10 +89,16 @@ public:
     HWND m_hWnd;
 };
 
+// The watcher among the widget's children (the class has no meta-object of
+// its own, so it is told apart by its C++ type).
 DropWatcher* WatcherOf(QWidget* widget)
 {
-    return widget == nullptr ? nullptr
-                             : widget->findChild<DropWatcher*>(QString(), Qt::FindDirectChildrenOnly);
+    if (widget == nullptr)
+        return nullptr;
+    for (QObject* child : widget->children())
+        if (auto* watcher = dynamic_cast<DropWatcher*>(child))
+            return watcher;
+    return nullptr;
 }
 } // namespace
 
@@ -181,6 +187,6 @@ void HoldKeys(bool ctrl, bool alt, bool shift)
 
 void ReleaseKeys()
 {
-    ui_detail::SetKeyboardStateForTest(false, Qt::NoModifier);
+    ui_detail::SetKeyboardStateForTest(true, Qt::NoModifier);
 }
 } // namespace ui::driver

@@ -24,7 +24,9 @@ namespace ui::driver
 // Drops the paths on the window as the desktop's drag and drop would: the
 // window must accept files; FALSE when it does not.
 AFX_EXT_API bool DropFiles(CWnd& window, const std::vector<std::string>& paths);
-// Holds the modifier keys that GetKeyState reports until ReleaseKeys.
+// Holds the modifier keys that GetKeyState reports; ReleaseKeys lets them
+// go (from then on GetKeyState reports none held, whatever keys the tests
+// pressed before, until the next HoldKeys).
 AFX_EXT_API void HoldKeys(bool ctrl, bool alt, bool shift = false);
 AFX_EXT_API void ReleaseKeys();
 } // namespace ui::driver

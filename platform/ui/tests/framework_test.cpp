@@ -879,6 +879,7 @@ TEST_F(FrameworkTest, DroppedFilesReachAWindowThatAcceptsThem)
 
     DragAcceptFiles(frame->m_hWnd, FALSE);
     EXPECT_FALSE(ui::driver::DropFiles(*frame, {"/tmp/a"}));
+    ui::driver::ProcessEvents();
     EXPECT_EQ(DragQueryFile(nullptr, 0xFFFFFFFF, NULL, 0), 0u);
     frame->DestroyWindow();
 }
