@@ -50,8 +50,12 @@ CString BaseNameOf(const CString& strPath)
 } // namespace
 
 // The host writes its link into the router document through the document's
-// own member; the class layout is the one the plug-ins build with.
-void CCommonRouterDoc::SetCleanupCallback(DWORD_PTR context, ReleaseCallback callback)
+// own member; the class layout is the one the plug-ins build with. The
+// class's type information lives in the plug-ins, so the sanitizer's check
+// of dynamic types cannot run on the host's side of these accesses.
+#define HOST_SIDE_OF_ROUTER_DOC __attribute__((no_sanitize("vptr")))
+
+HOST_SIDE_OF_ROUTER_DOC void CCommonRouterDoc::SetCleanupCallback(DWORD_PTR context, ReleaseCallback callback)
 {
     m_releaseContext = context;
     m_pfnRelease = callback;
@@ -460,7 +464,7 @@ void ReleaseRouterDLLLink(DWORD_PTR context)
     delete reinterpret_cast<CRouterDLLLink*>(context);
 }
 
-BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink* pLink)
+HOST_SIDE_OF_ROUTER_DOC BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink* pLink)
 {
     if (!IsCommonRouterDoc(pDoc) || pLink == NULL)
         return FALSE;
@@ -471,7 +475,7 @@ BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink* pLink)
     return TRUE;
 }
 
-CRouterDLL* GetRouterDLLOfDocument(CDocument* pDoc)
+HOST_SIDE_OF_ROUTER_DOC CRouterDLL* GetRouterDLLOfDocument(CDocument* pDoc)
 {
     if (!IsCommonRouterDoc(pDoc))
         return NULL;
