@@ -50,12 +50,9 @@ CString BaseNameOf(const CString& strPath)
 } // namespace
 
 // The host writes its link into the router document through the document's
-// own member; the class layout is the one the plug-ins build with. The
-// class's type information lives in the plug-ins, so the sanitizer's check
-// of dynamic types cannot run on the host's side of these accesses.
-#define HOST_SIDE_OF_ROUTER_DOC __attribute__((no_sanitize("vptr")))
-
-HOST_SIDE_OF_ROUTER_DOC void CCommonRouterDoc::SetCleanupCallback(DWORD_PTR context, ReleaseCallback callback)
+// own member; the class layout is the one the plug-ins build with (its type
+// information lives in the plug-ins: see CMakeLists.txt).
+void CCommonRouterDoc::SetCleanupCallback(DWORD_PTR context, ReleaseCallback callback)
 {
     m_releaseContext = context;
     m_pfnRelease = callback;
@@ -464,7 +461,7 @@ void ReleaseRouterDLLLink(DWORD_PTR context)
     delete reinterpret_cast<CRouterDLLLink*>(context);
 }
 
-HOST_SIDE_OF_ROUTER_DOC BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink* pLink)
+BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink* pLink)
 {
     if (!IsCommonRouterDoc(pDoc) || pLink == NULL)
         return FALSE;
@@ -475,7 +472,7 @@ HOST_SIDE_OF_ROUTER_DOC BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink
     return TRUE;
 }
 
-HOST_SIDE_OF_ROUTER_DOC CRouterDLL* GetRouterDLLOfDocument(CDocument* pDoc)
+CRouterDLL* GetRouterDLLOfDocument(CDocument* pDoc)
 {
     if (!IsCommonRouterDoc(pDoc))
         return NULL;
