@@ -3,7 +3,9 @@
 // accelerators, the recent-file list and printing.
 #include "platform/ui/bars.h"
 #include "platform/ui/dataexchange.h"
+#include "platform/ui/docmanager.h"
 #include "platform/ui/doctemplate.h"
+#include "platform/ui/dropfiles.h"
 #include "platform/ui/listctrl.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/menu.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/winapp.h"
 #include "testing/gui_fixture.h"
 #include "testing/testing.h"
+#include "platform/win/files.h"
+#include "platform/win/registry.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
@@ -764,5 +768,129 @@ TEST_F(SingleDocumentTest, ARichEditViewPrintsItsTextOnAsManyPagesAsItNeeds)
     pDoc->OnCloseDocument();
     delete pTemplate;
     theTestApp.m_pMainWnd = NULL;
+}
+
+// The value of a key under HKEY_CLASSES_ROOT ("" for the default), or "<none>".
+std::string ClassesValue(const char* key, const char* name = "")
+{
+    HKEY hKey = NULL;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return "<none>";
+    char value[512] = "";
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    LONG result = RegQueryValueEx(hKey, name, NULL, &type, reinterpret_cast<LPBYTE>(value), &size);
+    RegCloseKey(hKey);
+    return result == ERROR_SUCCESS ? std::string(value) : "<none>";
+}
+
+void SetClassesValue(const char* key, const char* value)
+{
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, key, REG_SZ, value, static_cast<DWORD>(std::strlen(value))),
+              ERROR_SUCCESS);
+}
+
+TEST_F(FrameworkTest, ShellFileTypesReplaceOldEntriesAndKeepForeignExtensions)
+{
+    StartMDI();
+    // An older registration with print and exchange keys, and a sibling key
+    // of the type that is not the shell's.
+    SetClassesValue("Note.Document\\shell\\print\\command", "old print");
+    SetClassesValue("Note.Document\\shell\\open\\ddeexec\\topic", "system");
+    SetClassesValue("Note.Document\\Extra", "kept");
+
+    CDocManager manager;
+    manager.RegisterShellFileTypes(TRUE);
+    std::string program = win::ProgramPath();
+    EXPECT_EQ(ClassesValue("Note.Document"), "Note Document");
+    EXPECT_EQ(ClassesValue("Note.Document\\shell\\open\\command"), program + " \"%1\"");
+    EXPECT_EQ(ClassesValue("Note.Document\\DefaultIcon"), program + ",0");
+    EXPECT_EQ(ClassesValue("Note.Document\\shell\\print\\command"), "<none>");
+    EXPECT_EQ(ClassesValue("Note.Document\\shell\\print"), "<none>");
+    EXPECT_EQ(ClassesValue("Note.Document\\shell\\open\\ddeexec"), "<none>");
+    EXPECT_EQ(ClassesValue("Note.Document\\Extra"), "kept");
+    EXPECT_EQ(ClassesValue(".note"), "Note.Document");
+    EXPECT_EQ(ClassesValue(".note\\ShellNew", "NullFile"), "");
+
+    // An extension that another type owns is left to it; without the
+    // compatibility setting no icon or new-file entry is written.
+    RegDeleteKey(HKEY_CLASSES_ROOT, ".note\\ShellNew");
+    SetClassesValue(".note", "Other.Document");
+    RegDeleteKey(HKEY_CLASSES_ROOT, "Note.Document\\DefaultIcon");
+    manager.RegisterShellFileTypes(FALSE);
+    EXPECT_EQ(ClassesValue(".note"), "Other.Document");
+    EXPECT_EQ(ClassesValue(".note\\ShellNew", "NullFile"), "<none>");
+    EXPECT_EQ(ClassesValue("Note.Document\\DefaultIcon"), "<none>");
+    EXPECT_EQ(ClassesValue("Note.Document\\shell\\open\\command"), program + " \"%1\"");
+
+    manager.UnregisterShellFileTypes();
+    EXPECT_EQ(ClassesValue("Note.Document\\shell\\open\\command"), "<none>");
+    EXPECT_EQ(ClassesValue("Note.Document\\Extra"), "kept");
+}
+
+// A frame that records the files dropped on it.
+class CDropFrame : public CFrameWnd
+{
+public:
+    std::vector<std::string> dropped;
+    UINT counted = 0;
+
+protected:
+    void OnDropFiles(HDROP hDropInfo)
+    {
+        counted = DragQueryFile(hDropInfo, 0xFFFFFFFF, NULL, 0);
+        for (UINT i = 0; i < counted; ++i)
+        {
+            char path[16] = "";
+            UINT length = DragQueryFile(hDropInfo, i, NULL, 0);
+            std::string full(length, '\0');
+            DragQueryFile(hDropInfo, i, full.data(), length + 1);
+            // A short buffer gets the start of the path.
+            EXPECT_EQ(DragQueryFile(hDropInfo, i, path, sizeof path),
+                      std::min<UINT>(length, sizeof path - 1));
+            dropped.push_back(full);
+        }
+        EXPECT_EQ(DragQueryFile(hDropInfo, counted, NULL, 0), 0u);
+        // Only every other drop is finished here; the others are freed after
+        // the message.
+        if (dropped.size() % 2 == 0)
+            DragFinish(hDropInfo);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDropFrame, CFrameWnd)
+ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+
+TEST_F(FrameworkTest, DroppedFilesReachAWindowThatAcceptsThem)
+{
+    // The frame deletes itself when its window goes.
+    auto* frame = new CDropFrame;
+    ASSERT_TRUE(frame->Create(NULL, "Drops"));
+    EXPECT_FALSE(ui::driver::DropFiles(*frame, {"/tmp/a"}));
+
+    DragAcceptFiles(frame->m_hWnd, TRUE);
+    ASSERT_TRUE(ui::driver::DropFiles(*frame, {"/tmp/first file", "/tmp/second/path/that/is/long.wdl"}));
+    EXPECT_EQ(frame->counted, 2u);
+    EXPECT_EQ(frame->dropped,
+              (std::vector<std::string>{"/tmp/first file", "/tmp/second/path/that/is/long.wdl"}));
+    ASSERT_TRUE(ui::driver::DropFiles(*frame, {"/tmp/third"}));
+    EXPECT_EQ(frame->dropped.back(), "/tmp/third");
+
+    DragAcceptFiles(frame->m_hWnd, FALSE);
+    EXPECT_FALSE(ui::driver::DropFiles(*frame, {"/tmp/a"}));
+    ui::driver::ProcessEvents();
+    EXPECT_EQ(DragQueryFile(nullptr, 0xFFFFFFFF, NULL, 0), 0u);
+    frame->DestroyWindow();
+}
+
+TEST_F(FrameworkTest, HeldKeysAreWhatGetKeyStateReports)
+{
+    ui::driver::HoldKeys(true, true);
+    EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
+    EXPECT_NE(GetKeyState(VK_MENU) & 0x8000, 0);
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+    ui::driver::ReleaseKeys();
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
 }
 } // namespace
