@@ -1,13 +1,16 @@
 #include "ambrel/core/systemeditor.h"
 
 #include "ambrel/core/dumpfiledoc.h"
+#include "ambrel/core/dumpfilepage.h"
 #include "ambrel/core/general.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/core/snmpsettings.h"
+#include "ambrel/core/syslistpages.h"
 #include "ambrel/core/systemdaytime.h"
 #include "ambrel/core/systempages.h"
 #include "ambrel/core/systemresource.h"
 #include "ambrel/core/users.h"
+#include "ambrel/interfaces/plughole.h"
 #include "ambrel/ip/ipgeneral.h"
 #include "hwcatalog/routermodel.h"
 
@@ -19,6 +22,18 @@ BOOL SupportsAnyHub(const CRouterModel* pModel)
                               pModel->IsSupportedinSolobay() || pModel->IsSupportedinStackableHub());
 }
 
+// Whether an interface with channels can be loaded by BOOTP.
+BOOL HasBootpLoading(CRouterDoc* pDoc)
+{
+    BOOL bFound = FALSE;
+    for (INT_PTR i = 0; i < pDoc->m_PlugHoleArray.GetSize(); ++i)
+    {
+        CPlugHole* pPlugHole = pDoc->m_PlugHoleArray.GetPlugHole(i);
+        if (pPlugHole != NULL && pPlugHole->GetChannelCount() > 0 && pPlugHole->SupportsBootpLoad())
+            bFound = TRUE;
+    }
+    return bFound;
+}
 } // namespace
 
 void CSystemEditor::Edit(CRouterDoc* pDoc, CWnd* pParent)
@@ -34,8 +49,20 @@ void CSystemEditor::Edit(CRouterDoc* pDoc, CWnd* pParent)
     sheet.AddPage(&generalPage);
     if (SupportsAnyHub(pDoc->m_pRouterModel))
         sheet.AddPage(&hubPage);
+    CBootpTabPg bootpPage(pDoc->m_pBootpForwarding);
+    sheet.AddPage(&bootpPage);
+    CSNMPTabpg snmpPage(pDoc->m_pSNMP);
+    sheet.AddPage(&snmpPage);
+    CUserTabpg usersPage(pDoc->m_pUsers);
+    sheet.AddPage(&usersPage);
+    const BOOL bBootpLoading = HasBootpLoading(pDoc);
+    CBootpTabPage easyStartPage(pDoc);
+    if (bBootpLoading)
+        sheet.AddPage(&easyStartPage);
     CSystemTimeTabpg timePage(pDoc->m_pSystemDayTime);
     sheet.AddPage(&timePage);
+    DumpFile dumpPage(pDoc);
+    sheet.AddPage(&dumpPage);
 
     if (sheet.DoModal() != IDOK)
         return;
