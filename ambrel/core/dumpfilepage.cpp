@@ -451,6 +451,7 @@ void DumpFile::OnAddressKillFocus()
     CString address, mask;
     m_AddressEdit.GetWindowText(address);
     m_MaskEdit.GetWindowText(mask);
+    CBootInterfaceAddress* pShown = GetInterface(m_nShownInterface);
     if (!IsEmptyAddressText(address) && FirstOctet(address) != 0 && m_bAddressChanged &&
         (mask == "0.0.0.0" || mask == "..."))
     {
@@ -458,8 +459,12 @@ void DumpFile::OnAddressKillFocus()
         m_MaskEdit.SetWindowText(mask);
         m_strMask = mask;
         m_bAddressChanged = FALSE;
+        // The entry takes the mask shown, so that what OK commits is what
+        // the page shows.
+        if (pShown != NULL)
+            pShown->m_AddressMask.SetAddressMask(pShown->m_AddressMask.GetIPAddress().GetIPAddress(), mask);
     }
-    if (CBootInterfaceAddress* pShown = GetInterface(m_nShownInterface))
+    if (pShown != NULL)
         pShown->m_AddressMask.SetAddressMask(address, pShown->m_AddressMask.GetIPMask().GetIPAddress());
 }
 

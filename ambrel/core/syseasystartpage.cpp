@@ -5,6 +5,8 @@
 #include "ambrel/core/systemresource.h"
 #include "ambrel/interfaces/plughole.h"
 
+#include <algorithm>
+
 namespace
 {
 const int kRowControls[] = {IDC_EASYSTART_LIST, IDC_EASYSTART_DESCRIPTION, IDC_EASYSTART_ADDRESS_LABEL,
@@ -57,9 +59,12 @@ BOOL CBootpTabPage::OnInitDialog()
     if (m_bEmptyPage)
         return TRUE;
 
-    CRect client;
+    // Before the page is first shown the list's client area may not have
+    // its size yet; its window, less the two-pixel border, has.
+    CRect client, window;
     m_List.GetClientRect(&client);
-    const int nWidth = client.Width();
+    m_List.GetWindowRect(&window);
+    const int nWidth = std::max(client.Width(), window.Width() - 4);
     m_List.InsertColumn(0, SystemString(IDS_EASYSTART_INTERFACE), LVCFMT_LEFT, nWidth / 4);
     m_List.InsertColumn(1, SystemString(IDS_EASYSTART_ADDRESS), LVCFMT_LEFT, nWidth / 2);
     m_List.InsertColumn(2, SystemString(IDS_EASYSTART_STATE), LVCFMT_LEFT,
