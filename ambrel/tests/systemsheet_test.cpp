@@ -552,3 +552,46 @@ TEST_F(SystemSheetTest, TimePageReadsTheStoredOffset)
         EXPECT_EQ(page.m_nMinutes, c.minutes) << c.offset;
     }
 }
+
+TEST_F(SystemSheetTest, ModelsEditedThroughTheSheetWriteTheirRecords)
+{
+    AddPlugHole();
+    doc.m_strSoftwareVersion = "3.1";
+    RunEditor(
+        [&](CPropertySheet& sheet)
+        {
+            Type(sheet, IDC_GENERAL_LOCATION, "Depot");
+            Type(sheet, IDC_GENERAL_CONTACT, "Night shift");
+            Select(sheet, AFX_IDC_TAB_CONTROL, 4); // Users
+            auto& users = dynamic_cast<CTabPage&>(ActivePage(sheet));
+            Click(users, IDC_USER_NEW);
+            Click(users, IDC_USER_ADMINISTRATOR);
+            Focus(users, IDC_USER_PASSWORD);
+            Type(users, IDC_USER_PASSWORD, "pw1");
+            Type(users, IDC_USER_VERIFY, "pw1");
+            Select(sheet, AFX_IDC_TAB_CONTROL, 5); // System Time
+            auto& time = dynamic_cast<CSystemTimeTabpg&>(ActivePage(sheet));
+            Click(time, IDC_TIME_UPDATES_ENABLED);
+            TypeAddress(time.m_HostEdit, "10.0.0.7");
+            Click(time, IDC_TIME_PLUS);
+            Type(time, IDC_TIME_HOURS, "1");
+            Type(time, IDC_TIME_MINUTES, "0");
+            Click(sheet, IDOK);
+        });
+    EXPECT_TRUE(doc.IsModified());
+    const std::string listing = ambreltest::ImageListing(doc.m_pRouterModel,
+                                                         [&](CSRAMFile& image)
+                                                         {
+                                                             doc.m_pGeneral->WriteToSRAM(&image, &doc);
+                                                             doc.m_pUsers->WriteToSRAM(&image, &doc);
+                                                             doc.m_pSystemDayTime->WriteToSRAM(&image, &doc);
+                                                             doc.m_pSNMP->WriteToSRAM(&image, &doc);
+                                                         });
+    for (const char* expected :
+         {"Physical location of this node(location) = Depot",
+          "Contact name for router(contact) = Night shift", "Name of the user(name) = NewUsr1",
+          "Console logging enabled(enabled) = TRUE", "[0]  = 10.0.0.7",
+          "Signed minutes from GMT(zone) = 00000E10", "Number of Communities(numCommunity) = 01"})
+        EXPECT_NE(listing.find(expected), std::string::npos) << expected << "\n" << listing;
+    EXPECT_EQ(listing.find("pw1"), std::string::npos);
+}
