@@ -1,7 +1,6 @@
 // The system settings sheet's page templates and texts.
 #include "ambrel/core/systemresource.h"
 
-#include "controls/listctrlex.h"
 #include "platform/ui/ui.h"
 
 #include <memory>

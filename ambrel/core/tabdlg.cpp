@@ -5,9 +5,19 @@
 // ---------------------------------------------------------------------------
 // CTabPage
 
+namespace
+{
+// The template id, once the sheet's resources are in the chain.
+UINT SystemTemplate(UINT nIDTemplate)
+{
+    EnsureSystemResources();
+    return nIDTemplate;
+}
+} // namespace
+
 IMPLEMENT_DYNAMIC(CTabPage, CPropertyPage)
 
-CTabPage::CTabPage(UINT nIDTemplate) : CPropertyPage((EnsureSystemResources(), nIDTemplate), 0) {}
+CTabPage::CTabPage(UINT nIDTemplate) : CPropertyPage(SystemTemplate(nIDTemplate), 0) {}
 
 void CTabPage::ApplyChanges() {}
 

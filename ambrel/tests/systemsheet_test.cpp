@@ -1,5 +1,6 @@
 // The System sheet and its General Information, Hub and System Time pages,
 // driven offscreen as a user would.
+#include "ambrel/core/dumpfiledoc.h"
 #include "ambrel/core/general.h"
 #include "ambrel/core/snmpsettings.h"
 #include "ambrel/core/systemdaytime.h"
@@ -104,9 +105,18 @@ TEST_F(SystemSheetTest, CancelLeavesModelsAndModifiedFlag)
         [&](CPropertySheet& sheet)
         {
             Type(sheet, IDC_GENERAL_LOCATION, "Cellar");
+            Select(sheet, AFX_IDC_TAB_CONTROL, 2); // BOOTP Relay
+            Click(ActivePage(sheet), IDC_RELAY_NEW);
+            Select(sheet, AFX_IDC_TAB_CONTROL, 4); // Users
+            Click(ActivePage(sheet), IDC_USER_NEW);
+            Select(sheet, AFX_IDC_TAB_CONTROL, 6); // Dump/Boot Files
+            Click(ActivePage(sheet), IDC_DUMP_ENABLED);
             Click(sheet, IDCANCEL);
         });
     EXPECT_EQ(doc.m_pGeneral->m_strLocation, "Hall");
+    EXPECT_EQ(doc.m_pBootpForwarding->GetServerAddressCount(), 0);
+    EXPECT_EQ(doc.m_pUsers->GetUserCount(), 0);
+    EXPECT_FALSE(doc.m_pDumpFiles->m_bDumpingEnabled);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(ip->m_calls.empty());
 }
