@@ -145,6 +145,12 @@ private:
     UINT CheckWorkingAddresses();
     void LoadTrapAddresses(int nCommunity);
     void StoreBack();
+    // Before another community is shown or added: drops the trap addresses
+    // of a community that sends no traps, checks the working addresses and
+    // a pending rename (a failed address check selects the loaded community
+    // again when bReselect), then stores the working addresses back. FALSE
+    // after a refusal's message.
+    BOOL LeaveLoadedCommunity(BOOL bReselect);
     void DropTrapAddressesOfSilentCommunity();
     void ClearAddressFields();
     void EnableCommunityControls(BOOL bEnable);

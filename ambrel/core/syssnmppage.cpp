@@ -282,22 +282,31 @@ void CSNMPTabpg::ShowCommunity(int nCommunity)
         CheckRadioButton(IDC_SNMP_TRAPS_ONLY, IDC_SNMP_TRAPS_GETS_AND_SETS, 0);
 }
 
-void CSNMPTabpg::OnNewCommunity()
+BOOL CSNMPTabpg::LeaveLoadedCommunity(BOOL bReselect)
 {
-    EnableCommunityControls(TRUE);
-    GetDlgItem(IDC_SNMP_DELETE_COMMUNITY)->EnableWindow(TRUE);
     DropTrapAddressesOfSilentCommunity();
     if (UINT nMessage = CheckWorkingAddresses())
     {
+        if (bReselect)
+            m_CommunityList.SetCurSel(m_nLoadedCommunity);
         AfxMessageBox(SystemString(nMessage), MB_OK);
-        return;
+        return FALSE;
     }
     if (UINT nMessage = CheckName())
     {
         AfxMessageBox(SystemString(nMessage), MB_OK);
-        return;
+        return FALSE;
     }
     StoreBack();
+    return TRUE;
+}
+
+void CSNMPTabpg::OnNewCommunity()
+{
+    EnableCommunityControls(TRUE);
+    GetDlgItem(IDC_SNMP_DELETE_COMMUNITY)->EnableWindow(TRUE);
+    if (!LeaveLoadedCommunity(FALSE))
+        return;
     CSNMPCommunity* pSelected = GetCommunity(m_CommunityList.GetCurSel());
     const int nAccess = pSelected != NULL ? pSelected->m_nAccess : CSNMPCommunity::GetsOnly;
     if (m_nCommunityCount >= MaximumCommunities)
@@ -370,19 +379,8 @@ void CSNMPTabpg::OnCommunitySelection()
 {
     const int nSelected = m_CommunityList.GetCurSel();
     EnableCommunityControls(TRUE);
-    DropTrapAddressesOfSilentCommunity();
-    if (UINT nMessage = CheckWorkingAddresses())
-    {
-        m_CommunityList.SetCurSel(m_nLoadedCommunity);
-        AfxMessageBox(SystemString(nMessage), MB_OK);
+    if (!LeaveLoadedCommunity(TRUE))
         return;
-    }
-    if (UINT nMessage = CheckName())
-    {
-        AfxMessageBox(SystemString(nMessage), MB_OK);
-        return;
-    }
-    StoreBack();
     m_nEditingCommunity = -1;
     ShowCommunity(nSelected);
     ClearAddressFields();

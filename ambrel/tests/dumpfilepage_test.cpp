@@ -10,20 +10,9 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-Texts Items(const CWnd& page, int nID)
-{
-    std::vector<CString> items = ui::driver::Items(*ui::driver::FindControl(page, nID));
-    return {items.begin(), items.end()};
-}
-
 int Selection(const CWnd& page)
 {
     return static_cast<int>(ui::driver::FindControl(page, IDC_DUMP_LIST)->SendMessage(LB_GETCURSEL));
-}
-
-bool Enabled(const CWnd& page, int nID)
-{
-    return ui::driver::IsEnabled(*ui::driver::FindControl(page, nID));
 }
 
 CBootFileInfo* MakeFile(const char* name, BOOL bDump, const char* fileName = "core.bin")

@@ -13,20 +13,9 @@ namespace
 {
 using Texts = std::vector<std::string>;
 
-Texts Items(const CWnd& page, int nID)
-{
-    std::vector<CString> items = ui::driver::Items(*ui::driver::FindControl(page, nID));
-    return {items.begin(), items.end()};
-}
-
 int Selection(const CWnd& page, int nID)
 {
     return static_cast<int>(ui::driver::FindControl(page, nID)->SendMessage(LB_GETCURSEL));
-}
-
-bool Enabled(const CWnd& page, int nID)
-{
-    return ui::driver::IsEnabled(*ui::driver::FindControl(page, nID));
 }
 
 CUserData* MakeUser(const char* name, const char* password, int access)

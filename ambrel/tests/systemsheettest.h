@@ -144,6 +144,14 @@ protected:
         ui::driver::TypeKeys(edit, text);
     }
 
+    // The items of a list, combo box or list control as shown.
+    static std::vector<std::string> Items(const CWnd& page, int nID)
+    {
+        std::vector<CString> items = ui::driver::Items(Control(page, nID));
+        return {items.begin(), items.end()};
+    }
+    static bool Enabled(const CWnd& page, int nID) { return ui::driver::IsEnabled(Control(page, nID)); }
+
     static std::vector<CString> Tabs(const CWnd& sheet)
     {
         return ui::driver::Items(Control(sheet, AFX_IDC_TAB_CONTROL));
