@@ -151,6 +151,9 @@ private:
     // again when bReselect), then stores the working addresses back. FALSE
     // after a refusal's message.
     BOOL LeaveLoadedCommunity(BOOL bReselect);
+    // The selected trap address takes both edit texts; its index, -1 when
+    // none is selected or the page itself changed the text.
+    int TakeEditsIntoSelectedPair();
     void DropTrapAddressesOfSilentCommunity();
     void ClearAddressFields();
     void EnableCommunityControls(BOOL bEnable);

@@ -513,19 +513,27 @@ void CSNMPTabpg::OnAddressSelection()
     GetDlgItem(IDC_SNMP_DELETE_ADDRESS)->EnableWindow(TRUE);
 }
 
-void CSNMPTabpg::OnAddressChange()
+int CSNMPTabpg::TakeEditsIntoSelectedPair()
 {
     if (m_bShowing)
-        return;
-    auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_SNMP_ADDRESSES));
-    const int nSelected = pList->GetCurSel();
+        return -1;
+    const int nSelected = static_cast<CListBox*>(GetDlgItem(IDC_SNMP_ADDRESSES))->GetCurSel();
     if (nSelected < 0 || nSelected >= m_TrapAddresses.GetSize())
-        return;
-    m_nEditingAddress = nSelected;
+        return -1;
     CString address, mask;
     m_AddressEdit.GetWindowText(address);
     m_MaskEdit.GetWindowText(mask);
     GetTrapAddress(nSelected)->SetAddressMask(address, mask);
+    return nSelected;
+}
+
+void CSNMPTabpg::OnAddressChange()
+{
+    const int nSelected = TakeEditsIntoSelectedPair();
+    if (nSelected < 0)
+        return;
+    m_nEditingAddress = nSelected;
+    auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_SNMP_ADDRESSES));
     pList->ResetContent();
     for (INT_PTR i = 0; i < m_TrapAddresses.GetSize(); ++i)
         pList->AddString(GetTrapAddress(i)->GetIPAddress().GetIPAddress());
@@ -534,16 +542,7 @@ void CSNMPTabpg::OnAddressChange()
 
 void CSNMPTabpg::OnMaskChange()
 {
-    if (m_bShowing)
-        return;
-    auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_SNMP_ADDRESSES));
-    const int nSelected = pList->GetCurSel();
-    if (nSelected < 0 || nSelected >= m_TrapAddresses.GetSize())
-        return;
-    CString address, mask;
-    m_AddressEdit.GetWindowText(address);
-    m_MaskEdit.GetWindowText(mask);
-    GetTrapAddress(nSelected)->SetAddressMask(address, mask);
+    TakeEditsIntoSelectedPair();
 }
 
 void CSNMPTabpg::OnAddressKillFocus()
