@@ -135,7 +135,9 @@ TEST_F(SystemSheetTest, DumpFilesNamesMustBeGivenAndUnique)
                  Type(page, IDC_DUMP_NAME, "");
                  Focus(page, IDC_DUMP_FILE_NAME);
                  EXPECT_TRUE(HasFocus(page, IDC_DUMP_NAME));
-                 Type(page, IDC_DUMP_NAME, "boot");
+                 Type(page, IDC_DUMP_NAME, "");
+                 ui::driver::TypeKeys(Control(page, IDC_DUMP_NAME), "bo*o t");
+                 EXPECT_EQ(Text(page, IDC_DUMP_NAME), "boot"); // '*' and the blank are refused
                  Focus(page, IDC_DUMP_FILE_NAME);
                  Type(page, IDC_DUMP_FILE_NAME, "router.img");
                  Focus(page, IDC_DUMP_TIMEOUT);
