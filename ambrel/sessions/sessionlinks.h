@@ -71,6 +71,8 @@ public:
     CString m_strTelnetPassword;
     // The first command text: the extra commands.
     CString m_strExtraCommands;
+    // The third string of the last host script request.
+    CString m_strRequestArgument2;
 
     // What the windows were asked, in order ("OpenLoadWindow"...).
     std::vector<std::string> m_Calls;
