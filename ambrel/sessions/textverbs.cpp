@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 namespace
 {
@@ -44,24 +43,39 @@ int CReceivedTextMatcher::Feed(const char* pData, int nLength, const CString* pT
 {
     if (pData == NULL || nLength <= 0)
         return -1;
+    const size_t length = static_cast<size_t>(nLength);
     size_t longest = 0;
     for (size_t i = 0; i < nCount; ++i)
         longest = std::max(longest, static_cast<size_t>(pTexts[i].GetLength()));
-    // Nothing matched before this piece, so a match now ends in it: the tail
-    // kept is all of the earlier text it can begin in.
-    m_tail.append(pData, static_cast<size_t>(nLength));
-    const std::string_view window(m_tail);
+    // Nothing matched before this piece, so a match now ends in it: either
+    // inside the piece, or across the tail kept of the earlier text (as much
+    // of it as a match can begin in) and the piece's start.
     int found = -1;
     for (size_t i = 0; i < nCount && found < 0; ++i)
     {
-        const std::string_view text(static_cast<LPCTSTR>(pTexts[i]),
-                                    static_cast<size_t>(pTexts[i].GetLength()));
-        if (window.find(text) != std::string_view::npos)
+        const size_t textLength = static_cast<size_t>(pTexts[i].GetLength());
+        const char* text = pTexts[i];
+        if (textLength == 0 || memmem(pData, length, text, textLength) != nullptr)
+        {
+            found = static_cast<int>(i);
+            break;
+        }
+        if (m_tail.empty())
+            continue;
+        std::string boundary = m_tail;
+        boundary.append(pData, std::min(length, textLength - 1));
+        if (memmem(boundary.data(), boundary.size(), text, textLength) != nullptr)
             found = static_cast<int>(i);
     }
     const size_t keep = longest > 0 ? longest - 1 : 0;
-    if (m_tail.size() > keep)
-        m_tail.erase(0, m_tail.size() - keep);
+    if (length >= keep)
+        m_tail.assign(pData + length - keep, keep);
+    else
+    {
+        m_tail.append(pData, length);
+        if (m_tail.size() > keep)
+            m_tail.erase(0, m_tail.size() - keep);
+    }
     return found;
 }
 
