@@ -5,6 +5,7 @@
 #include "ambrel/sessions/icmppinger.h"
 #include "ambrel/sessions/scriptresource.h"
 #include "ambrel/sessions/sessionlinks.h"
+#include "ambrel/sessions/telnetlogindlg.h"
 #include "ambrel/sessions/verbbase.h"
 #include "platform/ui/ui.h"
 
@@ -48,23 +49,11 @@ CUserData* FindLoginAccount(CRouterDoc* document, int index)
     return NULL;
 }
 
-// Marks the login question open for its lifetime.
-class CLoginQuestion
-{
-public:
-    CLoginQuestion() : m_bWasOpen(g_bLoginDialogOpen) { g_bLoginDialogOpen = TRUE; }
-    ~CLoginQuestion() { g_bLoginDialogOpen = m_bWasOpen; }
-    CLoginQuestion(const CLoginQuestion&) = delete;
-    CLoginQuestion& operator=(const CLoginQuestion&) = delete;
-
-private:
-    BOOL m_bWasOpen;
-};
 } // namespace
 
 // ---- Accounts
 
-BOOL CVerbBase::GetLoginUser(int index, CString& user)
+BOOL CVerbBase::GetLoginAccountPart(int index, BOOL bPassword, CString& value)
 {
     CRouterDoc* document = GetDocument();
     if (m_pEngine == NULL || document == NULL)
@@ -74,42 +63,29 @@ BOOL CVerbBase::GetLoginUser(int index, CString& user)
         CUserData* account = FindLoginAccount(document, index);
         if (account == NULL)
             return FALSE;
-        user = account->m_strName;
+        value = bPassword ? account->m_strPassword : account->m_strName;
         return TRUE;
     }
     CEditExtraCmdData* data = document->m_pExtraCmdData;
-    if (data->m_strTelnetUser.IsEmpty())
+    const CString& stored = bPassword ? data->m_strTelnetPassword : data->m_strTelnetUser;
+    if (stored.IsEmpty())
     {
         if (g_bLoginDialogOpen)
             return FALSE;
         AskLogin();
     }
-    user = data->m_strTelnetUser;
+    value = stored;
     return TRUE;
+}
+
+BOOL CVerbBase::GetLoginUser(int index, CString& user)
+{
+    return GetLoginAccountPart(index, FALSE, user);
 }
 
 BOOL CVerbBase::GetLoginPassword(int index, CString& password)
 {
-    CRouterDoc* document = GetDocument();
-    if (m_pEngine == NULL || document == NULL)
-        return FALSE;
-    if (index >= 1)
-    {
-        CUserData* account = FindLoginAccount(document, index);
-        if (account == NULL)
-            return FALSE;
-        password = account->m_strPassword;
-        return TRUE;
-    }
-    CEditExtraCmdData* data = document->m_pExtraCmdData;
-    if (data->m_strTelnetPassword.IsEmpty())
-    {
-        if (g_bLoginDialogOpen)
-            return FALSE;
-        AskLogin();
-    }
-    password = data->m_strTelnetPassword;
-    return TRUE;
+    return GetLoginAccountPart(index, TRUE, password);
 }
 
 int CVerbBase::AskLogin()
@@ -125,7 +101,7 @@ int CVerbBase::AskLogin()
         CString password = kUnchangedPassword;
         INT_PTR answer = IDCANCEL;
         {
-            CLoginQuestion open;
+            CLoginDialogMark open;
             const CVerbMESSAGE::LoginPrompt& prompt = CVerbMESSAGE::TelnetLoginPrompt();
             if (prompt)
                 answer = prompt(SessionString(IDS_LOGIN_MISSING), user, password);

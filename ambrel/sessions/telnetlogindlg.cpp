@@ -33,19 +33,17 @@ void EnsureLoginDialogResources()
     static CResourceModule resources("SESSIONS_LOGIN", {.dialogs = kDialogs});
 }
 
-// Marks the dialog open for its lifetime.
-class CLoginDialogOpen
-{
-public:
-    CLoginDialogOpen() : m_bWasOpen(g_bLoginDialogOpen) { g_bLoginDialogOpen = TRUE; }
-    ~CLoginDialogOpen() { g_bLoginDialogOpen = m_bWasOpen; }
-    CLoginDialogOpen(const CLoginDialogOpen&) = delete;
-    CLoginDialogOpen& operator=(const CLoginDialogOpen&) = delete;
-
-private:
-    BOOL m_bWasOpen;
-};
 } // namespace
+
+CLoginDialogMark::CLoginDialogMark() : m_bWasOpen(g_bLoginDialogOpen)
+{
+    g_bLoginDialogOpen = TRUE;
+}
+
+CLoginDialogMark::~CLoginDialogMark()
+{
+    g_bLoginDialogOpen = m_bWasOpen;
+}
 
 CTelnetLoginDlg::CTelnetLoginDlg(CWnd* pParent) : CDialog(IDD_TELNET_LOGIN, pParent)
 {
@@ -64,7 +62,7 @@ void CTelnetLoginDlg::DoDataExchange(CDataExchange* pDX)
 
 INT_PTR ShowTelnetLoginDialog(const CString& message, CString& user, CString& password)
 {
-    CLoginDialogOpen open;
+    CLoginDialogMark open;
     CTelnetLoginDlg dialog(AfxGetMainWnd());
     dialog.m_strMessage = message;
     dialog.m_strUser = user;

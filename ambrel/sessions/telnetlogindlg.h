@@ -27,6 +27,19 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
+// Marks the login dialog open (g_bLoginDialogOpen) for its lifetime.
+class CLoginDialogMark
+{
+public:
+    CLoginDialogMark();
+    ~CLoginDialogMark();
+    CLoginDialogMark(const CLoginDialogMark&) = delete;
+    CLoginDialogMark& operator=(const CLoginDialogMark&) = delete;
+
+private:
+    BOOL m_bWasOpen;
+};
+
 // Shows the dialog with the message, the user and the password, and gives
 // back what was entered on OK; IDOK or IDCANCEL. g_bLoginDialogOpen is TRUE
 // while it is open.

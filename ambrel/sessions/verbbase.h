@@ -74,6 +74,11 @@ public:
     int AskLogin();
     static BOOL IsLoginDialogOpen();
 
+protected:
+    // The user name or the password of GetLoginUser and GetLoginPassword.
+    BOOL GetLoginAccountPart(int index, BOOL bPassword, CString& value);
+
+public:
     CTelnetScriptEngine* GetEngine() const { return m_pEngine; }
     const CString& GetText() const { return m_strText; }
     BOOL IsConnected() const { return m_bConnected; }

@@ -230,27 +230,38 @@ int CIcmpEchoSocket::SendEcho(DWORD address, const void* pData, WORD nSize, DWOR
     }
 }
 
+ssize_t CIcmpEchoSocket::Receive(int flags, BYTE* pBuffer, size_t nSize, char* pControl, size_t nControlSize,
+                                 sockaddr_in& from, msghdr& message)
+{
+    iovec data{pBuffer, nSize};
+    message = msghdr();
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = pControl;
+    message.msg_controllen = nControlSize;
+    const ssize_t received = ::recvmsg(m_socket, &message, flags | MSG_DONTWAIT);
+    // The data descriptor lives here only.
+    message.msg_iov = nullptr;
+    message.msg_iovlen = 0;
+    if (received >= 0)
+        return received;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        return kNotOurs;
+    m_nSystemError = errno;
+    return ICMP_ECHO_FAILED;
+}
+
 int CIcmpEchoSocket::ReadAnswer(WORD sequence, IcmpEchoReply& reply)
 {
     BYTE buffer[kReceiveBufferSize];
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int)) * 2];
     sockaddr_in from{};
-    iovec data{buffer, sizeof buffer};
     msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t received = ::recvmsg(m_socket, &message, MSG_DONTWAIT);
+    const ssize_t received = Receive(0, buffer, sizeof buffer, control, sizeof control, from, message);
     if (received < 0)
-    {
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-            return kNotOurs;
-        m_nSystemError = errno;
-        return ICMP_ECHO_FAILED;
-    }
+        return static_cast<int>(received);
     size_t length = static_cast<size_t>(received);
     if ((message.msg_flags & MSG_TRUNC) != 0)
         length = sizeof buffer;
@@ -319,22 +330,11 @@ int CIcmpEchoSocket::ReadError(WORD sequence, IcmpEchoReply& reply)
     BYTE buffer[kReceiveBufferSize];
     alignas(cmsghdr) char control[512];
     sockaddr_in from{};
-    iovec data{buffer, sizeof buffer};
     msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t received = ::recvmsg(m_socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+    const ssize_t received =
+        Receive(MSG_ERRQUEUE, buffer, sizeof buffer, control, sizeof control, from, message);
     if (received < 0)
-    {
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-            return kNotOurs;
-        m_nSystemError = errno;
-        return ICMP_ECHO_FAILED;
-    }
+        return static_cast<int>(received);
     // The error queue gives back the request that was refused.
     if (static_cast<size_t>(received) < kIcmpHeaderSize || buffer[0] != kEchoRequest ||
         ReadWord(buffer + 6) != sequence)

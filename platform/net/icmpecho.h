@@ -14,6 +14,8 @@
 #include "platform/afx/afxtypes.h"
 
 #include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <memory>
 
 // Reply states, with the numbers of the system echo interface that callers
@@ -89,6 +91,10 @@ private:
     // Reads what waits on the socket; ICMP_ECHO_ANSWERED when it was the
     // answer to the request (identifier and sequence), else -2.
     int ReadAnswer(WORD sequence, IcmpEchoReply& reply);
+    // recvmsg without waiting into the buffers: the length; -2 when nothing
+    // waits; ICMP_ECHO_FAILED with the system error recorded.
+    ssize_t Receive(int flags, BYTE* pBuffer, size_t nSize, char* pControl, size_t nControlSize,
+                    sockaddr_in& from, msghdr& message);
     int ReadError(WORD sequence, IcmpEchoReply& reply);
 
     SocketOpener m_opener;
