@@ -344,6 +344,9 @@ void CVerbLOGIN::OnConnected()
     if (m_pEngine == NULL)
         return;
     m_nPhase = 2;
+    // A new session starts at its login prompt, also after a reconnect that
+    // followed a user name.
+    m_nExpectation = 2;
     m_strReceived.Empty();
     m_pEngine->ShowState(SCRIPT_STATE_CONNECTED);
     SetTimerPeriod(2, kWakeWait);

@@ -640,6 +640,30 @@ TEST_F(ScriptVerbTest, ARouterPromptRightAfterTheWakeUpEndsTheLogin)
     EXPECT_EQ(g_nGapTime, 6);
 }
 
+TEST_F(ScriptVerbTest, ASessionLostDuringTheLoginIsOpenedAgainAfterASecond)
+{
+    AddAccount("alpha", "pa", CUserData::Administrator);
+    testkit::FakeRouterScript script;
+    script.greeting = "login: ";
+    script.steps = {{"alpha\r", {}, true, false}};
+    testkit::FakeRouter router(script);
+    ASSERT_TRUE(router.Start());
+    SetTelnetPort(router.Port());
+    CAfxManualClock clock(0, 1000);
+    CAfxClockOverride setClock(&clock);
+    Run("{LOGIN,5000,fail}\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return router.Connections() == 1 && !view.IsSessionOpen(); }));
+    clock.Advance(999);
+    PumpFor(30);
+    EXPECT_EQ(router.Connections(), 1);
+    clock.Advance(1);
+    // The new session is logged into from its own prompt.
+    ASSERT_TRUE(PumpUntil([&] { return Data(router) == "\x10\ralpha\r\x10\ralpha\r"; })) << Data(router);
+    EXPECT_EQ(router.Connections(), 2);
+    EXPECT_TRUE(view.ends.empty());
+    view.StopScript(FALSE);
+}
+
 // The deliverable path: the fakerouter program, the system's ICMP echo and
 // the document's first administrator account.
 TEST_F(ScriptVerbTest, ALoadScriptLogsIntoTheFakeRouterProgram)
