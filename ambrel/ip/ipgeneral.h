@@ -27,15 +27,16 @@ public:
     void SetIPEnabled(CRouterDoc* pDoc, BOOL bEnabled);
 
     // Bits of what an in-band address change would meet (0: nothing).
-    int CheckInBandAddressChange(CRouterDoc* pDoc, const CString& address, const CString& mask,
-                                 int interfaceNumber);
-    void SetInBandAddress(CRouterDoc* pDoc, const CString& address, const CString& mask, int interfaceNumber);
+    virtual int CheckInBandAddressChange(CRouterDoc* pDoc, const CString& address, const CString& mask,
+                                         int interfaceNumber);
+    virtual void SetInBandAddress(CRouterDoc* pDoc, const CString& address, const CString& mask,
+                                  int interfaceNumber);
     // The plughole index whose IP channel carries the address, or -1.
-    int FindInterfaceByAddress(CRouterDoc* pDoc, const CString& address, BOOL bEnabledOnly);
+    virtual int FindInterfaceByAddress(CRouterDoc* pDoc, const CString& address, BOOL bEnabledOnly);
     // The mask text of the channel address entry that carries the address, or NULL.
-    LPCTSTR GetChannelMaskText(CRouterDoc* pDoc, const CString& address);
+    virtual LPCTSTR GetChannelMaskText(CRouterDoc* pDoc, const CString& address);
     // The plughole index of the management interface and its address; -1 when none.
-    int FindInBandInterface(CRouterDoc* pDoc, CIPAddress& address);
+    virtual int FindInBandInterface(CRouterDoc* pDoc, CIPAddress& address);
 
     BOOL m_bDone = FALSE;
     BOOL m_bIPWanted = FALSE;
