@@ -149,10 +149,3 @@ CString GetIniLineRest(const CString& line)
     const int comma = line.Find(',');
     return comma < 0 ? line : line.Mid(comma + 1);
 }
-
-// ---- Ping
-
-BOOL CIcmpPinger::Ping(LPCTSTR, DWORD, int)
-{
-    return FALSE;
-}

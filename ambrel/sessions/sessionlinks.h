@@ -7,6 +7,7 @@
 // windows, scripts and BOOTP.INI entries.
 #pragma once
 
+#include "ambrel/sessions/icmppinger.h"
 #include "platform/afx/afx.h"
 
 #include <string>
@@ -113,12 +114,3 @@ public:
 CString GetIniLineKey(const CString& line);
 CString GetIniLineFirstValue(const CString& line);
 CString GetIniLineRest(const CString& line);
-
-class CIcmpPinger
-{
-public:
-    CIcmpPinger() = default;
-    ~CIcmpPinger() = default;
-    // TRUE on a reply.
-    BOOL Ping(LPCTSTR lpszHost, DWORD dwTimeoutMilliseconds, int nRetries);
-};
