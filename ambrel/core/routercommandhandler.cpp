@@ -169,9 +169,15 @@ void CRouterCommandHandler::OnPingRouter()
     CIcmpPinger pinger;
     for (;;)
     {
-        BeginWaitCursor();
+        // The pinger waits under the wait cursor.
         const BOOL bReplied = pinger.Ping(address, kPingTimeoutMilliseconds, kPingRetries);
-        EndWaitCursor();
+        if (pinger.IsUnavailable())
+        {
+            // No echo can be sent (ICMP not permitted, no socket): say why,
+            // instead of a time-out that a retry could not change.
+            AfxMessageBox(pinger.GetUnavailableText(), MB_OK | MB_ICONSTOP);
+            break;
+        }
         if (bReplied)
         {
             AfxMessageBox(FormatFormString(IDS_PING_SUCCEEDED, address), MB_OK);

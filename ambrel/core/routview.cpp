@@ -6,6 +6,7 @@
 #include "ambrel/core/pluginstate.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/core/snmpsettings.h"
+#include "ambrel/core/systemeditor.h"
 #include "ambrel/core/users.h"
 #include "ambrel/ip/ipgeneral.h"
 #include "ambrel/protocols/protocolmodels.h"
@@ -18,11 +19,6 @@ namespace
 {
 // Margin around the form's controls, in pixels.
 constexpr int kFormMargin = 8;
-
-BOOL EditNothing(CRouterDoc*, CView*)
-{
-    return FALSE;
-}
 
 void ApplyBridging(CRouterDoc* pDoc, BOOL bWanted)
 {
@@ -171,8 +167,6 @@ void CStatusLight::OnPaint()
 
 IMPLEMENT_DYNCREATE(CRoutView, CFormView)
 
-BOOL (*CRoutView::s_pfnEditSystem)(CRouterDoc* pDoc, CView* pView) = EditNothing;
-
 BEGIN_MESSAGE_MAP(CRoutView, CFormView)
 ON_BN_CLICKED(IDC_SYSTEM, OnSystem)
 ON_BN_CLICKED(IDC_INTERFACES, OnInterfaces)
@@ -265,10 +259,18 @@ void CRoutView::OnShowWindow(BOOL bShow, UINT nStatus)
 
 void CRoutView::OnUpdate(CView*, LPARAM, CObject*)
 {
+    // The form's controls paint themselves: the refresh runs with each
+    // update of the document instead of waiting for a paint of the form.
+    RefreshForm();
     Invalidate(FALSE);
 }
 
 void CRoutView::OnDraw(CDC*)
+{
+    RefreshForm();
+}
+
+void CRoutView::RefreshForm()
 {
     if (m_pDoc == NULL)
         return;
@@ -473,7 +475,8 @@ void CRoutView::UpdateState()
 
 void CRoutView::OnSystem()
 {
-    s_pfnEditSystem(m_pDoc, this);
+    CSystemEditor editor;
+    editor.Edit(m_pDoc, this);
     m_pDoc->UpdateAllViews(NULL);
 }
 

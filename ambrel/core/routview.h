@@ -108,6 +108,9 @@ public:
     void OnDraw(CDC* pDC) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
 
+    // Creates the picture when needed, sets the frame's title and updates
+    // the state; runs on every update of the document and every paint.
+    void RefreshForm();
     // Brings the lights, toggles and buttons in step with the document.
     void UpdateState();
 
@@ -119,10 +122,6 @@ public:
 
     // The form's size in pixels (its controls and a margin).
     CSize GetFormSize() const;
-
-    // What the System button runs; replaceable so that the system settings
-    // editor can be wired in without this form knowing it.
-    static BOOL (*s_pfnEditSystem)(CRouterDoc* pDoc, CView* pView);
 
 protected:
     afx_msg void OnSystem();

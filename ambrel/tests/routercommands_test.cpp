@@ -5,7 +5,10 @@
 #include "ambrel/core/formresource.h"
 #include "ambrel/core/general.h"
 #include "ambrel/core/routercommandhandler.h"
+#include "ambrel/tests/fakeecho.h"
 #include "ambrel/tests/routerdoctest.h"
+
+#include <cerrno>
 
 using namespace ambreltest;
 
@@ -97,6 +100,7 @@ protected:
         CRouterDoc doc;
         EXPECT_TRUE(doc.OnNewDocument());
         doc.m_strConfigurationName = "branch";
+        doc.m_strHardwareType = "Wendle 4300";
         doc.m_strSoftwareVersion = "3.1";
         doc.m_strLicenceType = "FULL";
         doc.m_pGeneral->m_InBandAddressMask.SetAddressMask(address, "255.0.0.0");
@@ -278,15 +282,15 @@ TEST_F(RouterCommands, ACatalogueCommandWithAnInvalidAddressDeletesTheDocumentIt
 TEST_F(RouterCommands, LoadFromTheCatalogueOffersRetryWhileALoadRuns)
 {
     const std::string path = SavedConfiguration("10.1.1.1");
-    // The first load starts at once.
+    // Opened for the load: its own window goes, the load window keeps it.
     Command(ID_LOAD_ROUTER, NULL, CatalogueText("10.1.1.1"), path);
-    ASSERT_EQ(1, OpenDocuments());
-    CRouterDoc* pDoc = FirstDocument();
-    EXPECT_TRUE(pDoc->m_pExtraCmdData->m_bLoadRunning);
     EXPECT_TRUE(prompter.Texts().empty());
+    EXPECT_EQ(std::vector<UINT>{AttachLink}, host.m_received);
 
-    // While it runs, a second load from the open document's row asks: Retry,
-    // Retry, Cancel.
+    // While a load runs, Retry asks again and Cancel ends.
+    auto* pDoc = static_cast<CRouterDoc*>(routerTemplate->OpenDocumentFile(path.c_str(), FALSE));
+    ASSERT_NE(nullptr, pDoc);
+    pDoc->m_pExtraCmdData->m_bLoadRunning = TRUE;
     prompter.Answer(IDRETRY);
     prompter.Answer(IDRETRY);
     prompter.Answer(IDCANCEL);
@@ -299,6 +303,14 @@ TEST_F(RouterCommands, LoadFromTheCatalogueOffersRetryWhileALoadRuns)
     EXPECT_EQ(static_cast<UINT>(MB_RETRYCANCEL | MB_ICONQUESTION),
               prompter.Messages()[0].type & (MB_TYPEMASK | MB_ICONMASK));
     EXPECT_EQ(1, OpenDocuments());
+    EXPECT_TRUE(pDoc->m_pExtraCmdData->m_Calls.empty());
+
+    // Once the load has ended, the next one starts at once.
+    prompter.Clear();
+    pDoc->m_pExtraCmdData->m_bLoadRunning = FALSE;
+    Command(ID_LOAD_ROUTER, pDoc, CatalogueText("10.1.1.1"));
+    EXPECT_TRUE(prompter.Texts().empty());
+    EXPECT_EQ(std::vector<std::string>{"OpenLoadWindow"}, pDoc->m_pExtraCmdData->m_Calls);
     pDoc->OnCloseDocument();
 }
 
@@ -333,4 +345,45 @@ TEST_F(RouterCommands, PingOfACatalogueRowDeletesTheDocumentOpenedForIt)
         EXPECT_EQ(std::vector<std::string>{"Ping to Router with IP address 127.0.0.1 was successful"},
                   prompter.Texts());
     }
+}
+
+TEST_F(RouterCommands, PingTimeOutsOfferRetry)
+{
+    FakeEchoNetwork network;
+    CScriptedRouterDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_pGeneral->m_InBandAddressMask.SetAddressMask("10.9.9.9", "255.0.0.0");
+    prompter.Answer(IDRETRY);
+    prompter.Answer(IDCANCEL);
+    Command(ID_ROUTER_PING, &doc, "");
+    const std::string timedOut =
+        "Ping to router with IP address 10.9.9.9 timed out.  \r\nThis could be due to an "
+        "incorrect IP address value or network reachability problems.";
+    EXPECT_EQ((std::vector<std::string>{timedOut, timedOut}), prompter.Texts());
+    EXPECT_EQ(static_cast<UINT>(MB_RETRYCANCEL | MB_ICONQUESTION),
+              prompter.Messages()[0].type & (MB_TYPEMASK | MB_ICONMASK));
+    // Each attempt is one echo and three more.
+    EXPECT_EQ(8u, network.requests.size());
+
+    // A router that answers.
+    prompter.Clear();
+    network.Answer("10.9.9.9");
+    Command(ID_ROUTER_PING, &doc, "");
+    EXPECT_EQ(std::vector<std::string>{"Ping to Router with IP address 10.9.9.9 was successful"},
+              prompter.Texts());
+}
+
+TEST_F(RouterCommands, PingWithoutICMPPermissionShowsTheReasonOnce)
+{
+    FakeEchoNetwork network;
+    network.openError = EACCES;
+    CScriptedRouterDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_pGeneral->m_InBandAddressMask.SetAddressMask("10.9.9.9", "255.0.0.0");
+    prompter.Answer(IDRETRY);
+    Command(ID_ROUTER_PING, &doc, "");
+    ASSERT_EQ(1u, prompter.Texts().size());
+    CIcmpPinger probe;
+    EXPECT_EQ(std::string(static_cast<LPCTSTR>(probe.GetUnavailableText())), prompter.Texts()[0]);
+    EXPECT_EQ(std::string::npos, prompter.Texts()[0].find("timed out"));
 }

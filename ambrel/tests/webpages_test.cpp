@@ -224,6 +224,7 @@ TEST_F(WebPages, AMissingTemplateOrIndexIsReported)
     EXPECT_FALSE(Exists("Tollwise.new"));
 
     prompter.Clear();
+    testkit::RemoveTree(web + "/RouterMain_Office_2.html");
     testkit::RemoveTree(web + "/router.template");
     ASSERT_TRUE(doc.OnSaveDocument(Path("main.wdl").c_str()));
     EXPECT_EQ(std::vector<std::string>{kError}, prompter.Texts());
