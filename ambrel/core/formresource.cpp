@@ -171,9 +171,12 @@ std::vector<std::string> WantedTick()
     return drawing;
 }
 
-std::vector<std::string> WantedFocus()
+std::vector<std::string>
+WantedFocus(std::vector<std::string> drawing = std::vector<std::string>(22, std::string(22, '.')))
 {
-    std::vector<std::string> drawing(22, std::string(22, '.'));
+    drawing.resize(22);
+    for (std::string& row : drawing)
+        row.resize(22, '.');
     for (int i = 2; i < 20; ++i)
     {
         drawing[2][static_cast<size_t>(i)] = drawing[19][static_cast<size_t>(i)] = '#';
@@ -186,11 +189,13 @@ struct Bitmaps
 {
     Picture done{16, "#008000", kTick};
     Picture notDone{16, "#008000", {}};
+    // Unchecked: an empty box; checked: the green tick; with the focus a
+    // frame inside the box.
     Picture up{22, "#000000", {}};
-    Picture down{22, "#404040", WantedFocus()};
+    Picture down{22, "#008000", WantedTick()};
     Picture focus{22, "#000080", WantedFocus()};
     Picture disabled{22, "#A0A0A0", {}};
-    Picture checked{22, "#008000", WantedTick()};
+    Picture checked{22, "#008000", WantedFocus(WantedTick())};
     std::vector<BitmapResource> table = {
         {IDB_LIGHT_DONE, nullptr, done.pointers.data()},
         {IDB_LIGHT_NOT_DONE, nullptr, notDone.pointers.data()},

@@ -560,3 +560,56 @@ TEST_F(RouterForm, PrintedPagesCarryHeaderAndFooter)
     EXPECT_NE(std::string::npos, text.find("Page Number = 3"));
     EXPECT_NE(std::string::npos, text.find("extra command 000"));
 }
+
+TEST_F(RouterForm, TheSummaryDisablesEditingAndSavingAndGivesItsHelp)
+{
+    CRoutView* pView = OpenForm();
+    ASSERT_NE(nullptr, pView);
+    CSRAMListView* pSummary = OpenSummary(*pView);
+    ASSERT_NE(nullptr, pSummary);
+    class CRecordingCmdUI : public CCmdUI
+    {
+    public:
+        void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+        BOOL m_bEnabled = TRUE;
+    };
+    for (UINT nID : {ID_EDIT_CUT, ID_EDIT_PASTE, ID_FILE_SAVE})
+    {
+        CRecordingCmdUI ui;
+        ui.m_nID = nID;
+        EXPECT_TRUE(pSummary->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, NULL)) << nID;
+        EXPECT_FALSE(ui.m_bEnabled) << nID;
+    }
+    pSummary->SendMessage(WM_COMMANDHELP, 0, 0);
+    EXPECT_EQ(CSRAMListMDIChildWnd::DefaultHelpId, AfxGetLastHelpRequest().dwData);
+    pSummary->GetParentFrame()->SendMessage(WM_COMMANDHELP, 0, 77);
+    EXPECT_EQ(77u, AfxGetLastHelpRequest().dwData);
+
+    // Page Setup: a top margin of 10 mm is kept as 20 mm; Cancel changes
+    // nothing.
+    RunModal([&] { return pSummary->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP, 0); },
+             [&](CWnd& dialog)
+             {
+                 EXPECT_EQ("20.00", Text(dialog, IDC_SETUP_TOP));
+                 Type(dialog, IDC_SETUP_TOP, "10");
+                 Type(dialog, IDC_SETUP_LEFT, "15");
+                 Click(dialog, IDOK);
+             });
+    EXPECT_EQ(CRect(1500, 2000, 2000, 2000), pSummary->GetPageSetupMargins());
+    EXPECT_EQ(pSummary->GetViewMargins(), pSummary->GetMargins());
+    RunModal([&] { return pSummary->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP, 0); },
+             [&](CWnd& dialog)
+             {
+                 Type(dialog, IDC_SETUP_TOP, "50");
+                 Click(dialog, IDCANCEL);
+             });
+    EXPECT_EQ(CRect(1500, 2000, 2000, 2000), pSummary->GetPageSetupMargins());
+
+    // Without the image there is nothing to save.
+    testkit::RemoveTree(Path("core.wdl.SRM"));
+    prompter.Clear();
+    pSummary->SendMessage(WM_COMMAND, ID_ROUTER_SAVE_AS, 0);
+    EXPECT_EQ(std::vector<std::string>{"Cannot open the SRAM Configuration\nFile. Contact your vendor for support."},
+              prompter.Texts());
+    EXPECT_TRUE(prompter.FileDialogs().empty());
+}
