@@ -69,6 +69,10 @@ void CRouterMDIChildWnd::ActivateFrame(int nCmdShow)
     if (CMDIFrameWnd* pFrame = GetMDIFrame())
         pFrame->MDIGetActive(&bMaximized);
     CMDIChildWnd::ActivateFrame(bMaximized ? SW_RESTORE : nCmdShow);
+    // Activation in a maximised MDI client maximises the child; a router
+    // form is shown restored.
+    if (IsZoomed())
+        MDIRestore();
 }
 
 void CRouterMDIChildWnd::OnMove(int, int)
@@ -102,15 +106,7 @@ void CRouterMDIChildWnd::OnClose()
 
 LRESULT CRouterMDIChildWnd::OnCommandHelp(WPARAM, LPARAM lParam)
 {
-    DWORD_PTR dwContext = static_cast<DWORD_PTR>(lParam);
-    if (dwContext == 0)
-    {
-        if (CView* pView = GetActiveView())
-            return pView->SendMessage(WM_COMMANDHELP, 0, 0);
-        dwContext = DefaultHelpId;
-    }
-    WinHelp(dwContext, HELP_CONTEXT);
-    return TRUE;
+    return OpenFrameHelp(this, lParam, DefaultHelpId);
 }
 
 // ---------------------------------------------------------------------------

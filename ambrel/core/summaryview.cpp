@@ -107,17 +107,22 @@ BOOL CSRAMListMDIChildWnd::LoadFrame(UINT nIDResource, DWORD, CWnd* pParentWnd, 
     return CMDIChildWnd::LoadFrame(nIDResource, FrameStyle, pParentWnd, pContext);
 }
 
-LRESULT CSRAMListMDIChildWnd::OnCommandHelp(WPARAM, LPARAM lParam)
+LRESULT OpenFrameHelp(CFrameWnd* pFrame, LPARAM lParam, DWORD_PTR dwDefaultHelpId)
 {
     DWORD_PTR dwContext = static_cast<DWORD_PTR>(lParam);
     if (dwContext == 0)
     {
-        if (CView* pView = GetActiveView())
+        if (CView* pView = pFrame->GetActiveView())
             return pView->SendMessage(WM_COMMANDHELP, 0, 0);
-        dwContext = DefaultHelpId;
+        dwContext = dwDefaultHelpId;
     }
-    WinHelp(dwContext, HELP_CONTEXT);
+    pFrame->WinHelp(dwContext, HELP_CONTEXT);
     return TRUE;
+}
+
+LRESULT CSRAMListMDIChildWnd::OnCommandHelp(WPARAM, LPARAM lParam)
+{
+    return OpenFrameHelp(this, lParam, DefaultHelpId);
 }
 
 // ---- The view

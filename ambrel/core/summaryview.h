@@ -10,6 +10,10 @@
 class CConfigListing;
 class CRouterDoc;
 
+// Context help of a router or summary frame: a given id is opened; with 0
+// the active view answers, or else the frame's default id is opened.
+LRESULT OpenFrameHelp(CFrameWnd* pFrame, LPARAM lParam, DWORD_PTR dwDefaultHelpId);
+
 // The frame of the summary: a normal sizable MDI child.
 class CSRAMListMDIChildWnd : public CMDIChildWnd
 {

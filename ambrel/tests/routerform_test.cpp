@@ -419,6 +419,17 @@ TEST_F(RouterForm, AMaximisedFormIsRestoredWhenItMoves)
     ui::driver::ProcessEvents();
     EXPECT_FALSE(pFrame->IsZoomed());
     EXPECT_FALSE(normal.IsRectEmpty());
+
+    // Activated while another child is maximised, it shows restored.
+    CSRAMListView* pSummary = OpenSummary(*pView);
+    ASSERT_NE(nullptr, pSummary);
+    auto* pSummaryFrame = static_cast<CMDIChildWnd*>(pSummary->GetParentFrame());
+    pSummaryFrame->MDIMaximize();
+    ui::driver::ProcessEvents();
+    pFrame->ActivateFrame(SW_SHOWMAXIMIZED);
+    ui::driver::ProcessEvents();
+    EXPECT_FALSE(pFrame->IsZoomed());
+    EXPECT_EQ(pFrame, mainFrame->MDIGetActive());
 }
 
 TEST_F(RouterForm, SummaryTwiceLeavesOneWindow)
@@ -609,7 +620,9 @@ TEST_F(RouterForm, TheSummaryDisablesEditingAndSavingAndGivesItsHelp)
     testkit::RemoveTree(Path("core.wdl.SRM"));
     prompter.Clear();
     pSummary->SendMessage(WM_COMMAND, ID_ROUTER_SAVE_AS, 0);
-    EXPECT_EQ(std::vector<std::string>{"Cannot open the SRAM Configuration\nFile. Contact your vendor for support."},
-              prompter.Texts());
+    EXPECT_EQ(
+        std::vector<std::string>{
+            "Cannot open the SRAM Configuration\nFile. Contact your vendor for support."},
+        prompter.Texts());
     EXPECT_TRUE(prompter.FileDialogs().empty());
 }
