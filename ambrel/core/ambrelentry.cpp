@@ -162,12 +162,12 @@ BOOL InitNavigationDLL(BOOL* pbError)
                 {
                     state.pRouterTemplates[i] =
                         new CMultiDocTemplate(kRouterTemplateIds[i], RUNTIME_CLASS(CRouterDoc),
-                                              RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CRoutView));
+                                              RUNTIME_CLASS(CRouterMDIChildWnd), RUNTIME_CLASS(CRoutView));
                     pApp->AddDocTemplate(state.pRouterTemplates[i]);
                 }
                 state.pSummaryTemplate =
-                    new CMultiDocTemplate(IDR_SUMMARY, RUNTIME_CLASS(CRouterDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                          RUNTIME_CLASS(CSRAMListView));
+                    new CMultiDocTemplate(IDR_SUMMARY, RUNTIME_CLASS(CRouterDoc),
+                                          RUNTIME_CLASS(CSRAMListMDIChildWnd), RUNTIME_CLASS(CSRAMListView));
                 pApp->AddDocTemplate(state.pSummaryTemplate);
             }
 

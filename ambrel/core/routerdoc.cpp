@@ -468,22 +468,6 @@ void CRouterDoc::RemoveFromBootpAndWeb()
     UnregisterFromBootp();
 }
 
-// ---- Web pages (written with the web page export)
-
-void CRouterDoc::UpdateWebPages(LPCTSTR) {}
-
-void CRouterDoc::RemoveWebPages(const CString&, const CString&) {}
-
-void CRouterDoc::SetRouterName(const CString& name)
-{
-    m_pGeneral->m_strRouterName = name;
-}
-
-void CRouterDoc::SetConfigurationName(const CString& name)
-{
-    m_strConfigurationName = name;
-}
-
 // ---- Commands
 
 BOOL CRouterDoc::ConfirmReset(UINT nFeatureID)

@@ -95,10 +95,23 @@ public:
     void ForgetBootpAddresses();
 
     // ---- Web pages
+    // For routers with the call-cost feature and a web directory: writes the
+    // router page from the template and puts the configuration's row into
+    // the index page (one box on a file error).
     void UpdateWebPages(LPCTSTR lpszPathName);
+    // Takes the row of that name and path out of the index page and deletes
+    // the router page of that name.
     void RemoveWebPages(const CString& configurationName, const CString& pathName);
+    // Set the name; the pages follow the new name.
     void SetRouterName(const CString& name);
     void SetConfigurationName(const CString& name);
+    // The index page's row marker of a configuration and path, and the
+    // configuration name with every character but letters and digits
+    // replaced by "_".
+    static void GetWebNames(const CString& configurationName, const CString& pathName, CString& rowMarker,
+                            CString& safeName);
+    // "Router" + safe name + ".html".
+    static CString GetRouterPageName(const CString& configurationName);
 
     // ---- The configuration image
     // Writes the image to the path; the image's exceptions pass to the caller.
@@ -164,6 +177,9 @@ protected:
     afx_msg void OnUpdateLoadOptions(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
+
+    // The pages move from the old name to the current one.
+    virtual void OnConfigurationRenamed(const CString& oldName);
 
 private:
     void DeletePlugHoles();
