@@ -3,6 +3,7 @@
 // through the SQLite3 ODBC driver, an item made for each, the list sorted by
 // router name), next to the sqlite3 program printing the same rows from the
 // same file. Prints the best of five runs of each and their ratio.
+#include "bench/catalogue_bench_common.h"
 #include "cfgdesk/cataloguedatabase.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"
@@ -11,18 +12,12 @@
 #include "cfgdesk/resource.h"
 #include "platform/ui/uidriver.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 CCfgdeskApp theApp;
 
@@ -31,38 +26,9 @@ namespace
 constexpr int kRows = 10000;
 constexpr int kRepetitions = 5;
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-bool FillCatalogue(cfgdesk::CDbConnection& connection)
-{
-    if (connection.BeginTransaction() != 0)
-        return false;
-    cfgdesk::CDbStatement statement(&connection);
-    for (int i = 0; i < kRows; ++i)
-    {
-        // Routers in an order of their own, so that the sort has work to do.
-        CString router;
-        router.Format("router-%04d", (i * 7919) % (kRows / 3));
-        CString config;
-        config.Format("configuration %05d", i);
-        CString file;
-        file.Format("/srv/routerconfig/configurations/%s/rf%06d.wdl", static_cast<LPCTSTR>(router), i);
-        int result = statement.Execute(
-            "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, HWAddr, IPAddr, "
-            "ModDate, FileName, Loadable, Selected) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {router, config, "Model 7", "12.1", "Full", i % 3 == 0 ? 1 : 0, "02-00-00-0A-0B-0C", "10.1.1.1",
-             "00408113D21DB201FFFFFFFFFFFF0010", file, 1, i % 3 == 0 ? 1 : 0});
-        statement.Close();
-        if (result != 0)
-            return false;
-    }
-    return connection.EndTransaction(TRUE) == 0;
-}
+using catalogue_bench::Clock;
+using catalogue_bench::Milliseconds;
+using catalogue_bench::RunSqlite;
 
 // Opens the catalogue document with its view; the number of items, or -1.
 long OpenCatalogue(CMultiDocTemplate& catalogueTemplate)
@@ -73,23 +39,6 @@ long OpenCatalogue(CMultiDocTemplate& catalogueTemplate)
     return pView != NULL ? pView->GetItemCount() : -1;
 }
 
-bool RunSqlite(const std::string& file)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::string program = "sqlite3";
-    std::string query = "select * from Browser";
-    std::vector<char*> arguments = {program.data(), const_cast<char*>(file.c_str()), query.data(), nullptr};
-    pid_t child = 0;
-    int error = posix_spawnp(&child, "sqlite3", &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return false;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 } // namespace
 
 int main()
@@ -122,7 +71,16 @@ int main()
     int status = 1;
     auto* pConnection = new cfgdesk::CDbConnection;
     if (pConnection->CreateDataSource(cfgdesk::kCatalogueDataSource, file.c_str()) != 0 ||
-        pConnection->Connect(cfgdesk::kCatalogueDataSource) != 0 || !FillCatalogue(*pConnection))
+        pConnection->Connect(cfgdesk::kCatalogueDataSource) != 0 ||
+        !catalogue_bench::FillCatalogue(*pConnection, kRows,
+                                        [](int i)
+                                        {
+                                            // Routers in an order of their own, so that the sort has work to
+                                            // do.
+                                            CString router;
+                                            router.Format("router-%04d", (i * 7919) % (kRows / 3));
+                                            return router;
+                                        }))
         std::fprintf(stderr, "catalogueview_bench: cannot build the catalogue %s\n", file.c_str());
     else
     {

@@ -13,6 +13,7 @@
 #include "cfgdesk/resource.h"
 #include "platform/ui/dropfiles.h"
 #include "testing/gui_fixture.h"
+#include "testing/run_program.h"
 #include "testing/testing.h"
 
 #include <gtest/gtest.h>
@@ -48,28 +49,6 @@ struct Row
     std::string hardware = "Stub Router";
     std::string modDate = "";
 };
-
-std::string Capture(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Records the state an update handler gives a command.
 class RecordingCmdUI : public CCmdUI
@@ -165,12 +144,18 @@ protected:
     }
 
     // What sqlite3 reads, and the rows of the list in the same form.
+    // What the sqlite3 program reads from the catalogue (and what it says on error).
+    std::string Sqlite(const std::string& sql) const
+    {
+        testkit::ProgramResult result =
+            testkit::RunProgram(SQLITE3_PROGRAM, {"-separator", "|", Catalogue(), sql});
+        return result.out + result.err;
+    }
+
     std::string Table() const
     {
-        return Capture(
-            "sqlite3 -separator '|' " + Quoted(Catalogue()) +
-            " 'select ConfigName, RouterName, Current, cast(Loadable as integer), cast(Selected as "
-            "integer), IPAddr, HWAddr from Browser order by ConfigName' 2>&1");
+        return Sqlite("select ConfigName, RouterName, Current, cast(Loadable as integer), cast(Selected as "
+                      "integer), IPAddr, HWAddr from Browser order by ConfigName");
     }
 
     std::string ListRows() const
@@ -343,9 +328,8 @@ TEST_F(CatalogueTest, SavingAConfigurationInNoRowUpdatesItsTableRowWithoutDateAn
     SetValue(pDoc, "mac", "02-00-00-00-00-07");
     SetValue(pDoc, "version", "2.0");
     NotifySaving(pDoc);
-    EXPECT_EQ(Capture("sqlite3 -separator '|' " + Quoted(Catalogue()) +
-                      " 'select IPAddr, HWAddr, SWVer, ModDate, cast(Loadable as integer), cast(Selected as "
-                      "integer) from Browser'"),
+    EXPECT_EQ(Sqlite("select IPAddr, HWAddr, SWVer, ModDate, cast(Loadable as integer), cast(Selected as "
+                     "integer) from Browser"),
               "10.0.0.7|02-00-00-00-00-07|2.0|1770120000|1|1\n");
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(Messages().empty());
@@ -575,8 +559,7 @@ TEST_F(CatalogueTest, NamesWithApostrophesAreAddedUpdatedAndDeleted)
     EXPECT_STREQ(RowOf("O'Brien's config")->m_strHardwareAddress, "00-00-00-00-00-00");
     EXPECT_EQ(pView->GetSelectedIndex(), 0);
     // The insert names and software; the addresses come with the save.
-    EXPECT_EQ(Capture("sqlite3 -separator '|' " + Quoted(Catalogue()) +
-                      " 'select RouterName, ConfigName, HWType, SWVer, SWLic, FileName from Browser'"),
+    EXPECT_EQ(Sqlite("select RouterName, ConfigName, HWType, SWVer, SWLic, FileName from Browser"),
               "O'Brien's router|O'Brien's config|Stub Router|1.0|Full|" + path + "\n");
 
     pDoc->OnCloseDocument();
@@ -622,8 +605,8 @@ TEST_F(CatalogueTest, ARowWhoseDeleteFailsStaysListed)
     Insert({"R1", "B"});
     Start();
     // The table refuses deletes from now on.
-    Capture("sqlite3 " + Quoted(Catalogue()) +
-            " 'create trigger keep before delete on Browser begin select raise(abort, \"kept\"); end'");
+    EXPECT_EQ(Sqlite("create trigger keep before delete on Browser begin select raise(abort, 'kept'); end"),
+              "");
     pCatalogue->DeleteConfiguration("A", FALSE);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0].rfind("*** DATABASE ERROR ***", 0), 0u);
