@@ -66,8 +66,6 @@ const AFX_STRING_RESOURCE kStrings[] = {
     {IDS_OPEN_DISK_FULL, "The disk is full."},
     {IDS_OPEN_OTHER, "An unspecified error occured when trying to open the given file."},
     {IDS_ALL_FILES_FILTER, "All Files (*.*)|*.*||"},
-    {IDS_SOFTWARE_ROW_MISSING,
-     "The configuration is no longer listed in the database.\nQuit application and retry."},
 };
 
 const DWORD kDialogStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
