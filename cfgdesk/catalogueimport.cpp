@@ -125,7 +125,7 @@ BOOL CanImport(CRouterDLLList& plugins, CDbConnection* pConnection, const CStrin
 {
     // The dialogs' name rules hold for imported names too.
     if (!IsAcceptableName(strRouterName) || !IsAcceptableName(strConfigName) || strHardwareType.IsEmpty() ||
-        strDataFile.IsEmpty())
+        strDataFile.IsEmpty() || strDataFile.GetLength() > kMaxDataFileLength)
         return FALSE;
     DWORD dwAttributes = ::GetFileAttributes(strDataFile);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & ~FILE_ATTRIBUTE_ARCHIVE) != 0 ||

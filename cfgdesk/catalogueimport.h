@@ -21,7 +21,7 @@ CString IdentifyDataFile(CRouterDLLList& plugins, const CString& strDataFile, CS
                          CString* pConfigName);
 
 // TRUE when the configuration can enter the catalogue as it is: acceptable
-// names, a writable regular data file, a plug-in for the hardware type, a
+// names, a writable regular data file of at most 260 characters, a plug-in for the hardware type, a
 // router name not listed with another hardware type, a free configuration
 // name and a data file not yet listed. A failing statement shows its boxes
 // and gives FALSE.

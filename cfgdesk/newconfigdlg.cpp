@@ -67,6 +67,16 @@ CNewRouterConfigDlg::CNewRouterConfigDlg(CStringArray* pRouterNames, CStringArra
 {
 }
 
+CNewRouterConfigDlg::~CNewRouterConfigDlg()
+{
+    if (!m_bOwnsLists)
+        return;
+    delete m_pRouterNames;
+    delete m_pRouterHardwareTypes;
+    delete m_pConfigNames;
+    delete m_pDataFiles;
+}
+
 CRouterDLLList& CNewRouterConfigDlg::RouterDLLs() const
 {
     return m_pRouterDLLs != nullptr ? *m_pRouterDLLs : GetCfgdeskApp()->m_routerDLLs;

@@ -21,6 +21,11 @@ public:
     // first two may be NULL (no router look-up then).
     CNewRouterConfigDlg(CStringArray* pRouterNames, CStringArray* pRouterHardwareTypes,
                         CStringArray* pConfigNames, CStringArray* pDataFiles, CWnd* pParentWnd = NULL);
+    ~CNewRouterConfigDlg() override;
+
+    // The dialog deletes the four lists (the catalogue document's dialog,
+    // which outlives the lists' reading).
+    void AdoptNameLists() { m_bOwnsLists = TRUE; }
 
     // The dialog starts with this data file and takes over its names.
     void SetPresetDataFile(const CString& strDataFile) { m_strPresetDataFile = strDataFile; }
@@ -96,6 +101,7 @@ protected:
     CStringArray* m_pRouterHardwareTypes;
     CStringArray* m_pConfigNames;
     CStringArray* m_pDataFiles;
+    BOOL m_bOwnsLists = FALSE;
     CRouterDLLList* m_pRouterDLLs = nullptr;
     CString m_strMigrationFilter;
     CString m_strPresetDataFile;
