@@ -86,9 +86,9 @@ DialogResource NewRouterConfiguration()
     const int cx = 300, cy = 178;
     std::vector<DialogItem> items = {
         rc::LText("&Router Name:", IDC_STATIC, 8, 10, 84, 8),
-        rc::ComboBox(IDC_NEW_ROUTER_NAME, 96, 8, 196, 80, kDropDownCombo, 80),
+        rc::ComboBox(IDC_NEW_ROUTER_NAME, 96, 8, 196, 80, kDropDownCombo),
         rc::LText("Configuration &Name:", IDC_STATIC, 8, 28, 84, 8),
-        rc::EditText(IDC_NEW_CONFIG_NAME, 96, 26, 196, 12, ES_AUTOHSCROLL | WS_TABSTOP, 80),
+        rc::EditText(IDC_NEW_CONFIG_NAME, 96, 26, 196, 12, ES_AUTOHSCROLL | WS_TABSTOP),
         rc::LText("&Hardware Type:", IDC_STATIC, 8, 46, 84, 8),
         rc::ComboBox(IDC_NEW_HARDWARE_TYPE, 96, 44, 196, 80, kDropDownList),
         rc::LText("&Data File Name:", IDC_STATIC, 8, 64, 84, 8),
@@ -127,9 +127,9 @@ DialogResource CopyConfiguration()
         rc::LText("Source Hardware Type:", IDC_STATIC, 8, 38, 100, 8),
         rc::LText("", IDC_COPY_SOURCE_HARDWARE, 112, 38, 180, 8, SS_NOPREFIX),
         rc::LText("New &Router Name:", IDC_STATIC, 8, 60, 100, 8),
-        rc::ComboBox(IDC_COPY_ROUTER_NAME, 112, 58, 180, 80, kDropDownCombo, 80),
+        rc::ComboBox(IDC_COPY_ROUTER_NAME, 112, 58, 180, 80, kDropDownCombo),
         rc::LText("&New Configuration Name:", IDC_STATIC, 8, 78, 100, 8),
-        rc::EditText(IDC_COPY_CONFIG_NAME, 112, 76, 180, 12, ES_AUTOHSCROLL | WS_TABSTOP, 80),
+        rc::EditText(IDC_COPY_CONFIG_NAME, 112, 76, 180, 12, ES_AUTOHSCROLL | WS_TABSTOP),
         rc::LText("New &Data File Name:", IDC_STATIC, 8, 96, 100, 8),
         rc::EditText(IDC_COPY_DATA_FILE, 112, 94, 128, 12, ES_AUTOHSCROLL | WS_TABSTOP),
         rc::PushButton("&Browse...", IDC_COPY_BROWSE, 244, 93, 48, 14, WS_TABSTOP),
@@ -155,7 +155,7 @@ DialogResource Rename(UINT nID, const char* caption, const char* currentLabel, c
         rc::LText(currentLabel, IDC_STATIC, 8, 10, 96, 8),
         rc::LText("", IDC_RENAME_CURRENT, 108, 10, 144, 8, SS_NOPREFIX),
         rc::LText(newLabel, IDC_STATIC, 8, 30, 96, 8),
-        rc::EditText(IDC_RENAME_NEW, 108, 28, 144, 12, ES_AUTOHSCROLL | WS_TABSTOP, 80),
+        rc::EditText(IDC_RENAME_NEW, 108, 28, 144, 12, ES_AUTOHSCROLL | WS_TABSTOP),
     };
     AddButtons(items, cx, cy);
     return {nID, nullptr, caption, kDialogStyle, 0, 0, cx, cy, "MS Sans Serif", 8, items};
