@@ -40,7 +40,7 @@ BOOL AskImport(UINT nFormatID, const CString& strPath)
     CString text;
     text.Format(nFormatID, static_cast<LPCTSTR>(strPath));
     CString caption;
-    caption.LoadString(IDS_HOST_TITLE);
+    caption.LoadString(IDS_CATALOGUE_CAPTION);
     return ::MessageBox(NULL, text, caption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
 }
 
@@ -66,7 +66,7 @@ CDocument* OpenDataFile(const CString& strHardwareType, const CString& strDataFi
         pDoc = NULL;
     }
     if (pDoc == NULL)
-        ShowFileMessage(bAsNew ? IDS_DATA_FILE_NOT_CREATED : IDS_DATA_FILE_UNREADABLE, strDataFile);
+        ShowFileMessage(bAsNew ? IDS_FILE_NOT_CREATED : IDS_FILE_NOT_OPENED, strDataFile);
     return pDoc;
 }
 
@@ -78,13 +78,13 @@ std::unique_ptr<CStringArray> ReadOtherNames(LPCTSTR lpszSQL, const CString& str
     CDbConnection* pConnection = GetCfgdeskApp()->m_pDbConnection;
     if (pConnection == nullptr)
     {
-        AfxMessageBox(IDS_DATABASE_READ_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_READ_ERROR, MB_OK);
         return nullptr;
     }
     CDbStatement statement(pConnection);
     if (statement.Execute(lpszSQL) != 0)
     {
-        AfxMessageBox(IDS_DATABASE_READ_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_READ_ERROR, MB_OK);
         return nullptr;
     }
     while (const CStringArray* pRow = statement.Fetch())
@@ -92,7 +92,7 @@ std::unique_ptr<CStringArray> ReadOtherNames(LPCTSTR lpszSQL, const CString& str
             pNames->Add(pRow->GetAt(0));
     if (statement.FetchFailed())
     {
-        AfxMessageBox(IDS_DATABASE_READ_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_READ_ERROR, MB_OK);
         return nullptr;
     }
     return pNames;
@@ -267,7 +267,7 @@ CDocument* OpenRowQuietly(CUip_cfgdeskView* pView, CBrowserRecord* pRow)
     catch (CException* e)
     {
         e->Delete();
-        ShowFileMessage(IDS_DATA_FILE_UNREADABLE, pRow->m_strDataFile);
+        ShowFileMessage(IDS_FILE_NOT_OPENED, pRow->m_strDataFile);
         pDoc = NULL;
     }
     pApp->EndWaitCursor();
@@ -405,7 +405,7 @@ void CUip_cfgdeskDoc::RenameRouter(const CString& strRouterName, CObArray& rows)
     CDbStatement statement(pConnection);
     if (pConnection == nullptr || statement.Execute("update Browser set RouterName = ? where RouterName = ?",
                                                     {strNewName, strRouterName}) != 0)
-        AfxMessageBox(IDS_DATABASE_UPDATE_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_UPDATE_ERROR, MB_OK);
     pView->SetSortColumn(pView->GetSortColumn(), FALSE);
     UpdateAllViews(NULL, kHintRowAdded);
 }

@@ -101,7 +101,7 @@ int SearchOne(CDbStatement& statement, LPCTSTR lpszSQL, const CString& strValue,
     statement.Close();
     if (statement.Execute(lpszSQL, {strValue}) != 0)
     {
-        AfxMessageBox(IDS_DATABASE_READ_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_READ_ERROR, MB_OK);
         return -1;
     }
     const CStringArray* pRow = statement.Fetch();
@@ -109,7 +109,7 @@ int SearchOne(CDbStatement& statement, LPCTSTR lpszSQL, const CString& strValue,
     {
         if (statement.FetchFailed())
         {
-            AfxMessageBox(IDS_DATABASE_READ_FAILED, MB_OK);
+            AfxMessageBox(IDS_DB_READ_ERROR, MB_OK);
             return -1;
         }
         return 0;

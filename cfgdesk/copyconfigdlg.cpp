@@ -285,7 +285,7 @@ void CCopyConfigurationDlg::Validate(CDataExchange* pDX)
     {
         CString question;
         question.Format(IDS_CREATE_DIRECTORY, static_cast<LPCTSTR>(directory));
-        if (::MessageBox(m_hWnd, question, LoadText(IDS_HOST_TITLE),
+        if (::MessageBox(m_hWnd, question, LoadText(IDS_CATALOGUE_CAPTION),
                          MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL) != IDYES)
             Fail(pDX, IDC_COPY_DATA_FILE, CString());
         CFileName(m_strNewDataFile).CreateDirectories();
@@ -334,7 +334,7 @@ BOOL CCopyConfigurationDlg::SaveCopy(CBrowserRecord* pRow, CDocument* pDoc)
     CDbConnection* pConnection = GetCfgdeskApp()->m_pDbConnection;
     if (pConnection == nullptr)
     {
-        AfxMessageBox(IDS_DATABASE_INSERT_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_INSERT_ERROR, MB_OK);
         return FALSE;
     }
     CDbStatement statement(pConnection);
@@ -344,7 +344,7 @@ BOOL CCopyConfigurationDlg::SaveCopy(CBrowserRecord* pRow, CDocument* pDoc)
             {pRow->m_strRouterName, pRow->m_strConfigName, pRow->m_strHardwareType, version, licence,
              hardwareAddress, ipAddress, pRow->GetModDateText(), pRow->m_strDataFile}) != 0)
     {
-        AfxMessageBox(IDS_DATABASE_INSERT_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_INSERT_ERROR, MB_OK);
         return FALSE;
     }
     return TRUE;

@@ -3,6 +3,9 @@
 // the catalogue's import show.
 #pragma once
 
+// The catalogue's own texts (caption, database errors, unreadable files).
+#include "cfgdesk/catalogueids.h"
+
 // Dialog templates
 #define IDD_COPY_CONFIGURATION 517
 #define IDD_CHANGE_ROUTER_SOFTWARE 518
@@ -45,20 +48,13 @@
 #define IDC_SOFTWARE_VERSION 528
 
 // Texts
-#define IDS_HOST_TITLE 502
 #define IDS_SOFTWARE_UNCHANGED 523
 #define IDS_SOFTWARE_LICENCE_CHANGED 524
 #define IDS_SOFTWARE_VERSION_CHANGED 525
 #define IDS_NAME_TOO_LONG 528
 #define IDS_CONFIG_NAME_NOT_UNIQUE 529
-#define IDS_DATABASE_DELETE_FAILED 531
-#define IDS_DATABASE_READ_FAILED 532
-#define IDS_DATABASE_UPDATE_FAILED 533
-#define IDS_DATABASE_INSERT_FAILED 534
 #define IDS_ROUTER_NAME_EXISTS 541
 #define IDS_DATA_FILE_LISTED 544
-#define IDS_DATA_FILE_UNREADABLE 545
-#define IDS_DATA_FILE_NOT_CREATED 546
 #define IDS_CREATE_DIRECTORY 572
 #define IDS_ROUTER_IS_OTHER_TYPE 573
 #define IDS_SPECIFY_ROUTER_NAME 574

@@ -5,7 +5,6 @@
 namespace
 {
 const AFX_STRING_RESOURCE kStrings[] = {
-    {IDS_HOST_TITLE, "Orrindel Router Configurator"},
     {IDS_SOFTWARE_UNCHANGED,
      "The Software License and Version have not changed.\nDo you want to modify the configuration anyway?"},
     {IDS_SOFTWARE_LICENCE_CHANGED,
@@ -17,22 +16,10 @@ const AFX_STRING_RESOURCE kStrings[] = {
      "you load a new configuration file.\n Do you want to continue with the Software Version change?"},
     {IDS_NAME_TOO_LONG, "The name field is too long. The name cannot exceed %d characters in length."},
     {IDS_CONFIG_NAME_NOT_UNIQUE, "Configuration name must be unique.\nPlease choose another name."},
-    {IDS_DATABASE_DELETE_FAILED,
-     "An error occurred while deleting records from the database.\nQuit application and retry."},
-    {IDS_DATABASE_READ_FAILED,
-     "An error occurred while reading records from the database.\nQuit application and retry."},
-    {IDS_DATABASE_UPDATE_FAILED,
-     "An error occurred while updating records in the database.\nQuit application and retry."},
-    {IDS_DATABASE_INSERT_FAILED,
-     "An error occurred while saving records to the database.\nQuit application and retry"},
     {IDS_ROUTER_NAME_EXISTS, "A router with this name already exists.\nPlease choose another name."},
     {IDS_DATA_FILE_LISTED,
      "The file selected is already being used by a configuration listed in the browser.\n "
      "Please select another filename."},
-    {IDS_DATA_FILE_UNREADABLE,
-     "File %s could not be opened. It does not appear to be a valid Router Configurator data file."},
-    {IDS_DATA_FILE_NOT_CREATED,
-     "File %s could not be created. Check that your disk is not full, and that the name is valid."},
     {IDS_CREATE_DIRECTORY, "Create the %s directory?\n"},
     {IDS_ROUTER_IS_OTHER_TYPE, "Router \"%s\" is a \"%s\""},
     {IDS_SPECIFY_ROUTER_NAME, "Please specify a router name"},

@@ -658,7 +658,8 @@ void CNewRouterConfigDlg::ValidateDataFile(CDataExchange* pDX)
     if (!directory.IsEmpty() && !IsExistingDirectory(directory))
     {
         CString question = FormatText(IDS_CREATE_DIRECTORY, directory);
-        if (::MessageBox(m_hWnd, question, LoadText(IDS_HOST_TITLE), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        if (::MessageBox(m_hWnd, question, LoadText(IDS_CATALOGUE_CAPTION), MB_YESNO | MB_ICONEXCLAMATION) !=
+            IDYES)
             Fail(pDX, IDC_NEW_DATA_FILE, CString());
         CFileName(m_strDataFile).CreateDirectories();
     }

@@ -117,7 +117,7 @@ BOOL CRenameConfigurationDlg::ApplyRename(CBrowserRecord* pRow, CDocument* pDoc)
     if (statement.Execute("update Browser set ConfigName = ? where ConfigName = ?",
                           {m_strNewName, m_strCurrentName}) != 0)
     {
-        AfxMessageBox(IDS_DATABASE_UPDATE_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_UPDATE_ERROR, MB_OK);
         return FALSE;
     }
     pRow->m_strConfigName = m_strNewName;
@@ -297,7 +297,7 @@ void CChangeRouterSoftwareDlg::OnOK()
     CDbConnection* pConnection = GetCfgdeskApp()->m_pDbConnection;
     if (pConnection == nullptr)
     {
-        AfxMessageBox(IDS_DATABASE_READ_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_READ_ERROR, MB_OK);
         return;
     }
     CDbStatement statement(pConnection);
@@ -306,14 +306,14 @@ void CChangeRouterSoftwareDlg::OnOK()
     if (statement.Execute("select ConfigName from Browser where ConfigName = ?", {m_strConfigName}) != 0 ||
         statement.Fetch() == NULL)
     {
-        AfxMessageBox(IDS_DATABASE_READ_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_READ_ERROR, MB_OK);
         return;
     }
     statement.Close();
     if (statement.Execute("update Browser set SWLic= ?, SWVer=? where ConfigName = ?",
                           {m_strNewLicence, m_strNewVersion, m_strConfigName}) != 0)
     {
-        AfxMessageBox(IDS_DATABASE_UPDATE_FAILED, MB_OK);
+        AfxMessageBox(IDS_DB_UPDATE_ERROR, MB_OK);
         return;
     }
     EndDialog(IDOK);

@@ -259,9 +259,16 @@ STUB_EXPORT BOOL UnlockConfiguration(const CString& dataFile)
     Record(std::string("UnlockConfiguration ") + static_cast<LPCTSTR>(dataFile));
     return TRUE;
 }
+extern "C" BOOL StubGetDocumentValue(CDocument* pDoc, const char* key, CString& rValue);
+// The name the host set last, else the one the file holds.
 STUB_EXPORT void GetRouterConfigurationName(CString& name, CDocument* pDocument)
 {
     if (auto* pDoc = dynamic_cast<CStubRouterDoc*>(pDocument))
+    {
         name = pDoc->m_strConfigurationName;
+        CString set;
+        if (StubGetDocumentValue(pDocument, "config", set) && !set.IsEmpty())
+            name = set;
+    }
 }
 #endif

@@ -15,37 +15,33 @@
 #include "cfgdesk/tests/stubplugin/stubdetails.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
+#ifndef STUB_MINIMAL
+// The document values (stubplugin_view.cpp).
+extern "C" void StubSetDocumentValue(CDocument* pDoc, const char* key, const char* value);
+extern "C" BOOL StubGetDocumentValue(CDocument* pDoc, const char* key, CString& rValue);
+#else
+// The minimal variant keeps no values.
+static void StubSetDocumentValue(CDocument*, const char*, const char*) {}
+static BOOL StubGetDocumentValue(CDocument*, const char*, CString&)
+{
+    return FALSE;
+}
+#endif
+
 namespace
 {
-struct Details
-{
-    CString router;
-    CString hardware;
-    CString version;
-    CString licence;
-    CString ipAddress;
-    CString macAddress;
+// The document file's keys and the document values they set.
+const std::pair<const char*, const char*> kFileKeys[] = {
+    {"Router", "router"}, {"Hardware", "hardware"}, {"Version", "version"}, {"Licence", "licence"},
+    {"IP", "ip"},         {"MAC", "mac"},
 };
-
-std::map<const CDocument*, Details>& AllDetails()
-{
-    static std::map<const CDocument*, Details> details;
-    return details;
-}
-
-Details& DetailsOf(const CDocument* pDoc)
-{
-    auto [it, added] = AllDetails().try_emplace(pDoc);
-    if (added)
-        it->second.hardware = StubHardwareType();
-    return it->second;
-}
 
 // The fields of the "Key=Value" lines, by key.
 std::map<std::string, std::string> ReadFields(std::istream& in)
@@ -72,83 +68,48 @@ CString Field(const std::map<std::string, std::string>& fields, const char* key,
 void StubReadDetails(CDocument* pDoc, std::istream& file)
 {
     std::map<std::string, std::string> fields = ReadFields(file);
-    Details& details = DetailsOf(pDoc);
-    details.router = Field(fields, "Router");
-    details.hardware = Field(fields, "Hardware", StubHardwareType());
-    details.version = Field(fields, "Version");
-    details.licence = Field(fields, "Licence");
-    details.ipAddress = Field(fields, "IP");
-    details.macAddress = Field(fields, "MAC");
+    for (const auto& [fileKey, valueKey] : kFileKeys)
+    {
+        CString value = Field(fields, fileKey);
+        if (value.IsEmpty() && std::strcmp(fileKey, "Hardware") == 0)
+            value = StubHardwareType();
+        StubSetDocumentValue(pDoc, valueKey, value);
+    }
 }
 
 BOOL StubWriteDocument(CDocument* pDoc, const CString& configName, LPCTSTR lpszPathName)
 {
-    const Details& details = DetailsOf(pDoc);
+    CString name = configName;
+    CString setName;
+    if (StubGetDocumentValue(pDoc, "config", setName) && !setName.IsEmpty())
+        name = setName;
     std::ostringstream text;
-    text << static_cast<LPCTSTR>(configName) << "\n"
-         << "Router=" << static_cast<LPCTSTR>(details.router) << "\n"
-         << "Hardware=" << static_cast<LPCTSTR>(details.hardware) << "\n"
-         << "Version=" << static_cast<LPCTSTR>(details.version) << "\n"
-         << "Licence=" << static_cast<LPCTSTR>(details.licence) << "\n"
-         << "IP=" << static_cast<LPCTSTR>(details.ipAddress) << "\n"
-         << "MAC=" << static_cast<LPCTSTR>(details.macAddress) << "\n";
+    text << static_cast<LPCTSTR>(name) << "\n";
+    for (const auto& [fileKey, valueKey] : kFileKeys)
+    {
+        CString value;
+        if (std::strcmp(fileKey, "Hardware") == 0)
+            value = StubHardwareType();
+        StubGetDocumentValue(pDoc, valueKey, value);
+        text << fileKey << "=" << static_cast<LPCTSTR>(value) << "\n";
+    }
     std::ofstream file(lpszPathName, std::ios::binary | std::ios::trunc);
     file << text.str();
-    return file.good() ? TRUE : FALSE;
+    if (!file.good())
+        return FALSE;
+    StubSetConfigurationName(pDoc, name);
+    return TRUE;
 }
 
+// A document that goes leaves no values behind for the next one at its address.
 void StubForgetDetails(CDocument* pDoc)
 {
-    AllDetails().erase(pDoc);
+    StubSetDocumentValue(pDoc, "config", "");
+    for (const auto& [fileKey, valueKey] : kFileKeys)
+        StubSetDocumentValue(pDoc, valueKey, "");
 }
 
 #ifndef STUB_MINIMAL
-namespace
-{
-// Only the stub's own documents answer.
-Details* StubDetails(CDocument* pDoc)
-{
-    if (pDoc == NULL || !pDoc->IsKindOf(RUNTIME_CLASS(CCmdTarget)))
-        return nullptr;
-    CString name;
-    for (const CRuntimeClass* pClass = pDoc->GetRuntimeClass(); pClass != NULL; pClass = pClass->m_pBaseClass)
-        if (std::strcmp(pClass->m_lpszClassName, "CStubRouterDoc") == 0)
-            return &DetailsOf(pDoc);
-    return nullptr;
-}
-} // namespace
-
-#define STUB_DOCUMENT_TEXT(field, getter, setter)                                                            \
-    STUB_EXPORT void getter(CString& text, CDocument* pDoc)                                                  \
-    {                                                                                                        \
-        if (Details* pDetails = StubDetails(pDoc))                                                           \
-            text = pDetails->field;                                                                          \
-    }                                                                                                        \
-    STUB_EXPORT void setter(const CString& text, CDocument* pDoc)                                            \
-    {                                                                                                        \
-        if (Details* pDetails = StubDetails(pDoc))                                                           \
-        {                                                                                                    \
-            pDetails->field = text;                                                                          \
-            StubRecord(std::string(#setter " ") + static_cast<LPCTSTR>(text));                               \
-        }                                                                                                    \
-    }
-
-STUB_DOCUMENT_TEXT(router, GetRouterNameInRouter, SetRouterNameInRouter)
-STUB_DOCUMENT_TEXT(hardware, GetRouterHardwareType, SetRouterHardwareType)
-STUB_DOCUMENT_TEXT(version, GetRouterSoftwareVersion, SetRouterSoftwareVersion)
-STUB_DOCUMENT_TEXT(licence, GetRouterSoftwareLicense, SetRouterSoftwareLicense)
-STUB_DOCUMENT_TEXT(ipAddress, GetRouterIPAddressFromDoc, SetRouterIPAddress)
-STUB_DOCUMENT_TEXT(macAddress, GetRouterMacAddress, SetRouterMacAddress)
-
-STUB_EXPORT void SetRouterConfigurationName(const CString& text, CDocument* pDoc)
-{
-    if (StubDetails(pDoc) != nullptr)
-    {
-        StubSetConfigurationName(pDoc, text);
-        StubRecord(std::string("SetRouterConfigurationName ") + static_cast<LPCTSTR>(text));
-    }
-}
-
 // Licences by version: 1.0 has two, 2.0 one, any other none.
 STUB_EXPORT void GetListOfSWLicences(const CString& hardwareType, const CString& version,
                                      CStringArray& licences)
