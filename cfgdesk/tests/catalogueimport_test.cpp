@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include <string>
@@ -26,6 +28,10 @@ class CatalogueDocumentTest : public testkit::CatalogueFixture
 protected:
     CMainFrame* pFrame = nullptr;
     std::string docs = install.Path("docs");
+    // Screenshots go beside the test's start directory, wherever it moves.
+    std::string startDirectory = std::filesystem::current_path().string();
+    testkit::ScopedEnvironment screenshots{"ROUTERCONFIG_SCREENSHOT_DIR",
+                                           (startDirectory + "/screenshots").c_str()};
 
     void SetUp() override
     {
@@ -51,7 +57,7 @@ protected:
     void TearDown() override
     {
         // A test may have moved into a directory that goes with the installation.
-        ::chdir("/");
+        std::filesystem::current_path(startDirectory);
         if (pFrame != nullptr)
         {
             theApp.CloseAllDocuments(FALSE);
