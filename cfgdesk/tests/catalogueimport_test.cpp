@@ -487,3 +487,31 @@ TEST_F(CatalogueDatabaseImportTest, AnUnknownSchemaOrAForeignFileImportsNothing)
     EXPECT_TRUE(Messages().empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(CatalogueDocumentTest, ARouterRenameKeepsTheNextLoadSelection)
+{
+    Listed("a.stb", {"A", "R1"});
+    Listed("b.stb", {"B", "R1"});
+    Query("update Browser set Selected = 1, Loadable = 1 where ConfigName = 'A'");
+    auto answer = Export<void (*)(const char*, int)>("StubScriptAnswer");
+    ASSERT_NE(answer, nullptr);
+    answer("IsLoadable A", 1);
+    StartCatalogue();
+    ASSERT_EQ(View()->FindRow("A", CUip_cfgdeskView::kColumnConfig)->m_nSelected, 1);
+    RunDialogs([&] { Catalogue()->RenameRouter("R1", View()->GetRows()); }, {[&](CWnd& window)
+                                                                             {
+                                                                                 Type(window, IDC_RENAME_NEW,
+                                                                                      "Core");
+                                                                                 Click(window, IDOK);
+                                                                             }});
+    EXPECT_EQ(Query("select RouterName, Selected from Browser order by ConfigName"),
+              (Rows{{"Core", "1.0"}, {"Core", "0.0"}}));
+    cfgdesk::CBrowserRecord* pRow = View()->FindRow("A", CUip_cfgdeskView::kColumnConfig);
+    ASSERT_NE(pRow, nullptr);
+    EXPECT_EQ(pRow->m_strRouterName, "Core");
+    EXPECT_EQ(pRow->m_nSelected, 1);
+    answer("IsLoadable A", 0);
+}
+} // namespace
