@@ -148,3 +148,34 @@ CString PluginDataDirectory(CRouterDLL* pPlugin)
     return DeepestExistingDirectory(proposal);
 }
 } // namespace cfgdesk
+
+namespace cfgdesk
+{
+BOOL BrowseForDataFile(CWnd* pParent, CRouterDLL* pServing, CMultiDocTemplate* pTemplate, CString& rPath)
+{
+    CString directory = PluginDataDirectory(pServing);
+    if (!directory.IsEmpty())
+        ::SetCurrentDirectory(directory);
+    CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NONETWORKBUTTON,
+                       TemplateFileFilter(pTemplate), pParent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    rPath = dialog.GetPathName();
+    return TRUE;
+}
+
+BOOL ConfirmDataFileDirectory(HWND hOwner, const CString& strDataFile, UINT nExtraType)
+{
+    CString directory = DataFileDirectoryPart(strDataFile);
+    if (directory.IsEmpty() || IsExistingDirectory(directory))
+        return TRUE;
+    CString question;
+    question.Format(IDS_CREATE_DIRECTORY, static_cast<LPCTSTR>(directory));
+    CString caption;
+    caption.LoadString(IDS_CATALOGUE_CAPTION);
+    if (::MessageBox(hOwner, question, caption, MB_YESNO | MB_ICONEXCLAMATION | nExtraType) != IDYES)
+        return FALSE;
+    CFileName(strDataFile).CreateDirectories();
+    return TRUE;
+}
+} // namespace cfgdesk

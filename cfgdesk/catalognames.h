@@ -64,4 +64,11 @@ CString TemplateFileFilter(CDocTemplate* pTemplate);
 // The proposal of the plug-in for two place-holder names; its deepest
 // existing directory. Empty without a plug-in.
 CString PluginDataDirectory(CRouterDLL* pPlugin);
+
+// The open-file dialog for a data file: it starts in the serving plug-in's
+// directory, with the template's filter; TRUE with the path chosen.
+BOOL BrowseForDataFile(CWnd* pParent, CRouterDLL* pServing, CMultiDocTemplate* pTemplate, CString& rPath);
+// A data file whose directory is missing: asks "Create the %s directory?"
+// and creates it on Yes. FALSE when the user declined.
+BOOL ConfirmDataFileDirectory(HWND hOwner, const CString& strDataFile, UINT nExtraType = 0);
 } // namespace cfgdesk

@@ -190,17 +190,9 @@ void CCopyConfigurationDlg::OnDataFileChange()
 void CCopyConfigurationDlg::OnBrowse()
 {
     CMultiDocTemplate* pTemplate = NULL;
-    if (CRouterDLL* pServing = ServingPlugin(&pTemplate))
-    {
-        CString directory = PluginDataDirectory(pServing);
-        if (!directory.IsEmpty())
-            ::SetCurrentDirectory(directory);
-    }
-    CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NONETWORKBUTTON,
-                       TemplateFileFilter(pTemplate), this);
-    if (dialog.DoModal() != IDOK)
+    CRouterDLL* pServing = ServingPlugin(&pTemplate);
+    if (!BrowseForDataFile(this, pServing, pTemplate, m_strNewDataFile))
         return;
-    m_strNewDataFile = dialog.GetPathName();
     ++m_nWriting;
     GetDlgItem(IDC_COPY_DATA_FILE)->SetWindowText(m_strNewDataFile);
     --m_nWriting;
@@ -280,16 +272,8 @@ void CCopyConfigurationDlg::Validate(CDataExchange* pDX)
     }
     if (m_pDataFiles != nullptr && ContainsNoCase(*m_pDataFiles, m_strNewDataFile))
         Fail(pDX, IDC_COPY_DATA_FILE, LoadText(IDS_DATA_FILE_LISTED));
-    CString directory = DataFileDirectoryPart(m_strNewDataFile);
-    if (!directory.IsEmpty() && !IsExistingDirectory(directory))
-    {
-        CString question;
-        question.Format(IDS_CREATE_DIRECTORY, static_cast<LPCTSTR>(directory));
-        if (::MessageBox(m_hWnd, question, LoadText(IDS_CATALOGUE_CAPTION),
-                         MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL) != IDYES)
-            Fail(pDX, IDC_COPY_DATA_FILE, CString());
-        CFileName(m_strNewDataFile).CreateDirectories();
-    }
+    if (!ConfirmDataFileDirectory(m_hWnd, m_strNewDataFile, MB_TASKMODAL))
+        Fail(pDX, IDC_COPY_DATA_FILE, CString());
     CFile file;
     if (file.Open(m_strNewDataFile, CFile::modeReadWrite))
     {

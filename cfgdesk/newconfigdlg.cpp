@@ -512,17 +512,9 @@ void CNewRouterConfigDlg::OnBrowseDataFile()
 {
     ReadControls();
     CMultiDocTemplate* pTemplate = NULL;
-    if (CRouterDLL* pServing = ServingPlugin(m_strHardwareType, &pTemplate))
-    {
-        CString directory = PluginDataDirectory(pServing);
-        if (!directory.IsEmpty())
-            ::SetCurrentDirectory(directory);
-    }
-    CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NONETWORKBUTTON,
-                       TemplateFileFilter(pTemplate), this);
-    if (dialog.DoModal() != IDOK)
+    CRouterDLL* pServing = ServingPlugin(m_strHardwareType, &pTemplate);
+    if (!BrowseForDataFile(this, pServing, pTemplate, m_strDataFile))
         return;
-    m_strDataFile = dialog.GetPathName();
     ++m_nWriting;
     GetDlgItem(IDC_NEW_DATA_FILE)->SetWindowText(m_strDataFile);
     --m_nWriting;
@@ -654,16 +646,8 @@ void CNewRouterConfigDlg::ValidateDataFile(CDataExchange* pDX)
     if (m_pDataFiles != nullptr && ContainsNoCase(*m_pDataFiles, m_strDataFile))
         Fail(pDX, IDC_NEW_DATA_FILE, LoadText(IDS_DATA_FILE_LISTED));
 
-    CString directory = DataFileDirectoryPart(m_strDataFile);
-    if (!directory.IsEmpty() && !IsExistingDirectory(directory))
-    {
-        CString question = FormatText(IDS_CREATE_DIRECTORY, directory);
-        if (::MessageBox(m_hWnd, question, LoadText(IDS_CATALOGUE_CAPTION), MB_YESNO | MB_ICONEXCLAMATION) !=
-            IDYES)
-            Fail(pDX, IDC_NEW_DATA_FILE, CString());
-        CFileName(m_strDataFile).CreateDirectories();
-    }
-
+    if (!ConfirmDataFileDirectory(m_hWnd, m_strDataFile))
+        Fail(pDX, IDC_NEW_DATA_FILE, CString());
     CFile file;
     CFileException error;
     if (file.Open(m_strDataFile, CFile::modeReadWrite, &error))
