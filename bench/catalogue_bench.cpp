@@ -2,60 +2,26 @@
 // SQLite3 ODBC driver into CBrowserRecords, next to the sqlite3 program
 // printing the same rows ("select * from Browser") from the same file. Prints
 // the best of five runs of each and their ratio.
+#include "bench/catalogue_bench_common.h"
 #include "cfgdesk/browserrecord.h"
 #include "cfgdesk/cataloguedatabase.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 constexpr int kRows = 10000;
 constexpr int kRepetitions = 5;
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-bool FillCatalogue(cfgdesk::CDbConnection& connection)
-{
-    if (connection.BeginTransaction() != 0)
-        return false;
-    cfgdesk::CDbStatement statement(&connection);
-    for (int i = 0; i < kRows; ++i)
-    {
-        CString router;
-        router.Format("router-%04d", i / 3);
-        CString config;
-        config.Format("configuration %05d", i);
-        CString file;
-        file.Format("/srv/routerconfig/configurations/%s/rf%06d.wdl", static_cast<LPCTSTR>(router), i);
-        int result = statement.Execute(
-            "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, HWAddr, IPAddr, "
-            "ModDate, "
-            "FileName, Loadable, Selected) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {router, config, "Model 7", "12.1", "Full", i % 3 == 0 ? 1 : 0, "02-00-00-0A-0B-0C", "10.1.1.1",
-             "00408113D21DB201FFFFFFFFFFFF0010", file, 1, i % 3 == 0 ? 1 : 0});
-        statement.Close();
-        if (result != 0)
-            return false;
-    }
-    return connection.EndTransaction(TRUE) == 0;
-}
+using catalogue_bench::Clock;
+using catalogue_bench::Milliseconds;
+using catalogue_bench::RunSqlite;
 
 // Fetches every row into records; the number of records, or -1.
 long FetchRecords(cfgdesk::CDbConnection& connection)
@@ -69,24 +35,6 @@ long FetchRecords(cfgdesk::CDbConnection& connection)
     return static_cast<long>(records.size());
 }
 
-// Runs the sqlite3 program with its output thrown away; true on success.
-bool RunSqlite(const std::string& file)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::string program = "sqlite3";
-    std::string query = "select * from Browser";
-    std::vector<char*> arguments = {program.data(), const_cast<char*>(file.c_str()), query.data(), nullptr};
-    pid_t child = 0;
-    int error = posix_spawnp(&child, "sqlite3", &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return false;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 } // namespace
 
 int main()
@@ -102,7 +50,14 @@ int main()
     int status = 1;
     cfgdesk::CDbConnection connection;
     if (connection.CreateDataSource(cfgdesk::kCatalogueDataSource, file.c_str()) != 0 ||
-        connection.Connect(cfgdesk::kCatalogueDataSource) != 0 || !FillCatalogue(connection))
+        connection.Connect(cfgdesk::kCatalogueDataSource) != 0 ||
+        !catalogue_bench::FillCatalogue(connection, kRows,
+                                        [](int i)
+                                        {
+                                            CString router;
+                                            router.Format("router-%04d", i / 3);
+                                            return router;
+                                        }))
         std::fprintf(stderr, "catalogue_bench: cannot build the catalogue %s\n", file.c_str());
     else
     {
