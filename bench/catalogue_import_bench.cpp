@@ -74,6 +74,9 @@ int main()
     testkit::TemporaryInstall::SetMachineString(cfgdesk::kHostKey, "InstallPath", install.DataDirectory());
     testkit::TemporaryInstall::SetMachineString(
         "SOFTWARE\\Quellmark\\Orrindel Halvorn Configurator\\CurrentVersion", "ImageName", STUB_PLUGIN);
+    // Only the one plug-in: the other family's loads beside a configurator of 2.2 or later.
+    testkit::TemporaryInstall::SetMachineString(
+        "SOFTWARE\\Quellmark\\Orrindel Router Configurator\\CurrentVersion", "Version", "2.1");
     testkit::WriteFileBytes(install.DataPath("nbrowser.mdb"), testkit::ReadFileBytes(EMPTY_CATALOGUE));
     BOOL bUpgraded = FALSE;
     if (!cfgdesk::OpenCatalogueDatabase(theApp.m_pDbConnection, bUpgraded, FALSE))
