@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -39,6 +41,21 @@ protected:
                                                     install.DataDirectory());
         testkit::TemporaryInstall::SetMachineString(kWendleKey, "ImageName",
                                                     std::string(STUB_PLUGIN_DIR) + "/stub_wdl.so");
+    }
+
+    // A catalogue with one configuration: a start with an empty one offers
+    // the New Router Configuration dialog, which holds handed-over lines
+    // until it is closed.
+    void ListOneConfiguration()
+    {
+        std::string path = install.Path("routers/r1.stb");
+        testkit::WriteFileBytes(path, "C1\nRouter=R1\n");
+        std::string sql =
+            "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, ModDate, FileName) "
+            "values ('R1', 'C1', 'Stub Router', '1.0', 'Standard', '', '" +
+            path + "')";
+        ASSERT_EQ(std::system(("sqlite3 '" + install.DataPath("nbrowser.mdb") + "' \"" + sql + "\"").c_str()),
+                  0);
     }
 
     std::vector<std::string> StubLog() const
@@ -105,6 +122,7 @@ TEST_F(HostProcessTest, RegisterOnlyRegistersAndKeepsTheAdditions)
 
 TEST_F(HostProcessTest, ASecondStartHandsItsLineOverAndEnds)
 {
+    ListOneConfiguration();
     testkit::TemporaryInstall::SetMachineString(cfgdesk::kHostKey, "CommandLineAdditions", "/T-");
     testkit::ChildProcess first({CFGDESK_PROGRAM});
     // The additions run as part of the first line, and go.
@@ -125,6 +143,7 @@ TEST_F(HostProcessTest, ASecondStartHandsItsLineOverAndEnds)
 
 TEST_F(HostProcessTest, ALineDuringASlowStartUpArrivesWhenTheStartEnds)
 {
+    ListOneConfiguration();
     testkit::ScopedEnvironment delay("ROUTERCONFIG_STUB_INIT_DELAY", "1500");
     testkit::ChildProcess first({CFGDESK_PROGRAM});
     // The first start holds its marker once its plug-in initialises.

@@ -1,5 +1,6 @@
 // A router-family plug-in for the host's tests: a few exports, one router
-// type "Stub Router" whose documents are small text files, and a record of
+// type (STUB_HARDWARE_TYPE, "Stub Router" unless set) whose documents are
+// small text files (stubplugin_dialogs.cpp keeps their details), and a record of
 // every call (in memory, read through StubCallRecord, and appended to the
 // file named by $ROUTERCONFIG_STUB_LOG when set).
 //
@@ -7,7 +8,8 @@
 // STUB_INIT_ERROR sets the error flag and still answers TRUE; STUB_INIT_FAILS
 // answers FALSE; STUB_MINIMAL exports nothing but InitNavigationDLL (every
 // other call takes the host's default). STUB_NAME names the variant in the
-// records.
+// records; STUB_VERSIONS lists its software versions; STUB_MIGRATION adds
+// the migration exports.
 #include "ambrel/core/commonrouterdoc.h"
 #include "platform/ui/ui.h"
 #include "platform/win/system.h"
@@ -18,10 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "cfgdesk/tests/stubplugin/stubdetails.h"
+
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
 #ifndef STUB_NAME
 #define STUB_NAME "stub"
+#endif
+// The router type the variant serves and its software versions.
+#ifndef STUB_HARDWARE_TYPE
+#define STUB_HARDWARE_TYPE "Stub Router"
+#endif
+#ifndef STUB_VERSIONS
+#define STUB_VERSIONS "1.0"
 #endif
 
 namespace
@@ -55,9 +66,19 @@ public:
         if (!file || !std::getline(file, line))
             return FALSE;
         m_strConfigurationName = line.c_str();
+        StubReadDetails(this, file);
         Record(std::string("Open ") + lpszPathName);
         return TRUE;
     }
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override
+    {
+        Record(std::string("Save ") + lpszPathName);
+        if (!StubWriteDocument(this, m_strConfigurationName, lpszPathName))
+            return FALSE;
+        SetModifiedFlag(FALSE);
+        return TRUE;
+    }
+    ~CStubRouterDoc() override { StubForgetDetails(this); }
     BOOL OnNewDocument() override
     {
         Record("New");
@@ -65,6 +86,27 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CStubRouterDoc, CCommonRouterDoc)
+
+void StubSetConfigurationName(CDocument* pDocument, const CString& name)
+{
+    if (auto* pDoc = dynamic_cast<CStubRouterDoc*>(pDocument))
+        pDoc->m_strConfigurationName = name;
+}
+
+const char* StubHardwareType()
+{
+    return STUB_HARDWARE_TYPE;
+}
+
+const char* StubName()
+{
+    return STUB_NAME;
+}
+
+void StubRecord(const std::string& call)
+{
+    Record(call);
+}
 
 class CStubRouterView : public CView
 {
@@ -155,18 +197,19 @@ STUB_EXPORT BYTE SetTftpServerEnabled(BYTE bEnabled)
 STUB_EXPORT CMultiDocTemplate* GetRouterTemplate(const CString& hardwareType)
 {
     Record(std::string("GetRouterTemplate ") + static_cast<LPCTSTR>(hardwareType));
-    return hardwareType == "Stub Router" ? StubTemplate() : NULL;
+    return hardwareType == STUB_HARDWARE_TYPE ? StubTemplate() : NULL;
 }
 STUB_EXPORT void AddListOfRouterTypes(CStringArray& types)
 {
     Record("AddListOfRouterTypes");
-    types.Add("Stub Router");
+    types.Add(STUB_HARDWARE_TYPE);
 }
 STUB_EXPORT void GetListOfSWVersions(const CString& hardwareType, CStringArray& versions)
 {
     Record(std::string("GetListOfSWVersions ") + static_cast<LPCTSTR>(hardwareType));
-    if (hardwareType == "Stub Router")
-        versions.Add("1.0");
+    if (hardwareType == STUB_HARDWARE_TYPE)
+        for (const char* version : {STUB_VERSIONS})
+            versions.Add(version);
 }
 STUB_EXPORT void GetDLLVersion(CString& version)
 {
@@ -216,9 +259,16 @@ STUB_EXPORT BOOL UnlockConfiguration(const CString& dataFile)
     Record(std::string("UnlockConfiguration ") + static_cast<LPCTSTR>(dataFile));
     return TRUE;
 }
+extern "C" BOOL StubGetDocumentValue(CDocument* pDoc, const char* key, CString& rValue);
+// The name the host set last, else the one the file holds.
 STUB_EXPORT void GetRouterConfigurationName(CString& name, CDocument* pDocument)
 {
     if (auto* pDoc = dynamic_cast<CStubRouterDoc*>(pDocument))
+    {
         name = pDoc->m_strConfigurationName;
+        CString set;
+        if (StubGetDocumentValue(pDocument, "config", set) && !set.IsEmpty())
+            name = set;
+    }
 }
 #endif

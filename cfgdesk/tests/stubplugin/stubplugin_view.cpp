@@ -92,6 +92,15 @@ STUB_EXPORT void StubSetDocumentValue(CDocument* pDoc, const char* key, const ch
 {
     SetValue(pDoc, key, value);
 }
+// A value the host or the document file set; FALSE when none was.
+STUB_EXPORT BOOL StubGetDocumentValue(CDocument* pDoc, const char* key, CString& rValue)
+{
+    auto document = Documents().find(pDoc);
+    if (document == Documents().end() || document->second.values.count(key) == 0)
+        return FALSE;
+    rValue = document->second.values[key].c_str();
+    return TRUE;
+}
 STUB_EXPORT const char* StubViewCalls()
 {
     static std::string joined;
