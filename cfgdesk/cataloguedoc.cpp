@@ -9,36 +9,31 @@ IMPLEMENT_DYNCREATE(CUip_cfgdeskDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CUip_cfgdeskDoc, CDocument)
 ON_COMMAND(ID_ROUTER_NEW, OnRouterNew)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 END_MESSAGE_MAP()
 
 CUip_cfgdeskDoc::CUip_cfgdeskDoc() = default;
 CUip_cfgdeskDoc::~CUip_cfgdeskDoc() = default;
 
-void CUip_cfgdeskDoc::OpenOrImportPath(const CString& strPath, BOOL)
+void CUip_cfgdeskDoc::SetTitle(LPCTSTR lpszTitle)
 {
-    m_requests.Add("Path " + strPath);
+    CDocument::SetTitle(lpszTitle);
 }
 
-void CUip_cfgdeskDoc::OpenBestMatchForAddress(const CString& strIPAddress)
+BOOL CUip_cfgdeskDoc::CanCloseFrame(CFrameWnd* pFrame)
 {
-    m_requests.Add("Address " + strIPAddress);
+    return CDocument::CanCloseFrame(pFrame);
 }
 
-void CUip_cfgdeskDoc::NewConfiguration(BOOL bAtStart)
+void CUip_cfgdeskDoc::OnCloseDocument()
 {
-    if (bAtStart)
-    {
-        if (m_bNewOffered)
-            return;
-        m_bNewOffered = TRUE;
-    }
-    m_requests.Add(bAtStart ? "New at start" : "New");
+    CDocument::OnCloseDocument();
 }
 
-BOOL CUip_cfgdeskDoc::LoadRouter(const CString& strRouterName, const CString& strConfigName)
+CUip_cfgdeskView* CUip_cfgdeskDoc::GetCatalogueView() const
 {
-    m_requests.Add("Load " + strRouterName + "/" + strConfigName);
-    return FALSE;
+    POSITION pos = GetFirstViewPosition();
+    return pos != NULL ? dynamic_cast<CUip_cfgdeskView*>(GetNextView(pos)) : NULL;
 }
 
 void CUip_cfgdeskDoc::OnConfigSaving(CDocument*)
@@ -46,52 +41,85 @@ void CUip_cfgdeskDoc::OnConfigSaving(CDocument*)
     m_requests.Add("Saving");
 }
 
-void CUip_cfgdeskDoc::OnConfigDiscarded(CDocument*)
+void CUip_cfgdeskDoc::OnConfigDiscarded(CDocument*) {}
+
+void CUip_cfgdeskDoc::MarkConfigurationCurrent(const CString&, const CString&) {}
+
+void CUip_cfgdeskDoc::WriteRowFlags(cfgdesk::CBrowserRecord*) {}
+
+BOOL CUip_cfgdeskDoc::AddConfiguration(CDocument*, const CString&, const CString&, const CString&,
+                                       const CString&, const CString&, const CString&)
 {
-    m_requests.Add("Discarded");
+    return FALSE;
 }
 
-void CUip_cfgdeskDoc::MarkConfigurationCurrent(const CString& strRouterName, const CString& strConfigName)
+void CUip_cfgdeskDoc::DeleteConfiguration(const CString&, BOOL) {}
+
+BOOL CUip_cfgdeskDoc::CanRenameRouter(const CString&)
 {
-    m_requests.Add("Current " + strRouterName + "/" + strConfigName);
+    return FALSE;
 }
+
+BOOL CUip_cfgdeskDoc::ReadNameLists(CStringArray* pRouterNames, CStringArray* pHardwareTypes,
+                                    CStringArray* pConfigNames, CStringArray* pDataFiles)
+{
+    for (CStringArray* pArray : {pRouterNames, pHardwareTypes, pConfigNames, pDataFiles})
+        if (pArray != NULL)
+            pArray->RemoveAll();
+    return FALSE;
+}
+
+CDocument* CUip_cfgdeskDoc::FindOpenDocument(const CString&, const CString&)
+{
+    return NULL;
+}
+
+CDocument* CUip_cfgdeskDoc::OpenConfiguration(const CString&, BOOL)
+{
+    return NULL;
+}
+
+void CUip_cfgdeskDoc::SetNewRouterHW(const CString& strHardwareType)
+{
+    m_strCurrentHardwareType = strHardwareType;
+}
+
+BOOL CUip_cfgdeskDoc::FindBestMatch(CString& rstrConfigName, const CString&, const CString&)
+{
+    rstrConfigName.Empty();
+    return FALSE;
+}
+
+void CUip_cfgdeskDoc::OpenBestMatchForAddress(const CString& strIPAddress)
+{
+    m_requests.Add("Address " + strIPAddress);
+}
+
+BOOL CUip_cfgdeskDoc::LoadRouter(const CString&, const CString&)
+{
+    return FALSE;
+}
+
+BOOL CUip_cfgdeskDoc::ScriptRouter(const CString&, CString*, CString*, CString*, BOOL, BOOL, BOOL)
+{
+    return FALSE;
+}
+
+void CUip_cfgdeskDoc::StopScript(const CString&, BOOL) {}
+
+void CUip_cfgdeskDoc::DeselectOthers(cfgdesk::CBrowserRecord*) {}
+
+void CUip_cfgdeskDoc::ActivateFirstFrame(CDocument*) {}
 
 void CUip_cfgdeskDoc::OnRouterNew()
 {
     NewConfiguration(FALSE);
 }
 
-// ---------------------------------------------------------------------------
-// CUip_cfgdeskView
-
-using cfgdesk::CListViewEx;
-IMPLEMENT_DYNCREATE(CUip_cfgdeskView, CListViewEx)
-
-CUip_cfgdeskView::CUip_cfgdeskView() = default;
-CUip_cfgdeskView::~CUip_cfgdeskView() = default;
-
-int CUip_cfgdeskView::GetItemCount() const
+void CUip_cfgdeskDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
 {
-    return GetListCtrl().GetItemCount();
+    pCmdUI->Enable(FALSE);
 }
-
-int CUip_cfgdeskView::FindRow(int nColumn, const CString& strText) const
-{
-    CListCtrl& list = GetListCtrl();
-    for (int i = 0; i < list.GetItemCount(); ++i)
-        if (list.GetItemText(i, nColumn) == strText)
-            return i;
-    return -1;
-}
-
-void CUip_cfgdeskView::ForEachConfiguration(WPARAM, LPARAM) {}
-
-void CUip_cfgdeskView::OnInitialUpdate()
-{
-    cfgdesk::CListViewEx::OnInitialUpdate();
-}
-
-void CUip_cfgdeskView::OnDraw(CDC*) {}
 
 // ---------------------------------------------------------------------------
 // The BOOTP table

@@ -278,11 +278,8 @@ LRESULT CMainFrame::OnConfigLoaded(WPARAM, LPARAM lParam)
         return 0;
     CString strConfigName;
     pOwner->GetRouterConfigurationName(strConfigName, pRouterDoc);
-    // Column 1 of the catalogue list holds the configuration name, column 0 the router's.
-    int nRow = pView->FindRow(1, strConfigName);
-    if (nRow >= 0)
-        pView->GetDocument()->MarkConfigurationCurrent(pView->GetListCtrl().GetItemText(nRow, 0),
-                                                       strConfigName);
+    if (cfgdesk::CBrowserRecord* pRow = pView->FindRow(strConfigName, CUip_cfgdeskView::kColumnConfig))
+        pView->GetDocument()->MarkConfigurationCurrent(pRow->m_strRouterName, strConfigName);
     return 0;
 }
 
