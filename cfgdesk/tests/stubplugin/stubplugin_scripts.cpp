@@ -1,0 +1,152 @@
+// The stub plug-in's scripts, conversions and system object identifiers.
+//
+// ScriptRouterEx copies the sample image ($ROUTERCONFIG_SOURCE_DIR/data/
+// sample.srm) to the image file it is given, reports the script running, and
+// ends it after $ROUTERCONFIG_STUB_SCRIPT_MS (default 300) milliseconds,
+// telling the host through the command ID_SCRIPT_STATE_CHANGED (40308).
+// ConvertSRAMToTextFile writes the image's record printout. The identifier
+// 1.3.6.1.4.1.88801.2.15.11.3.1 is a "Stub Router" of version 1.0, licence
+// FULL. The minimal variant exports none of them.
+#ifndef STUB_MINIMAL
+#include "hwcatalog/hwcatalog.h"
+#include "platform/ui/ui.h"
+#include "sram/sram.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#define STUB_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace
+{
+constexpr UINT kScriptStateChanged = 40308;
+const char kStubObjectId[] = "1.3.6.1.4.1.88801.2.15.11.3.1";
+
+// The documents whose script runs, with the automatic-script state.
+std::map<CDocument*, int>& RunningScripts()
+{
+    static std::map<CDocument*, int> running;
+    return running;
+}
+
+std::string SourceDirectory()
+{
+    const char* source = std::getenv("ROUTERCONFIG_SOURCE_DIR");
+    return source != nullptr ? source : ".";
+}
+
+void RecordScript(const std::string& line)
+{
+    if (const char* log = std::getenv("ROUTERCONFIG_STUB_LOG"); log != nullptr && *log != '\0')
+        std::ofstream(log, std::ios::app) << "script:" << line << '\n';
+}
+} // namespace
+
+STUB_EXPORT BOOL ScriptRouterEx(CDocument* pDoc, void*, CString* pScript, CString* pLog, CString* pImage,
+                                int n1, int n2, int n3)
+{
+    RecordScript("ScriptRouterEx " + std::string(pScript ? static_cast<LPCTSTR>(*pScript) : "") + "|" +
+                 (pLog ? static_cast<LPCTSTR>(*pLog) : "<none>") + "|" +
+                 (pImage ? static_cast<LPCTSTR>(*pImage) : "") + "|" + std::to_string(n1) +
+                 std::to_string(n2) + std::to_string(n3));
+    if (pDoc == NULL)
+        return FALSE;
+    if (pImage != NULL && !pImage->IsEmpty())
+    {
+        std::ifstream sample(SourceDirectory() + "/data/sample.srm", std::ios::binary);
+        std::ofstream image(static_cast<LPCTSTR>(*pImage), std::ios::binary | std::ios::trunc);
+        image << sample.rdbuf();
+    }
+    RunningScripts()[pDoc] = 7;
+    const char* delay = std::getenv("ROUTERCONFIG_STUB_SCRIPT_MS");
+    QTimer::singleShot(delay != nullptr ? std::atoi(delay) : 300,
+                       [pDoc]
+                       {
+                           if (RunningScripts().erase(pDoc) == 0)
+                               return;
+                           RecordScript("ended");
+                           if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != NULL && pMainWnd->GetSafeHwnd())
+                               pMainWnd->SendMessage(WM_COMMAND, kScriptStateChanged);
+                       });
+    return TRUE;
+}
+
+STUB_EXPORT void StopScript(CDocument* pDoc, void*, void*)
+{
+    RecordScript("StopScript");
+    RunningScripts().erase(pDoc);
+}
+
+STUB_EXPORT void GetScriptRunningFlag(BOOL* pbRunning, CDocument* pDoc)
+{
+    *pbRunning = RunningScripts().count(pDoc) != 0;
+}
+
+STUB_EXPORT void GetAutoScriptState(int* pnState, CDocument* pDoc)
+{
+    auto found = RunningScripts().find(pDoc);
+    *pnState = found != RunningScripts().end() ? found->second : 0;
+}
+
+STUB_EXPORT void GetPrimaryView(CView** ppView, CDocument* pDoc)
+{
+    *ppView = NULL;
+    if (pDoc == NULL)
+        return;
+    POSITION position = pDoc->GetFirstViewPosition();
+    if (position != NULL)
+        *ppView = pDoc->GetNextView(position);
+}
+
+STUB_EXPORT BOOL ConvertSRAMToTextFile(CString strImageFile, CString strTextFile)
+{
+    RecordScript(std::string("ConvertSRAMToTextFile ") + static_cast<LPCTSTR>(strImageFile) + "|" +
+                 static_cast<LPCTSTR>(strTextFile));
+    try
+    {
+        CModelList models(CString((SourceDirectory() + "/data/routers.ini").c_str()));
+        CFile output(strTextFile, CFile::modeCreate | CFile::modeWrite);
+        CSRAMFile image;
+        return image.PrintSRAMFile(strImageFile, &models, &output) == SRAM_FILE_COMPLETE;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+    }
+    catch (const CException&)
+    {
+    }
+    return FALSE;
+}
+
+STUB_EXPORT void GetRouterHWFromOID(const CString& strOID, CString& rOut)
+{
+    if (strOID == kStubObjectId)
+        rOut = "Stub Router";
+}
+
+STUB_EXPORT void GetRouterSWVersionFromOID(const CString& strOID, CString& rOut)
+{
+    if (strOID == kStubObjectId)
+        rOut = "1.0";
+}
+
+STUB_EXPORT void GetRouterSWLicenceFromOID(const CString& strOID, CString& rOut)
+{
+    if (strOID == kStubObjectId)
+        rOut = "FULL";
+}
+
+STUB_EXPORT void AutoGenDataFileName(CString& rDataFile, CString strRouterName, CString strConfigurationName)
+{
+    if (!rDataFile.IsEmpty())
+        return;
+    const char* directory = std::getenv("ROUTERCONFIG_STUB_DATA_DIR");
+    rDataFile = CString(directory != nullptr ? directory : ".") + "/" + strRouterName + "_" +
+                strConfigurationName + ".stb";
+}
+#endif
