@@ -213,3 +213,19 @@ TEST_F(AutomationServerTest, TheClientProgramsRunAgainstTheHost)
     result = testkit::RunProgram(CMDLINK0_PROGRAM, {"/show", "/EDIT", "10.9.9.9"});
     EXPECT_EQ(result.exitStatus, 0x08) << result.err;
 }
+
+TEST_F(AutomationServerTest, AnEndedClientsObjectIsReleased)
+{
+    RegisterHost();
+    CLSID clsid{};
+    ASSERT_TRUE(ipc::ClsidFromString("{5C3E7A21-4B9D-4E62-9A17-3F0D2C6B8E41}", clsid));
+    {
+        // A client process that holds an object and is killed.
+        testkit::ChildProcess client({IPC_PEER_PROGRAM, "client", kApplication1});
+        ASSERT_TRUE(WaitFor([&] { return ipc::IsClassObjectRunning(clsid) != FALSE; }));
+        ui::driver::ProcessEvents(500);
+        EXPECT_TRUE(ipc::IsClassObjectRunning(clsid));
+    }
+    // The host, started for automation, ends with the last object.
+    EXPECT_TRUE(WaitFor([&] { return ipc::IsClassObjectRunning(clsid) == FALSE; }));
+}
