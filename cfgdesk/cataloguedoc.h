@@ -11,8 +11,11 @@
 #pragma once
 
 #include "cfgdesk/browserrecord.h"
+#include "cfgdesk/dbconnection.h"
 #include "cfgdesk/listviewex.h"
 #include "cfgdesk/viewsettings.h"
+
+#include <vector>
 
 class CCurrentConfigRecord;
 class CNewRouterConfigDlg;
@@ -24,6 +27,18 @@ class CUip_cfgdeskView;
 // or opened, 1 after a row's values or flags changed.
 inline constexpr LPARAM kHintRowAdded = 0;
 inline constexpr LPARAM kHintRowChanged = 1;
+
+namespace cfgdesk
+{
+// Runs one statement on the application's catalogue connection (-1 without
+// one); a failure has shown the database error box.
+int RunCatalogueStatement(LPCTSTR lpszSQL, const std::vector<CDbValue>& values = {});
+// Opens a data file through the plug-in that serves the hardware type; a
+// file that throws while it is read (or created, bAsNew) is reported with
+// its path (messages 545 and 546). NULL on failure.
+CDocument* OpenRouterDocument(const CString& strHardwareType, const CString& strDataFile, BOOL bMakeVisible,
+                              BOOL bAsNew);
+} // namespace cfgdesk
 
 class CUip_cfgdeskDoc : public CDocument
 {
@@ -127,6 +142,9 @@ protected:
     // Clears Selected on the other selected rows with the row's IP address
     // (unless it is 0.0.0.0) and with its hardware address, writing them.
     void DeselectOthers(cfgdesk::CBrowserRecord* pRow);
+    // A row of the same router (case ignored) with another configuration
+    // name (case counted).
+    BOOL HasOtherConfiguration(const cfgdesk::CBrowserRecord& row) const;
     // Brings the frame of the document's first view to the top.
     static void ActivateFirstFrame(CDocument* pRouterDoc);
 
@@ -194,6 +212,9 @@ public:
     // The row of the first selected item, NULL when none.
     CBrowserRecord* GetSelectedRow() const;
     CBrowserRecord* GetItemRow(int nItem) const;
+    // TRUE while the row is one of the view's rows (opening a row can end in
+    // its deletion).
+    BOOL HasRow(const CBrowserRecord* pRow) const;
     int GetItemCount() const;
     // Appends the row to the rows (bAddToRows) and its item to the list,
     // selects it when nothing is selected, and sorts when bSortNow.
@@ -237,6 +258,9 @@ public:
     // Calls the callback (void (*)(CDocument*, LPARAM)) with the document of
     // every configuration that can be read, and the argument.
     void ForEachConfiguration(WPARAM pfnCallback, LPARAM lParam);
+    // The text of a logical column of a row, as the control asks for it
+    // (column 1: "Yes" or "No"; column 0: empty).
+    static CString CellText(const CBrowserRecord& row, int nColumn);
     // The text a plug-in receives with a command for the row.
     static CString MakeCommandText(const CBrowserRecord& row);
 
@@ -260,6 +284,7 @@ protected:
     void DeleteColumn(int nColumn);
     // Inserts the row's item at the end of the list; its index.
     int InsertItem(CBrowserRecord* pRow);
+    void EnsureSelectedVisible();
     static int ItemImage(const CBrowserRecord& row);
     // The owning plug-in and its template for the row's hardware type.
     CMultiDocTemplate* RowTemplate(const CBrowserRecord& row, CRouterDLL** ppOwner) const;

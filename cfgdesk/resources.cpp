@@ -1,6 +1,7 @@
 // The host program's resources: texts, the main menu, the standard tool bar,
 // the About and Username and Password dialogs, and the pictures of the tool
 // bar, the splash window and its plug-in indicators.
+#include "cfgdesk/catalogueids.h"
 #include "cfgdesk/resource.h"
 #include "platform/ui/ui.h"
 
@@ -34,8 +35,32 @@ MenuItemResource HelpMenu()
 const MenuResource kMenus[] = {
     {IDR_MAINFRAME,
      nullptr,
-     {rc::Popup("&Router", {rc::MenuItem("&New...", ID_ROUTER_NEW), rc::Separator(),
-                            rc::MenuItem("E&xit", ID_APP_EXIT)}),
+     {rc::Popup("&Router",
+                {rc::MenuItem("&New...", ID_ROUTER_NEW), rc::Separator(),
+                 rc::Popup("&Modify", {rc::MenuItem("&Configuration...", ID_ROUTER_MODIFY),
+                                       rc::MenuItem("Router &Software...", ID_ROUTER_MODIFY_SOFTWARE)}),
+                 rc::Popup("R&ename", {rc::MenuItem("&Configuration...", ID_ROUTER_RENAME_CONFIGURATION),
+                                       rc::MenuItem("&Router...", ID_ROUTER_RENAME_ROUTER)}),
+                 rc::MenuItem("&Copy...", ID_ROUTER_COPY), rc::MenuItem("&Delete...", ID_ROUTER_DELETE),
+                 rc::MenuItem("Use &BOOTP", ID_ROUTER_USE_BOOTP), rc::Separator(),
+                 rc::MenuItem("E&xit", ID_APP_EXIT)}),
+      rc::Popup(
+          "B&rowser",
+          {rc::Popup("&Show", {rc::MenuItem("Software &License", ID_BROWSER_SHOW_SW_LICENSE),
+                               rc::MenuItem("Software &Version", ID_BROWSER_SHOW_SW_VERSION),
+                               rc::MenuItem("&IP Address", ID_BROWSER_SHOW_IP_ADDRESS),
+                               rc::MenuItem("&Hardware Address", ID_BROWSER_SHOW_HW_ADDRESS),
+                               rc::MenuItem("&Last Edit Date", ID_BROWSER_SHOW_DATE),
+                               rc::MenuItem("&Data File Name", ID_BROWSER_SHOW_FILENAME), rc::Separator(),
+                               rc::MenuItem("&Current Configuration Only", ID_BROWSER_CURRENT_ONLY)}),
+           rc::Popup("S&ort", {rc::MenuItem("&Loaded", ID_BROWSER_SORT_LOADED),
+                               rc::MenuItem("&Router Name", ID_BROWSER_SORT_ROUTER),
+                               rc::MenuItem("&Configuration", ID_BROWSER_SORT_CONFIG),
+                               rc::MenuItem("Hardware &Type", ID_BROWSER_SORT_HW_TYPE),
+                               rc::MenuItem("&IP Address", ID_BROWSER_SORT_IP_ADDRESS),
+                               rc::MenuItem("&Hardware Address", ID_BROWSER_SORT_HW_ADDRESS),
+                               rc::MenuItem("&Last Edit Date", ID_BROWSER_SORT_DATE),
+                               rc::MenuItem("&Data File Name", ID_BROWSER_SORT_FILENAME)})}),
       rc::Popup("&View", {rc::MenuItem("&Standard Toolbar", ID_VIEW_TOOLBAR),
                           rc::MenuItem("&Tools Toolbar", ID_VIEW_TOOLS_TOOLBAR),
                           rc::MenuItem("Status &Bar", ID_VIEW_STATUS_BAR)}),

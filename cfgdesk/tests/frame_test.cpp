@@ -293,8 +293,11 @@ TEST_F(FrameTest, PluginMessagesReachTheStatusBarAndTheLinks)
     EXPECT_EQ(GetRouterDLLOfDocument(pDoc), pOwner);
     pDoc->OnCloseDocument();
 
-    pFrame->SendMessage(WM_HOST_CONFIG_SAVING, 0, 0);
-    EXPECT_EQ(Requests(), std::vector<std::string>{"Saving"});
+    // A save notification without a document reaches the catalogue, which
+    // finds no owner link and changes nothing (the catalogue's own tests
+    // follow the notifications of real documents).
+    EXPECT_EQ(pFrame->SendMessage(WM_HOST_CONFIG_SAVING, 0, 0), 0);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(FrameTest, BootpCommandOpensTheTableOrWithCtrlAltTheFileInTheEditor)

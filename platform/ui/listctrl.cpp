@@ -1099,7 +1099,20 @@ BOOL CListCtrl::DeleteItem(int nItem)
     if ((record = FindRecord(m_hWnd)) == nullptr || impl->Item(nItem) == nullptr)
         return FALSE;
     QuietScope quiet(record);
+    // Taking the current row out moves the current row, and with it the
+    // selection, to a neighbour; the other rows keep the selection they had.
+    std::vector<QTreeWidgetItem*> selectedItems;
+    for (int row : impl->SelectedRows())
+        if (row != nItem)
+            selectedItems.push_back(impl->Item(row));
     delete impl->tree->takeTopLevelItem(nItem);
+    impl->tree->selectionModel()->clearSelection();
+    for (QTreeWidgetItem* item : selectedItems)
+    {
+        QModelIndex index = impl->tree->indexFromItem(item);
+        impl->selection->ApplySelect(QItemSelection(index, index),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     return TRUE;
 }
 
@@ -1170,12 +1183,17 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
     QTreeWidgetItem* current = impl->tree->currentItem();
     std::vector<QTreeWidgetItem*> items;
     std::vector<bool> selected;
-    while (impl->tree->topLevelItemCount() > 0)
+    // The selection is read before any row is taken out: taking the current
+    // row moves the current row, and with it the selection, to the next one.
+    for (int row = 0; row < impl->tree->topLevelItemCount(); ++row)
     {
-        QTreeWidgetItem* item = impl->tree->topLevelItem(0);
+        QTreeWidgetItem* item = impl->tree->topLevelItem(row);
+        items.push_back(item);
         selected.push_back(impl->tree->selectionModel()->isSelected(impl->tree->indexFromItem(item)));
-        items.push_back(impl->tree->takeTopLevelItem(0));
     }
+    while (impl->tree->topLevelItemCount() > 0)
+        impl->tree->takeTopLevelItem(0);
+    impl->tree->selectionModel()->clearSelection();
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;

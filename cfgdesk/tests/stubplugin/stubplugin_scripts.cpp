@@ -1,10 +1,13 @@
 // The stub plug-in's scripts, conversions and system object identifiers.
 //
-// ScriptRouterEx copies the sample image ($ROUTERCONFIG_SOURCE_DIR/data/
-// sample.srm) to the image file it is given, reports the script running, and
-// ends it after $ROUTERCONFIG_STUB_SCRIPT_MS (default 300) milliseconds,
-// telling the host through the command ID_SCRIPT_STATE_CHANGED (40308).
-// ConvertSRAMToTextFile writes the image's record printout. The identifier
+// ScriptRouterEx first asks the catalogue side (stubplugin_view.cpp, whose
+// own export is built under the name StubViewScriptRouterEx) whether the
+// script starts; a started script copies the sample image
+// ($ROUTERCONFIG_SOURCE_DIR/data/sample.srm) to the image file when that is a
+// full path, reports the script running, and ends it after
+// $ROUTERCONFIG_STUB_SCRIPT_MS (default 300) milliseconds, telling the host
+// through the command ID_SCRIPT_STATE_CHANGED (40308). ConvertSRAMToTextFile
+// writes the image's record printout. The identifier
 // 1.3.6.1.4.1.88801.2.15.11.3.1 is a "Stub Router" of version 1.0, licence
 // FULL. The minimal variant exports none of them.
 #ifndef STUB_MINIMAL
@@ -20,6 +23,11 @@
 #include <string>
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The catalogue side's answers to a script start and stop.
+extern "C" BOOL StubViewScriptRouterEx(CDocument* pDoc, void* pUnused, CString* pScript, CString* pLog,
+                                       CString* pImage, int n1, int n2, int n3);
+extern "C" void StubViewStopScript(CDocument* pDoc, void* pUnused, void* pFlag);
 
 namespace
 {
@@ -46,16 +54,18 @@ void RecordScript(const std::string& line)
 }
 } // namespace
 
-STUB_EXPORT BOOL ScriptRouterEx(CDocument* pDoc, void*, CString* pScript, CString* pLog, CString* pImage,
-                                int n1, int n2, int n3)
+STUB_EXPORT BOOL ScriptRouterEx(CDocument* pDoc, void* pUnused, CString* pScript, CString* pLog,
+                                CString* pImage, int n1, int n2, int n3)
 {
+    if (!StubViewScriptRouterEx(pDoc, pUnused, pScript, pLog, pImage, n1, n2, n3))
+        return FALSE;
     RecordScript("ScriptRouterEx " + std::string(pScript ? static_cast<LPCTSTR>(*pScript) : "") + "|" +
                  (pLog ? static_cast<LPCTSTR>(*pLog) : "<none>") + "|" +
                  (pImage ? static_cast<LPCTSTR>(*pImage) : "") + "|" + std::to_string(n1) +
                  std::to_string(n2) + std::to_string(n3));
     if (pDoc == NULL)
         return FALSE;
-    if (pImage != NULL && !pImage->IsEmpty())
+    if (pImage != NULL && !pImage->IsEmpty() && (*pImage)[0] == '/')
     {
         std::ifstream sample(SourceDirectory() + "/data/sample.srm", std::ios::binary);
         std::ofstream image(static_cast<LPCTSTR>(*pImage), std::ios::binary | std::ios::trunc);
@@ -75,8 +85,9 @@ STUB_EXPORT BOOL ScriptRouterEx(CDocument* pDoc, void*, CString* pScript, CStrin
     return TRUE;
 }
 
-STUB_EXPORT void StopScript(CDocument* pDoc, void*, void*)
+STUB_EXPORT void StopScript(CDocument* pDoc, void* pUnused, void* pFlag)
 {
+    StubViewStopScript(pDoc, pUnused, pFlag);
     RecordScript("StopScript");
     RunningScripts().erase(pDoc);
 }

@@ -129,6 +129,33 @@ TEST_F(ListTreeTest, ListControlColumnsItemsAndData)
     EXPECT_EQ(list.GetItemText(0, 1), "255.0.0.0");
 }
 
+TEST_F(ListTreeTest, SortingAndDeletingKeepTheSelectionOnItsRows)
+{
+    CListCtrl list;
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(5, 5, 390, 290), &parent, 10));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+    for (int row = 0; row < 4; ++row)
+    {
+        list.InsertItem(row, "row");
+        list.SetItemData(row, static_cast<DWORD_PTR>(row * 10));
+    }
+    // The first row, current and selected, ends up last; no other row is selected on the way.
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_TRUE(list.SortItems(CALLBACK_ByDataDescending, 42));
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+    EXPECT_EQ(list.GetItemData(3), 0u);
+
+    // Deleting the selected row leaves no row selected.
+    EXPECT_TRUE(list.DeleteItem(3));
+    EXPECT_EQ(list.GetSelectedCount(), 0u);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+}
+
 TEST_F(ListTreeTest, ListControlStateChangesAreAnnouncedAndMayBeRefused)
 {
     CListCtrl list;

@@ -1,0 +1,56 @@
+// Resource identifiers of the catalogue document and its list view: their
+// messages, the column titles, the row images and the commands of the Router
+// and Browser menus.
+#pragma once
+
+// Messages and titles
+#define IDS_CATALOGUE_CAPTION 502
+#define IDS_COLUMN_TITLE_FIRST 511 // the title of logical column c is 511 + c
+#define IDS_BROWSER_TITLE 526
+#define IDS_CONFIRM_FULL_DELETE 530
+#define IDS_DB_DELETE_ERROR 531
+#define IDS_DB_READ_ERROR 532
+#define IDS_DB_UPDATE_ERROR 533
+#define IDS_DB_INSERT_ERROR 534
+#define IDS_CONFIRM_DELETE 538
+#define IDS_FILE_NOT_OPENED 545
+#define IDS_FILE_NOT_CREATED 546
+#define IDS_HARDWARE_NOT_SUPPORTED 567
+#define IDS_DATAFILE_MISSING 603
+
+// Row images: pictures and their masks
+#define IDB_ROW_CURRENT 508
+#define IDB_ROW_STATUS_MASK 509
+#define IDB_ROW_LOADABLE 510
+#define IDB_ROW_NOT_LOADABLE 511
+#define IDB_ROW_NOT_SELECTED 512
+#define IDB_ROW_NOT_SELECTED_MASK 513
+#define IDB_ROW_SELECTED 514
+#define IDB_ROW_SELECTED_MASK 515
+
+// Router menu
+#define ID_ROUTER_COPY 40301
+#define ID_ROUTER_DELETE 40302
+#define ID_ROUTER_MODIFY_SOFTWARE 40306
+#define ID_ROUTER_RENAME_CONFIGURATION 40310
+#define ID_ROUTER_RENAME_ROUTER 40311
+#define ID_ROUTER_USE_BOOTP 40312
+
+// Browser menu: shown columns and the filter
+#define ID_BROWSER_SHOW_FILENAME 40502
+#define ID_BROWSER_SHOW_HW_ADDRESS 40506
+#define ID_BROWSER_SHOW_DATE 40507
+#define ID_BROWSER_SHOW_IP_ADDRESS 40508
+#define ID_BROWSER_SHOW_SW_VERSION 40509
+#define ID_BROWSER_SHOW_SW_LICENSE 40510
+#define ID_BROWSER_CURRENT_ONLY 40513
+
+// Browser menu: the sort column
+#define ID_BROWSER_SORT_FILENAME 40503
+#define ID_BROWSER_SORT_ROUTER 40511
+#define ID_BROWSER_SORT_IP_ADDRESS 40512
+#define ID_BROWSER_SORT_CONFIG 40519
+#define ID_BROWSER_SORT_HW_ADDRESS 40520
+#define ID_BROWSER_SORT_HW_TYPE 40521
+#define ID_BROWSER_SORT_DATE 40523
+#define ID_BROWSER_SORT_LOADED 40524
