@@ -505,6 +505,7 @@ void CCfgdeskAutoObject1::CloseCurrentConfig()
     m_record.Clear();
     m_nOperation = kOperationNone;
     m_nStatus = 0;
+    m_bScriptRunning = 0;
     OnStateChange(0, 0);
 }
 
@@ -524,6 +525,7 @@ BOOL CCfgdeskAutoObject1::EditRouterIPAddress(LPCTSTR lpszIPAddress)
         {
             m_nOperation = kOperationEdit;
             m_nStatus = 0;
+            m_bScriptRunning = 0;
         }
         SelectCurrentConfig(strConfigName, m_record);
         if (m_record.m_pPrimaryView != NULL && m_record.m_pDocument != NULL)
@@ -618,6 +620,7 @@ BOOL CCfgdeskAutoObject1::ConvertImageToText(const CString& strImageFile, const 
         return FALSE;
     m_nOperation = kOperationListing;
     m_nStatus = kListingConverting;
+    m_bScriptRunning = 0;
     BOOL bResult = FALSE;
     try
     {
@@ -727,14 +730,18 @@ BOOL CCfgdeskAutoObject1::GetRouterListingWithCreate(LPCTSTR lpszIPAddress, LPCT
     pRow->m_nSelected = 0;
     pRow->Touch();
 
-    // The values travel as parameters, never inside the statement's text.
+    // The values travel as parameters, never inside the statement's text;
+    // the addresses and flags are stored with the names, so that the row
+    // read back from the table is the row in the list.
     cfgdesk::CDbStatement statement(pApp->m_pDbConnection);
     if (statement.Execute(
-            "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, FileName) values "
-            "(?, ?, ?, ?, ?, ?)",
+            "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, HWAddr, "
+            "IPAddr, ModDate, FileName, Loadable, Selected) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {cfgdesk::CDbValue(strRouter), cfgdesk::CDbValue(strConfig), cfgdesk::CDbValue(strHardwareType),
-             cfgdesk::CDbValue(strVersion), cfgdesk::CDbValue(strLicence), cfgdesk::CDbValue(strDataFile)}) !=
-        0)
+             cfgdesk::CDbValue(strVersion), cfgdesk::CDbValue(strLicence), cfgdesk::CDbValue(0),
+             cfgdesk::CDbValue(strMacAddress), cfgdesk::CDbValue(CString(lpszIPAddress)),
+             cfgdesk::CDbValue(pRow->GetModDateText()), cfgdesk::CDbValue(strDataFile), cfgdesk::CDbValue(0),
+             cfgdesk::CDbValue(0)}) != 0)
     {
         AfxMessageBox(kInsertFailed, MB_OK);
         delete pRow;
@@ -763,6 +770,7 @@ void CCfgdeskAutoObject1::OnStateChange(WPARAM wParam, LPARAM lParam)
     {
         m_nOperation = kOperationListing;
         m_nStatus = kListingConverting;
+        m_bScriptRunning = 0;
         PostStatusToDriver(wParam, lParam);
         if (ConvertImageToText(m_strPendingImage, m_strPendingText))
         {

@@ -229,3 +229,103 @@ TEST_F(AutomationServerTest, AnEndedClientsObjectIsReleased)
     // The host, started for automation, ends with the last object.
     EXPECT_TRUE(WaitFor([&] { return ipc::IsClassObjectRunning(clsid) == FALSE; }));
 }
+
+namespace
+{
+std::string Sqlite(const std::string& catalogue, const std::string& statement)
+{
+    std::vector<std::string> arguments = {"-separator", "|", catalogue, statement};
+    testkit::ProgramResult result = testkit::RunProgram("/usr/bin/sqlite3", arguments);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    return result.out;
+}
+} // namespace
+
+TEST_F(AutomationServerTest, ScriptsListingsAndEditsOfCatalogueRows)
+{
+    // One configuration in the catalogue, at 10.1.1.1.
+    const std::string catalogue = install.DataPath("browser.mdb");
+    testkit::WriteFileBytes(catalogue, testkit::ReadFileBytes(EMPTY_CATALOGUE));
+    testkit::WriteFileBytes(install.DataPath("main.stb"), "Main\n");
+    Sqlite(catalogue,
+           "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, HWAddr, "
+           "IPAddr, ModDate, FileName, Loadable, Selected) values ('R1', 'Main', 'Stub Router', '1.0', "
+           "'FULL', 0, '00-00-00-00-00-01', '10.1.1.1', '', '" +
+               install.DataPath("main.stb") + "', 1, 0)");
+    testkit::ScopedEnvironment dataDirectory{"ROUTERCONFIG_STUB_DATA_DIR", install.DataDirectory().c_str()};
+    testkit::ScopedEnvironment scriptTime{"ROUTERCONFIG_STUB_SCRIPT_MS", "700"};
+    RegisterHost();
+    ipc::DispatchClient host;
+    ipc::DispatchError error;
+    ASSERT_EQ(host.Create(kApplication1, &error), S_OK) << error.description;
+    auto text = [](const std::string& value) { return ipc::Variant::Text(value); };
+
+    // A listing: the script fetches r1.TMP beside the list file, then the
+    // host converts it into the list file and deletes it.
+    ::mkdir(install.Path("lists").c_str(), 0700);
+    const std::string listFile = install.Path("lists/r1.txt");
+    EXPECT_EQ(Call(host, 14, DISPATCH_METHOD, {text("10.1.1.1"), text(""), text(listFile)}),
+              ipc::Variant::Bool(true));
+    EXPECT_TRUE(testkit::FileExists(install.Path("lists/r1.TMP")));
+    ipc::Variant state = Call(host, 5, DISPATCH_PROPERTYGET, {});
+    EXPECT_EQ(static_cast<DWORD>(state.lVal), 0x80010007u);
+    EXPECT_EQ(Call(host, 4, DISPATCH_PROPERTYGET, {}), ipc::Variant::Bool(true));
+    // No second listing while one is pending and its script runs.
+    EXPECT_EQ(Call(host, 14, DISPATCH_METHOD, {text("10.1.1.1"), text(""), text(listFile)}),
+              ipc::Variant::Bool(false));
+    ASSERT_TRUE(WaitFor([&] { return Call(host, 5, DISPATCH_PROPERTYGET, {}).lVal == 0x00020003; }, 10000))
+        << std::hex << Call(host, 5, DISPATCH_PROPERTYGET, {}).lVal << "\n"
+        << testkit::ReadFileBytes(install.Path("stub.log"));
+    EXPECT_FALSE(testkit::FileExists(install.Path("lists/r1.TMP")));
+    EXPECT_NE(testkit::ReadFileBytes(listFile).size(), 0u);
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), text("Main"));
+
+    // Editing opens the configuration; closing it ends the edit.
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {text("10.1.1.1")}), ipc::Variant::Bool(true));
+    // The listing's script left the configuration open without a window:
+    // the edit shows it and the state word keeps its operation.
+    EXPECT_EQ(Call(host, 5, DISPATCH_PROPERTYGET, {}).lVal, 0x00020003);
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {text("10.1.1.1")}), ipc::Variant::Bool(true));
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {text("10.9.9.9")}), ipc::Variant::Bool(false));
+    Call(host, 12, DISPATCH_METHOD, {});
+    EXPECT_EQ(Call(host, 5, DISPATCH_PROPERTYGET, {}).lVal, 0);
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), text(""));
+
+    // An unknown router is created from its system object identifier.
+    const std::string objectId = "1.3.6.1.4.1.88801.2.15.11.3.1";
+    const struct
+    {
+        const char* address;
+        std::string objectId;
+        const char* router;
+    } refused[] = {
+        {"10.2.2.300", objectId, ""},  {"10.2.2.2", "1.3.6.1'); delete from Browser; --", ""},
+        {"10.2.2.2", "9.9.9", ""},     {"10.2.2.2", objectId, "O'Brien"},
+        {"10.2.2.2", objectId, "a|b"},
+    };
+    for (const auto& test : refused)
+        EXPECT_EQ(Call(host, 18, DISPATCH_METHOD,
+                       {text(test.address), text(""), text(install.Path("lists/r2.txt")), text(test.objectId),
+                        text(test.router)}),
+                  ipc::Variant::Bool(false))
+            << test.address << " " << test.objectId << " " << test.router;
+    EXPECT_EQ(Sqlite(catalogue, "select count(*) from Browser"), "1\n");
+
+    // The stub's documents are saved empty, so the listing that follows the
+    // creation cannot open the new configuration: the result is the
+    // listing's FALSE, and the configuration stays in the catalogue.
+    EXPECT_EQ(
+        Call(host, 18, DISPATCH_METHOD,
+             {text("10.2.2.2"), text(""), text(install.Path("lists/r2.txt")), text(objectId), text("")}),
+        ipc::Variant::Bool(false));
+    EXPECT_EQ(Sqlite(catalogue,
+                     "select RouterName, ConfigName, HWType, SWVer, SWLic, IPAddr, HWAddr from Browser "
+                     "where ConfigName = 'Rtr_10.2.2.2_A'"),
+              "Rtr_10.2.2.2|Rtr_10.2.2.2_A|Stub Router|1.0|FULL|10.2.2.2|00-00-00-00-00-00\n");
+    EXPECT_TRUE(testkit::FileExists(install.DataPath("Rtr_10.2.2.2_Rtr_10.2.2.2_A.stb")));
+    // A second creation of the same router is refused: its row exists.
+    EXPECT_EQ(Call(host, 18, DISPATCH_METHOD,
+                   {text("10.2.2.3"), text(""), text(install.Path("lists/r3.txt")), text(objectId),
+                    text("Rtr_10.2.2.2")}),
+              ipc::Variant::Bool(false));
+}
