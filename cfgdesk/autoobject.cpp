@@ -128,28 +128,32 @@ CCfgdeskAutoObject1* CCfgdeskAutoObject1::s_pStatusClient = NULL;
 
 IMPLEMENT_DYNCREATE(CCfgdeskAutoObject1, CCmdTarget)
 
+// The members both classes list in their own tables, in dispatch-id order.
+#define CFGDESK_COMMON_MEMBERS(theClass)                                                                     \
+    DISP_PROPERTY_EX(theClass, "CurrentConfigName", GetCurrentConfigName, SetNotSupported, VT_BSTR)          \
+    DISP_PROPERTY_EX(theClass, "CurrentMacAddr", GetCurrentMacAddr, SetNotSupported, VT_BSTR)                \
+    DISP_PROPERTY_EX(theClass, "CurrentIPAddr", GetCurrentIPAddr, SetNotSupported, VT_BSTR)                  \
+    DISP_PROPERTY_EX(theClass, "ScriptInProgress", GetScriptInProgress, SetNotSupported, VT_BOOL)            \
+    DISP_PROPERTY_EX(theClass, "ScriptState", GetScriptState, SetNotSupported, VT_I4)                        \
+    DISP_FUNCTION(theClass, "SetVisible", SetVisible, VT_EMPTY, VTS_BOOL)                                    \
+    DISP_FUNCTION(theClass, "LoadRouter", LoadRouter, VT_BOOL, VTS_BSTR VTS_BSTR)                            \
+    DISP_FUNCTION(theClass, "ScriptRouter", ScriptRouter, VT_BOOL,                                           \
+                  VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)                                              \
+    DISP_FUNCTION(theClass, "StopScript", StopScript, VT_EMPTY, VTS_BOOL VTS_BSTR VTS_BSTR)                  \
+    DISP_FUNCTION(theClass, "LoadRouterIPAddress", LoadRouterIPAddress, VT_BOOL, VTS_BSTR)                   \
+    DISP_FUNCTION(theClass, "RegisterDriverName", RegisterDriverName, VT_BOOL, VTS_BSTR)                     \
+    DISP_FUNCTION(theClass, "CloseCurrentConfig", CloseCurrentConfig, VT_EMPTY, VTS_NONE)                    \
+    DISP_FUNCTION(theClass, "EditRouterIPAddress", EditRouterIPAddress, VT_BOOL, VTS_BSTR)                   \
+    DISP_FUNCTION(theClass, "GetRouterListing", GetRouterListing, VT_BOOL, VTS_BSTR VTS_BSTR VTS_BSTR)       \
+    DISP_FUNCTION(theClass, "ConvertSramToText", ConvertSramToText, VT_BOOL, VTS_BSTR VTS_BSTR)              \
+    DISP_FUNCTION(theClass, "ScriptRouterEx", ScriptRouterEx, VT_BOOL,                                       \
+                  VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL)                   \
+    DISP_FUNCTION(theClass, "NewCommandLine", NewCommandLine, VT_I4, VTS_BSTR)                               \
+    DISP_FUNCTION(theClass, "GetRouterListingWithCreate", GetRouterListingWithCreate, VT_BOOL,               \
+                  VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
+
 BEGIN_DISPATCH_MAP(CCfgdeskAutoObject1, CCmdTarget)
-DISP_PROPERTY_EX(CCfgdeskAutoObject1, "CurrentConfigName", GetCurrentConfigName, SetNotSupported, VT_BSTR)
-DISP_PROPERTY_EX(CCfgdeskAutoObject1, "CurrentMacAddr", GetCurrentMacAddr, SetNotSupported, VT_BSTR)
-DISP_PROPERTY_EX(CCfgdeskAutoObject1, "CurrentIPAddr", GetCurrentIPAddr, SetNotSupported, VT_BSTR)
-DISP_PROPERTY_EX(CCfgdeskAutoObject1, "ScriptInProgress", GetScriptInProgress, SetNotSupported, VT_BOOL)
-DISP_PROPERTY_EX(CCfgdeskAutoObject1, "ScriptState", GetScriptState, SetNotSupported, VT_I4)
-DISP_FUNCTION(CCfgdeskAutoObject1, "SetVisible", SetVisible, VT_EMPTY, VTS_BOOL)
-DISP_FUNCTION(CCfgdeskAutoObject1, "LoadRouter", LoadRouter, VT_BOOL, VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "ScriptRouter", ScriptRouter, VT_BOOL,
-              VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "StopScript", StopScript, VT_EMPTY, VTS_BOOL VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "LoadRouterIPAddress", LoadRouterIPAddress, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "RegisterDriverName", RegisterDriverName, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "CloseCurrentConfig", CloseCurrentConfig, VT_EMPTY, VTS_NONE)
-DISP_FUNCTION(CCfgdeskAutoObject1, "EditRouterIPAddress", EditRouterIPAddress, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "GetRouterListing", GetRouterListing, VT_BOOL, VTS_BSTR VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "ConvertSramToText", ConvertSramToText, VT_BOOL, VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "ScriptRouterEx", ScriptRouterEx, VT_BOOL,
-              VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(CCfgdeskAutoObject1, "NewCommandLine", NewCommandLine, VT_I4, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject1, "GetRouterListingWithCreate", GetRouterListingWithCreate, VT_BOOL,
-              VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
+CFGDESK_COMMON_MEMBERS(CCfgdeskAutoObject1)
 DISP_FUNCTION(CCfgdeskAutoObject1, "MarkRouterAsLoaded", MarkRouterAsLoaded, VT_EMPTY, VTS_BSTR VTS_BSTR)
 END_DISPATCH_MAP()
 
@@ -158,28 +162,10 @@ IMPLEMENT_DYNCREATE(CCfgdeskAutoObject0, CCfgdeskAutoObject1)
 // The older object: the same handlers, without MarkRouterAsLoaded in its own
 // table (it answers to that name from the base table).
 BEGIN_DISPATCH_MAP(CCfgdeskAutoObject0, CCfgdeskAutoObject1)
-DISP_PROPERTY_EX(CCfgdeskAutoObject0, "CurrentConfigName", GetCurrentConfigName, SetNotSupported, VT_BSTR)
-DISP_PROPERTY_EX(CCfgdeskAutoObject0, "CurrentMacAddr", GetCurrentMacAddr, SetNotSupported, VT_BSTR)
-DISP_PROPERTY_EX(CCfgdeskAutoObject0, "CurrentIPAddr", GetCurrentIPAddr, SetNotSupported, VT_BSTR)
-DISP_PROPERTY_EX(CCfgdeskAutoObject0, "ScriptInProgress", GetScriptInProgress, SetNotSupported, VT_BOOL)
-DISP_PROPERTY_EX(CCfgdeskAutoObject0, "ScriptState", GetScriptState, SetNotSupported, VT_I4)
-DISP_FUNCTION(CCfgdeskAutoObject0, "SetVisible", SetVisible, VT_EMPTY, VTS_BOOL)
-DISP_FUNCTION(CCfgdeskAutoObject0, "LoadRouter", LoadRouter, VT_BOOL, VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "ScriptRouter", ScriptRouter, VT_BOOL,
-              VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "StopScript", StopScript, VT_EMPTY, VTS_BOOL VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "LoadRouterIPAddress", LoadRouterIPAddress, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "RegisterDriverName", RegisterDriverName, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "CloseCurrentConfig", CloseCurrentConfig, VT_EMPTY, VTS_NONE)
-DISP_FUNCTION(CCfgdeskAutoObject0, "EditRouterIPAddress", EditRouterIPAddress, VT_BOOL, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "GetRouterListing", GetRouterListing, VT_BOOL, VTS_BSTR VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "ConvertSramToText", ConvertSramToText, VT_BOOL, VTS_BSTR VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "ScriptRouterEx", ScriptRouterEx, VT_BOOL,
-              VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(CCfgdeskAutoObject0, "NewCommandLine", NewCommandLine, VT_I4, VTS_BSTR)
-DISP_FUNCTION(CCfgdeskAutoObject0, "GetRouterListingWithCreate", GetRouterListingWithCreate, VT_BOOL,
-              VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
+CFGDESK_COMMON_MEMBERS(CCfgdeskAutoObject0)
 END_DISPATCH_MAP()
+
+#undef CFGDESK_COMMON_MEMBERS
 
 CApp0OleObjectFactory::CApp0OleObjectFactory(REFCLSID clsid, CRuntimeClass* pRuntimeClass,
                                              BOOL bMultiInstance, LPCTSTR lpszProgID)

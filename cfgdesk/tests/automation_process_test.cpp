@@ -2,6 +2,7 @@
 // calls from another process, notices to a driver window of another process,
 // and the automation clients cmdlink1 and cmdlink0 against it.
 #include "cfgdesk/hostregistry.h"
+#include "cfgdesk/tests/driverwindow.h"
 #include "platform/ipc/ipc.h"
 #include "platform/win/registry.h"
 #include "platform/win/system.h"
@@ -25,19 +26,6 @@ const char kApplication1[] = "OrrindelRouterConfig.Application.1";
 const char kApplication0[] = "OrrindelRouterConfig.Application.0";
 const char kDriverTitle[] = "Automation Test Driver";
 
-std::vector<std::pair<WPARAM, LPARAM>> g_notices;
-UINT g_changeMessage = 0;
-
-LRESULT DriverWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == g_changeMessage)
-    {
-        g_notices.emplace_back(wParam, lParam);
-        return 0;
-    }
-    return DefWindowProc(hWnd, message, wParam, lParam);
-}
-
 class AutomationServerTest : public testkit::GuiTest
 {
 protected:
@@ -56,8 +44,6 @@ protected:
         testkit::TemporaryInstall::SetMachineDword(cfgdesk::kHostKey, "AutomationPostPause", 0);
         testkit::TemporaryInstall::SetMachineString(kWendleKey, "ImageName",
                                                     std::string(STUB_PLUGIN_DIR) + "/stub_wdl.so");
-        g_changeMessage = ::RegisterWindowMessage("WM_QRV_OLEAPP_CHANGE");
-        g_notices.clear();
     }
 
     static std::string ClassesDefault(const std::string& key)
@@ -138,14 +124,8 @@ TEST_F(AutomationServerTest, ACallerOfAnotherProcessDrivesTheHost)
     Call(current, 7, DISPATCH_METHOD, {ipc::Variant::Text("R1")}, DISP_E_BADPARAMCOUNT);
 
     // A driver window of this process is told of every changed state word.
-    ipc::EnableWindowSharing();
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = DriverWindowProc;
-    windowClass.lpszClassName = "AutomationTestDriver";
-    ::RegisterClass(&windowClass);
-    HWND driver = ::CreateWindowEx(0, "AutomationTestDriver", kDriverTitle, WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                                   NULL, NULL, NULL, NULL);
-    ASSERT_NE(driver, nullptr);
+    DriverWindow driver(kDriverTitle);
+    ASSERT_NE(driver.Handle(), nullptr);
     // The window can be found once this thread is back in its event loop.
     ui::driver::ProcessEvents(100);
     EXPECT_EQ(Call(current, 11, DISPATCH_METHOD, {ipc::Variant::Text("No Such Window")}),
@@ -164,7 +144,7 @@ TEST_F(AutomationServerTest, ACallerOfAnotherProcessDrivesTheHost)
               ipc::Variant::Bool(true));
     EXPECT_FALSE(testkit::ReadFileBytes(listing).empty());
     ui::driver::ProcessEvents(100);
-    EXPECT_TRUE(g_notices.empty());
+    EXPECT_TRUE(DriverWindow::Notices().empty());
     // The host's own change message reaches every object: the status client
     // posts the changed word once, with the message's values.
     Call(current, 6, DISPATCH_METHOD, {ipc::Variant::Bool(true)});
@@ -180,17 +160,16 @@ TEST_F(AutomationServerTest, ACallerOfAnotherProcessDrivesTheHost)
             return false;
         },
         5000));
-    ::PostMessage(host, g_changeMessage, 7, 8);
-    ::PostMessage(host, g_changeMessage, 9, 10);
-    EXPECT_TRUE(WaitFor([] { return !g_notices.empty(); }, 5000));
+    ::PostMessage(host, DriverWindow::ChangeMessage(), 7, 8);
+    ::PostMessage(host, DriverWindow::ChangeMessage(), 9, 10);
+    EXPECT_TRUE(WaitFor([] { return !DriverWindow::Notices().empty(); }, 5000));
     ui::driver::ProcessEvents(200);
-    EXPECT_EQ(g_notices, (std::vector<std::pair<WPARAM, LPARAM>>{{7, 8}}));
+    EXPECT_EQ(DriverWindow::Notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{7, 8}}));
     EXPECT_EQ(Call(current, 5, DISPATCH_PROPERTYGET, {}), ipc::Variant::Long(0x00020003));
     // Closing the current configuration starts the word afresh: one more notice.
     Call(current, 12, DISPATCH_METHOD, {});
-    EXPECT_TRUE(WaitFor([] { return g_notices.size() == 2; }, 5000));
+    EXPECT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 2; }, 5000));
     EXPECT_EQ(Call(current, 5, DISPATCH_PROPERTYGET, {}), ipc::Variant::Long(0));
-    ::DestroyWindow(driver);
 }
 
 TEST_F(AutomationServerTest, TheClientProgramsRunAgainstTheHost)

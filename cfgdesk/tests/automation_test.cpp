@@ -4,6 +4,7 @@
 #include "cfgdesk/autoobject.h"
 #include "cfgdesk/cfgdeskapp.h"
 #include "cfgdesk/hostregistry.h"
+#include "cfgdesk/tests/driverwindow.h"
 #include "testing/gui_fixture.h"
 #include "testing/testing.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,20 +20,6 @@ namespace
 {
 const char kWendleKey[] = "SOFTWARE\\Quellmark\\Orrindel Router Configurator\\CurrentVersion";
 const char kDriverTitle[] = "Automation Driver";
-
-// The change notices the driver window received: (wParam, lParam).
-std::vector<std::pair<WPARAM, LPARAM>> g_notices;
-UINT g_changeMessage = 0;
-
-LRESULT DriverWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == g_changeMessage)
-    {
-        g_notices.emplace_back(wParam, lParam);
-        return 0;
-    }
-    return DefWindowProc(hWnd, message, wParam, lParam);
-}
 
 class AutomationObjectTest : public testkit::GuiTest
 {
@@ -41,15 +29,11 @@ protected:
     AutomationObjectTest()
     {
         testkit::TemporaryInstall::SetMachineDword(cfgdesk::kHostKey, "AutomationPostPause", 0);
-        g_changeMessage = ::RegisterWindowMessage("WM_QRV_OLEAPP_CHANGE");
-        g_notices.clear();
     }
     ~AutomationObjectTest() override
     {
         for (CCfgdeskAutoObject1* pObject : objects)
             pObject->OnFinalRelease();
-        if (driver != NULL)
-            ::DestroyWindow(driver);
     }
 
     template <class T> T* Make()
@@ -66,13 +50,8 @@ protected:
 
     void CreateDriverWindow()
     {
-        WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = DriverWindowProc;
-        windowClass.lpszClassName = "AutomationDriver";
-        ::RegisterClass(&windowClass);
-        driver = ::CreateWindowEx(0, "AutomationDriver", kDriverTitle, WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                                  NULL, NULL, NULL, NULL);
-        ASSERT_NE(driver, nullptr);
+        driver = std::make_unique<DriverWindow>(kDriverTitle);
+        ASSERT_NE(driver->Handle(), nullptr);
     }
 
     static HRESULT Invoke(CCmdTarget* pObject, DISPID id, WORD flags, std::vector<ipc::Variant> arguments,
@@ -89,7 +68,7 @@ protected:
     }
 
     std::vector<CCfgdeskAutoObject1*> objects;
-    HWND driver = NULL;
+    std::unique_ptr<DriverWindow> driver;
 };
 
 const char* const kMemberNames[] = {"CurrentConfigName",   "CurrentMacAddr",     "CurrentIPAddr",
@@ -274,8 +253,8 @@ TEST_F(AutomationObjectTest, OneStatusClientRegistersItsDriverWindow)
     CreateDriverWindow();
     EXPECT_TRUE(pFirst->RegisterDriverName(kDriverTitle));
     EXPECT_EQ(CCfgdeskAutoObject1::s_pStatusClient, pFirst);
-    EXPECT_EQ(pFirst->m_nChangeMsg, g_changeMessage);
-    EXPECT_EQ(pFirst->m_hDriverWnd, driver);
+    EXPECT_EQ(pFirst->m_nChangeMsg, DriverWindow::ChangeMessage());
+    EXPECT_EQ(pFirst->m_hDriverWnd, driver->Handle());
 
     EXPECT_FALSE(pSecond->RegisterDriverName(kDriverTitle));
     EXPECT_EQ(Messages(),
@@ -310,7 +289,7 @@ TEST_F(AutomationObjectTest, TheDriverIsToldOncePerChangedStateWord)
     pClient->OnStateChange(0, 0);
     pClient->OnStateChange(0, 0);
     ui::driver::ProcessEvents(50);
-    EXPECT_EQ(g_notices, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}}));
+    EXPECT_EQ(DriverWindow::Notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}}));
     EXPECT_EQ(pClient->m_dwLastState, 0x00020001u);
 
     // A word the driver has read already is not posted again.
@@ -320,7 +299,7 @@ TEST_F(AutomationObjectTest, TheDriverIsToldOncePerChangedStateWord)
     EXPECT_EQ(state, ipc::Variant::Long(0x00020003));
     pClient->OnStateChange(0, 0);
     ui::driver::ProcessEvents(50);
-    EXPECT_EQ(g_notices.size(), 1u);
+    EXPECT_EQ(DriverWindow::Notices().size(), 1u);
 
     // The message's values pass through; other objects post nothing.
     pClient->m_nStatus = kListingFailed;
@@ -328,7 +307,7 @@ TEST_F(AutomationObjectTest, TheDriverIsToldOncePerChangedStateWord)
     pOther->m_nOperation = kOperationListing;
     pOther->OnStateChange(0, 0);
     ui::driver::ProcessEvents(50);
-    EXPECT_EQ(g_notices, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}, {5, 6}}));
+    EXPECT_EQ(DriverWindow::Notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}, {5, 6}}));
 }
 
 TEST_F(AutomationObjectTest, ConversionThroughThePluginsSetsTheState)
