@@ -42,6 +42,11 @@ protected:
         testkit::TemporaryInstall::SetMachineString(cfgdesk::kHostKey, "InstallPath",
                                                     install.DataDirectory());
         testkit::TemporaryInstall::SetMachineDword(cfgdesk::kHostKey, "AutomationPostPause", 0);
+        // Conversions read the catalogue of router models from the install directory.
+        const char* source = std::getenv("ROUTERCONFIG_SOURCE_DIR");
+        install.WriteDataFile(
+            "routers.ini",
+            testkit::ReadFileBytes(std::string(source != nullptr ? source : ".") + "/data/routers.ini"));
         testkit::TemporaryInstall::SetMachineString(kWendleKey, "ImageName",
                                                     std::string(STUB_PLUGIN_DIR) + "/stub_wdl.so");
     }

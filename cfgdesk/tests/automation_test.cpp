@@ -314,6 +314,10 @@ TEST_F(AutomationObjectTest, ConversionThroughThePluginsSetsTheState)
 {
     testkit::TemporaryInstall::SetMachineString(kWendleKey, "ImageName",
                                                 std::string(STUB_PLUGIN_DIR) + "/stub_wdl.so");
+    // The conversion reads the catalogue of router models from the install directory.
+    const char* source = std::getenv("ROUTERCONFIG_SOURCE_DIR");
+    const std::string sourceDirectory = source != nullptr ? source : ".";
+    install.WriteDataFile("routers.ini", testkit::ReadFileBytes(sourceDirectory + "/data/routers.ini"));
     CRouterDLLList& dlls = GetCfgdeskApp()->m_routerDLLs;
     dlls.LoadRouterDLLs();
     CCfgdeskAutoObject1* pObject = Make<CCfgdeskAutoObject1>();
@@ -323,8 +327,7 @@ TEST_F(AutomationObjectTest, ConversionThroughThePluginsSetsTheState)
     EXPECT_FALSE(pObject->ConvertSramToText("", text.c_str()));
     EXPECT_EQ(pObject->m_nOperation, kOperationNone);
 
-    const char* source = std::getenv("ROUTERCONFIG_SOURCE_DIR");
-    const std::string sample = std::string(source != nullptr ? source : ".") + "/data/sample.srm";
+    const std::string sample = sourceDirectory + "/data/sample.srm";
     EXPECT_TRUE(pObject->ConvertSramToText(sample.c_str(), text.c_str()));
     EXPECT_EQ(pObject->m_nOperation, kOperationListing);
     EXPECT_EQ(pObject->m_nStatus, kListingDone);

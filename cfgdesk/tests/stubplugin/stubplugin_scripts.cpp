@@ -7,13 +7,15 @@
 // full path, reports the script running, and ends it after
 // $ROUTERCONFIG_STUB_SCRIPT_MS (default 300) milliseconds, telling the host
 // through the command ID_SCRIPT_STATE_CHANGED (40308). ConvertSRAMToTextFile
-// writes the image's record printout. The identifier
+// writes the image's record printout through the image viewer's conversion
+// (the program STUB_IMAGELISTER, "imagelister IMAGE LISTING"), so that the
+// stub links no image library and unloads cleanly. The identifier
 // 1.3.6.1.4.1.88801.2.15.11.3.1 is a "Stub Router" of version 1.0, licence
 // FULL. The minimal variant exports none of them.
 #ifndef STUB_MINIMAL
-#include "hwcatalog/hwcatalog.h"
 #include "platform/ui/ui.h"
-#include "sram/sram.h"
+#include "platform/win/process.h"
+#include "platform/win/sync.h"
 
 #include <QTimer>
 
@@ -117,21 +119,17 @@ STUB_EXPORT BOOL ConvertSRAMToTextFile(CString strImageFile, CString strTextFile
 {
     RecordScript(std::string("ConvertSRAMToTextFile ") + static_cast<LPCTSTR>(strImageFile) + "|" +
                  static_cast<LPCTSTR>(strTextFile));
-    try
-    {
-        CModelList models(CString((SourceDirectory() + "/data/routers.ini").c_str()));
-        CFile output(strTextFile, CFile::modeCreate | CFile::modeWrite);
-        CSRAMFile image;
-        return image.PrintSRAMFile(strImageFile, &models, &output) == SRAM_FILE_COMPLETE;
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-    }
-    catch (const CException&)
-    {
-    }
-    return FALSE;
+    HANDLE hProcess =
+        win::StartProcess({STUB_IMAGELISTER, std::string(strImageFile), std::string(strTextFile)});
+    if (hProcess == NULL)
+        return FALSE;
+    DWORD dwExitCode = 1;
+    if (WaitForSingleObject(hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(hProcess, &dwExitCode);
+    else
+        TerminateProcess(hProcess, 1);
+    CloseHandle(hProcess);
+    return dwExitCode == 0;
 }
 
 STUB_EXPORT void GetRouterHWFromOID(const CString& strOID, CString& rOut)
