@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class CCurrentConfigRecord;
 class CRouterDLL;
 
 // What the plug-in loader needs of the running host; set by the application.
@@ -95,6 +96,10 @@ public:
                   CDocument* pDoc, CMultiDocTemplate* pTemplate, CString& rConfigFile, CString& rExtraInfo);
     BOOL LockConfiguration(const CString& strDataFile);
     BOOL UnlockConfiguration(const CString& strDataFile);
+
+    // The document's values as its plug-in reports them, into an automation
+    // object's record (currentconfig.cpp); FALSE without a module or document.
+    BOOL ReadCurrentConfig(CDocument* pDoc, CCurrentConfigRecord* pRecord);
 
 protected:
     CRouterDLL();

@@ -1,0 +1,21 @@
+// Resource identifiers of the automation client.
+#pragma once
+
+#define IDM_ABOUTBOX 0x0010
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_CMDLINK_DIALOG 102
+#define IDS_USAGE 102
+#define IDS_LOADING 103
+#define IDS_CLOSING 104
+#define IDS_LOCKED 105
+#define IDS_TELNET_SRAM_EXT 106
+#define IDS_TELNET_BASE_NAME 107
+#define IDS_TELNET_LOG_EXT 108
+#define IDS_TELNET_SCRIPT_EXT 109
+#define IDR_MAINFRAME 128
+
+#define IDC_COMMAND_LINE 1000
+#define IDC_PARSE_AND_RUN 1005
+#define IDC_CURRENT_ACTION 1006
+#define IDC_PROGRAM_NAME 1010
