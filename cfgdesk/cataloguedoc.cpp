@@ -92,14 +92,3 @@ void CUip_cfgdeskView::OnInitialUpdate()
 }
 
 void CUip_cfgdeskView::OnDraw(CDC*) {}
-
-// ---------------------------------------------------------------------------
-// The BOOTP table
-
-IMPLEMENT_DYNCREATE(CBOOTPTableDoc, CDocument)
-CBOOTPTableDoc::CBOOTPTableDoc() = default;
-CBOOTPTableDoc::~CBOOTPTableDoc() = default;
-
-IMPLEMENT_DYNCREATE(CBOOTPTableView, CListView)
-CBOOTPTableView::CBOOTPTableView() = default;
-CBOOTPTableView::~CBOOTPTableView() = default;

@@ -55,19 +55,3 @@ public:
 protected:
     void OnDraw(CDC* pDC) override;
 };
-
-class CBOOTPTableDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CBOOTPTableDoc)
-public:
-    CBOOTPTableDoc();
-    ~CBOOTPTableDoc() override;
-};
-
-class CBOOTPTableView : public CListView
-{
-    DECLARE_DYNCREATE(CBOOTPTableView)
-public:
-    CBOOTPTableView();
-    ~CBOOTPTableView() override;
-};

@@ -1,6 +1,7 @@
 #include "cfgdesk/mainfrm.h"
 
 #include "ambrel/core/hostmessages.h"
+#include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"
 #include "cfgdesk/hostregistry.h"
