@@ -2,6 +2,7 @@
 // Bootp.ini (saved files against golden files), the table view's rows,
 // commands and keys, the BOOTP Details dialog, bootserve answering what the
 // editor saved, and saves while another process writes the same file.
+#include "bootserve/bootserve.h"
 #include "cfgdesk/bootpdetailsdlg.h"
 #include "cfgdesk/bootpresource.h"
 #include "cfgdesk/bootptableview.h"
@@ -523,3 +524,183 @@ TEST_F(BootpTableTest, TheDetailsDialogsHelpAndBrowse)
     EXPECT_NE(prompter.FileDialogs()[0].flags & OFN_NONETWORKBUTTON, 0u);
 }
 } // namespace
+
+// ---- bootserve on the saved file
+
+namespace
+{
+int IgnoreServerEvent(int, int, const char*)
+{
+    return 0;
+}
+
+unsigned short FreeUdpPort()
+{
+    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    socklen_t length = sizeof local;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&local), &length);
+    ::close(s);
+    return ntohs(local.sin_port);
+}
+
+// A BOOTP client on loopback: sends a request for its hardware address and
+// waits for the answer while the event loop (the server's) runs.
+class BootpClient
+{
+public:
+    BootpClient()
+    {
+        m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
+    ~BootpClient() { ::close(m_socket); }
+    BootpClient(const BootpClient&) = delete;
+    BootpClient& operator=(const BootpClient&) = delete;
+
+    bool Ask(unsigned short serverPort, const BYTE (&hardware)[6], std::vector<BYTE>& reply, int milliseconds)
+    {
+        std::vector<BYTE> request(300, 0);
+        request[0] = 1; // BOOTREQUEST
+        request[1] = 1; // Ethernet
+        request[2] = 6;
+        request[4] = 0x37;
+        std::memcpy(&request[28], hardware, 6);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(serverPort);
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::sendto(m_socket, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&server),
+                 sizeof server);
+        for (int waited = 0; waited < milliseconds; waited += 10)
+        {
+            ui::driver::ProcessEvents(10);
+            pollfd ready{m_socket, POLLIN, 0};
+            if (::poll(&ready, 1, 0) == 1)
+            {
+                reply.assign(600, 0);
+                ssize_t length = ::recv(m_socket, reply.data(), reply.size(), 0);
+                reply.resize(length > 0 ? static_cast<size_t>(length) : 0);
+                return length >= 300;
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_socket = -1;
+};
+
+std::string AddressAt(const std::vector<BYTE>& packet, size_t offset)
+{
+    in_addr address{};
+    std::memcpy(&address, &packet[offset], 4);
+    return inet_ntoa(address);
+}
+} // namespace
+
+TEST_F(BootpTableTest, BootserveAnswersAnEntryAddedHereUntilItIsDeleted)
+{
+    const unsigned short serverPort = FreeUdpPort();
+    const unsigned short clientPort = FreeUdpPort();
+    ASSERT_TRUE(Open("[Server]\r\nBOOTPServerPort=" + std::to_string(serverPort) + "\r\nBOOTPClientPort=" +
+                     std::to_string(clientPort) + "\r\nbroadcast=0\r\n\r\n[BOOTP Clients]\r\n"));
+    ASSERT_TRUE(Command(ID_BOOTP_ADD,
+                        [&](CWnd& dialog)
+                        {
+                            SetAddress(dialog, IDC_BOOTP_HARDWARE_ADDRESS, "02-00-5E-10-20-30");
+                            SetAddress(dialog, IDC_BOOTP_IP_ADDRESS, "127.0.0.7");
+                            SetAddress(dialog, IDC_BOOTP_SUBNET_MASK, "255.255.255.0");
+                            Type(dialog, IDC_BOOTP_HOST_NAME, "peer");
+                            Type(dialog, IDC_BOOTP_LOAD_FILE, "/images/peer.img");
+                            Click(dialog, IDOK);
+                        }));
+    ASSERT_TRUE(m_pDoc->OnSaveDocument(NULL));
+
+    std::string log = install.Path("bootp.log");
+    ASSERT_TRUE(Initialize(nullptr, IgnoreServerEvent, ini.c_str(), log.c_str()));
+    ASSERT_TRUE(CreateBOOTPServer());
+    ASSERT_EQ(StartBOOTPServer(IgnoreServerEvent), 1);
+
+    const BYTE hardware[6] = {0x02, 0x00, 0x5E, 0x10, 0x20, 0x30};
+    BootpClient client;
+    std::vector<BYTE> reply;
+    ASSERT_TRUE(client.Ask(serverPort, hardware, reply, 5000));
+    EXPECT_EQ(reply[0], 2); // BOOTREPLY
+    EXPECT_EQ(AddressAt(reply, 16), "127.0.0.7");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&reply[108])), "/images/peer.img");
+    const BYTE mask[] = {99, 130, 83, 99, 1, 4, 255, 255, 255, 0};
+    EXPECT_EQ(std::vector<BYTE>(reply.begin() + 236, reply.begin() + 246),
+              std::vector<BYTE>(std::begin(mask), std::end(mask)));
+
+    m_pView->SetCurSel(0);
+    prompter.Answer(IDYES);
+    Key(VK_DELETE);
+    ASSERT_TRUE(m_pDoc->OnSaveDocument(NULL));
+    EXPECT_FALSE(client.Ask(serverPort, hardware, reply, 400));
+
+    StopBOOTPServer();
+    DeleteBOOTPServer();
+    Deinitialize();
+}
+
+// ---- Another process writing the same file
+
+TEST_F(BootpTableTest, SavesAndAnotherWriterNeverLoseEachOthersChanges)
+{
+    ASSERT_TRUE(Open(Fixture("table.ini")));
+    const int kWrites = 150;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The server panel's one key, written over and over; each write must
+        // be there when read back, and the table must always read.
+        for (int i = 1; i <= kWrites; ++i)
+        {
+            std::string value = std::to_string(i);
+            if (!WritePrivateProfileString("Logging", "LogDiscarded", value.c_str(), ini.c_str()))
+                ::_exit(1);
+            char read[32] = "";
+            GetPrivateProfileString("Logging", "LogDiscarded", "", read, sizeof read, ini.c_str());
+            CStringArray lines;
+            CStringArray keys;
+            if (value != read || !CBootpIniFile::ReadTableLines(ini.c_str(), lines, keys))
+                ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int saves = 0;
+    int status = 0;
+    for (; saves < 400; ++saves)
+    {
+        CString hardware;
+        hardware.Format("00-00-0C-00-%02X-%02X", saves / 256, saves % 256);
+        CString address;
+        address.Format("10.20.%d.%d", saves / 250, saves % 250 + 1);
+        m_pDoc->AddEntry(Entry(hardware, address, "host", "/images/h.img"));
+        ASSERT_TRUE(m_pDoc->OnSaveDocument(NULL));
+        CStringArray lines;
+        CStringArray keys;
+        ASSERT_TRUE(CBootpIniFile::ReadTableLines(ini.c_str(), lines, keys)) << saves;
+        ASSERT_EQ(keys.GetSize(), saves + 3) << saves;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            break;
+    }
+    if (saves == 400)
+    {
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(saves, 0);
+    char value[32] = "";
+    GetPrivateProfileString("Logging", "LogDiscarded", "", value, sizeof value, ini.c_str());
+    EXPECT_STREQ(value, std::to_string(kWrites).c_str());
+    EXPECT_TRUE(m_pDoc->OnSaveDocument(NULL));
+    EXPECT_EQ(std::string(m_pDoc->GetPathName()), ini);
+}
