@@ -7,6 +7,8 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -54,6 +56,16 @@ BOOL ReadSectionLines(const std::vector<CString>& lines, const CString& strHeade
         if (!lines[i].IsEmpty())
             sectionLines.Add(lines[i]);
     return TRUE;
+}
+
+using TextSet = std::unordered_set<std::string>;
+
+TextSet MakeTextSet(const CStringArray& texts)
+{
+    TextSet set;
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
+        set.insert(std::string(texts[i]));
+    return set;
 }
 } // namespace
 
@@ -244,18 +256,32 @@ BOOL CBootpIniFile::SaveTable(const CBootpClientEntryArray& savedEntries,
     int nCurrent = static_cast<int>(currentEntries.GetSize());
     if (nEntryCount < nCurrent)
         nCurrent = nEntryCount;
+    // Looked up once per entry: hashed, so that a large table saves in time
+    // linear in its size.
+    const TextSet savedUser = MakeTextSet(savedUserEntered);
+    const TextSet currentUser = MakeTextSet(currentUserEntered);
 
+    // The distinct IP addresses in order of first appearance, each with the
+    // first of the user's entries that has it.
     distinctIPs.RemoveAll();
+    std::unordered_map<std::string, int> firstUserEntry;
     for (int i = 0; i < nCurrent; ++i)
-        if (!IsInStringArray(distinctIPs, currentEntries[i]->m_strIPAddress))
-            distinctIPs.Add(currentEntries[i]->m_strIPAddress);
+    {
+        const CBootpClientEntry& entry = *currentEntries[i];
+        std::string address(entry.m_strIPAddress);
+        auto [found, added] = firstUserEntry.emplace(address, -1);
+        if (added)
+            distinctIPs.Add(entry.m_strIPAddress);
+        if (found->second < 0 && currentUser.count(std::string(entry.m_strHardwareAddress)) != 0)
+            found->second = i;
+    }
 
     BeginChanges();
     // What the last read or save of the user's entries wrote goes first.
     for (INT_PTR i = 0; i < savedEntries.GetSize(); ++i)
     {
         const CBootpClientEntry& entry = *savedEntries[i];
-        if (!IsInStringArray(savedUserEntered, entry.m_strHardwareAddress))
+        if (savedUser.count(std::string(entry.m_strHardwareAddress)) == 0)
             continue;
         DeleteKey(kBootpClientsSection, entry.m_strHardwareAddress);
         DeleteKey(kBootpVendorInfoSection, entry.m_strHardwareAddress);
@@ -271,7 +297,7 @@ BOOL CBootpIniFile::SaveTable(const CBootpClientEntryArray& savedEntries,
     for (int i = 0; i < nCurrent; ++i)
     {
         const CBootpClientEntry& entry = *currentEntries[i];
-        if (!IsInStringArray(currentUserEntered, entry.m_strHardwareAddress))
+        if (currentUser.count(std::string(entry.m_strHardwareAddress)) == 0)
             continue;
         WriteClient(entry.m_strHardwareAddress, entry.m_strIPAddress, entry.m_strRequestFile);
         WriteVendorInfo(entry.m_strHardwareAddress, entry.m_strSubnetMask);
@@ -281,18 +307,14 @@ BOOL CBootpIniFile::SaveTable(const CBootpClientEntryArray& savedEntries,
     for (INT_PTR nAddress = 0; nAddress < distinctIPs.GetSize(); ++nAddress)
     {
         const CString& strIPAddress = distinctIPs[nAddress];
-        for (int i = 0; i < nCurrent; ++i)
-        {
-            const CBootpClientEntry& entry = *currentEntries[i];
-            if (entry.m_strIPAddress != strIPAddress ||
-                !IsInStringArray(currentUserEntered, entry.m_strHardwareAddress))
-                continue;
-            WriteLoadFile(strIPAddress, entry.m_strRequestFile, entry.m_strLoadFile);
-            WriteAccess(entry.m_strLoadFile);
-            WriteTftpClient(strIPAddress);
-            WriteRouter(strIPAddress, entry.m_strHostName, entry.m_strConfigName);
-            break;
-        }
+        int nFirst = firstUserEntry[std::string(strIPAddress)];
+        if (nFirst < 0)
+            continue;
+        const CBootpClientEntry& entry = *currentEntries[nFirst];
+        WriteLoadFile(strIPAddress, entry.m_strRequestFile, entry.m_strLoadFile);
+        WriteAccess(entry.m_strLoadFile);
+        WriteTftpClient(strIPAddress);
+        WriteRouter(strIPAddress, entry.m_strHostName, entry.m_strConfigName);
     }
     for (INT_PTR i = 0; i < currentUserEntered.GetSize(); ++i)
         WriteView(currentUserEntered[i]);
