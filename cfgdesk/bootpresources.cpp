@@ -62,30 +62,30 @@ const DialogResource kDialogs[] = {
      }},
 };
 
-// Image 1: an entry of the plug-in (grey); image 2: an entry made here
-// (green). Red is the mask colour; image 0 is never shown.
+// The two state images of the rows: the first for an entry of the plug-in
+// (grey), the second for an entry made here (green). Red is the mask colour.
 const char* const kStateImages[] = {
-    "48 16 4 1",
+    "32 16 4 1",
     "r c #FF0000",
     "g c #808080",
     "G c #30A040",
     ". c #000000",
-    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-    "rrrrrrrrrrrrrrrrrr..........rrrrrr..........rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr.gggggggg.rrrrrr.GGGGGGGG.rrrr",
-    "rrrrrrrrrrrrrrrrrr..........rrrrrr..........rrrr",
-    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+    "rrr..........rrrrrr..........rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr.gggggggg.rrrrrr.GGGGGGGG.rrr",
+    "rrr..........rrrrrr..........rrr",
+    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+    "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
 };
 
 const BitmapResource kBitmaps[] = {{IDB_BOOTP_STATE_IMAGES, nullptr, kStateImages}};
