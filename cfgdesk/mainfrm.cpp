@@ -417,8 +417,9 @@ void CMainFrame::OnBootpTableClose()
     CBOOTPTableDoc* pDoc = FirstBootpDocument();
     if (pDoc == NULL)
         return;
-    if (pDoc->IsModified())
-        pDoc->SaveModified();
+    // A cancelled question or a failed save keeps the table and its changes.
+    if (pDoc->IsModified() && !pDoc->SaveModified())
+        return;
     POSITION pos = pDoc->GetFirstViewPosition();
     if (CView* pView = pos != NULL ? pDoc->GetNextView(pos) : NULL)
         if (CFrameWnd* pFrame = pView->GetParentFrame())

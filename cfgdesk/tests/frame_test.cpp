@@ -309,7 +309,16 @@ TEST_F(FrameTest, BootpCommandOpensTheTableOrWithCtrlAltTheFileInTheEditor)
     testkit::TemporaryInstall::SetMachineString(kBootpServerKey, "InstallPath", table);
     pFrame->SendMessage(WM_COMMAND, ID_BOOTP_VIEW);
     POSITION pos = theApp.GetBootpTemplate()->GetFirstDocPosition();
-    EXPECT_NE(pos, nullptr);
+    ASSERT_NE(pos, nullptr);
+    // A changed table asks first; Cancel keeps it open with its changes.
+    auto* pTable = static_cast<CBOOTPTableDoc*>(theApp.GetBootpTemplate()->GetNextDoc(pos));
+    pTable->SetModifiedFlag();
+    prompter.Answer(IDCANCEL);
+    pFrame->SendMessage(WM_COMMAND, ID_BOOTP_CLOSE);
+    ui::driver::ProcessEvents();
+    EXPECT_NE(theApp.GetBootpTemplate()->GetFirstDocPosition(), nullptr);
+    EXPECT_TRUE(pTable->IsModified());
+    prompter.Answer(IDNO);
     pFrame->SendMessage(WM_COMMAND, ID_BOOTP_CLOSE);
     ui::driver::ProcessEvents();
     EXPECT_EQ(theApp.GetBootpTemplate()->GetFirstDocPosition(), nullptr);
