@@ -61,21 +61,20 @@ BOOL CBOOTPTableDoc::OnNewDocument()
     }
     CString strName;
     strName.LoadString(IDS_BOOTP_INI_NAME);
-    m_strPath = win::NativePath(std::string(strInstallPath + "\\" + strName)).c_str();
-    m_clientLines.RemoveAll();
-    m_currentUserEntered.RemoveAll();
-    m_savedUserEntered.RemoveAll();
-    if (!ReadTable(m_strPath))
+    if (!OpenTable(CString(strInstallPath + "\\" + strName)))
         return FALSE;
-    BuildEntries();
     SetPathName(m_strPath);
-    SetModifiedFlag(FALSE);
     return TRUE;
 }
 
 BOOL CBOOTPTableDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    m_strPath = win::NativePath(lpszPathName).c_str();
+    return OpenTable(lpszPathName);
+}
+
+BOOL CBOOTPTableDoc::OpenTable(const CString& strPath)
+{
+    m_strPath = win::NativePath(std::string(strPath)).c_str();
     m_clientLines.RemoveAll();
     m_currentUserEntered.RemoveAll();
     m_savedUserEntered.RemoveAll();

@@ -49,6 +49,8 @@ public:
     const CBootpIniFile& GetIniFile() const { return m_iniFile; }
 
 protected:
+    // The path taken, the lists emptied, the file read and the entries built.
+    BOOL OpenTable(const CString& strPath);
     // Reads the file's [BOOTP Clients] lines and [View] keys; FALSE after
     // message 581.
     BOOL ReadTable(const CString& strPath);
