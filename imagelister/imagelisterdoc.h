@@ -38,9 +38,6 @@ public:
     // be written (the file is then left as it was), with the cause in pError.
     BOOL SaveAsText(const CString& path, CString* pError = NULL);
     CImagelisterView* GetFirstView() const;
-    // Writes the text as the read-only window gives it back (line ends and
-    // characters normalised as the control does), in one pass.
-    static void WriteTextAsShown(CFile& file, LPCTSTR lpszText);
 
 protected:
     afx_msg void OnSaveAsText();

@@ -51,9 +51,6 @@ CImagelisterDoc* CImagelisterView::GetDocument() const
 
 void CImagelisterView::OnUpdate(CView*, LPARAM, CObject*)
 {
-    // A conversion writes the listing without showing it.
-    if (theApp.IsConverting())
-        return;
     GetRichEditCtrl().SetWindowText(GetDocument()->m_pszText);
 }
 

@@ -1,8 +1,13 @@
-#include "imagelister/imagelister.h"
+// The program: a conversion runs here, without the window system; the
+// windows come from the viewer's module, loaded only when they are shown.
+#include "imagelister/listingconversion.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <dlfcn.h>
 
 namespace
 {
@@ -50,20 +55,33 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // A conversion shows no window, so it also runs where there is no
-    // display: Qt then draws offscreen and messages go to stderr.
     std::vector<CString> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ImagelisterCommandLine command = ParseImagelisterCommandLine(arguments);
+    if (command.IsConversion())
+    {
+        // The locale the windowed program runs in, so that both write the
+        // same listing.
+        std::setlocale(LC_ALL, "");
+        std::unique_ptr<CModelList> models(ReadRouterCatalogue());
+        return ConvertImageToText(models.get(), command.strImage, command.strTextFile);
+    }
+
     const bool hasDisplay = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
     if (!hasDisplay)
     {
-        if (!ParseImagelisterCommandLine(arguments).IsConversion())
-        {
-            std::fputs("imagelister: no display to show the window on (DISPLAY is not set); "
-                       "to write a listing without a window give two names: imagelister IMAGE LISTING\n",
-                       stderr);
-            return 1;
-        }
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::fputs("imagelister: no display to show the window on (DISPLAY is not set); "
+                   "to write a listing without a window give two names: imagelister IMAGE LISTING\n",
+                   stderr);
+        return 1;
     }
-    return AfxWinMain(argc, argv);
+    // Found beside the program's libraries (its run path).
+    void* viewer = dlopen("libimagelister_gui.so", RTLD_NOW | RTLD_GLOBAL);
+    auto* run =
+        viewer != nullptr ? reinterpret_cast<int (*)(int, char**)>(dlsym(viewer, "ImagelisterRun")) : nullptr;
+    if (run == nullptr)
+    {
+        std::fprintf(stderr, "imagelister: cannot load the viewer's windows: %s\n", dlerror());
+        return 1;
+    }
+    return run(argc, argv);
 }

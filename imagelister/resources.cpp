@@ -1,5 +1,6 @@
 // imagelister's resources: strings, menus, accelerators, the About box and
 // the tool-bar images.
+#include "imagelister/listingconversion.h"
 #include "imagelister/resource.h"
 #include "platform/ui/commandids.h"
 #include "platform/ui/menu.h"
@@ -11,22 +12,15 @@ const AFX_STRING_RESOURCE kStrings[] = {
     {IDR_MAINFRAME, "imagelister"},
     {AFX_IDS_APP_TITLE, "imagelister"},
     {IDR_IMAGELTYPE, "\nImagelister\nImagelister\n\n\nImagelister.Document\nImagelister Document"},
-    {IDS_TEMPFILE_ERROR, "Error: Unable to open temporrary output file"},
+    {IDS_TEMPFILE_ERROR, kTempFileErrorText},
     {ID_SAVEAS_TEXT, "Save the listing as a text file\nSave As Text"},
     {ID_SAVEAS_SRAM, "Save the configuration image as it was read\nSave As SRAM"},
     {IDS_SRAM_NO_IMAGE, "This document holds no configuration image of a known router model, so it cannot be "
                         "saved as SRAM."},
     {IDS_SAVE_FAILED, "Cannot save %1.\n%2"},
-    {IDS_CONVERT_NOT_OPENED, "imagelister: cannot open the configuration image %1"},
-    {IDS_CONVERT_UNKNOWN_IMAGE, "imagelister: %1 is not a configuration image of a known router model"},
-    {IDS_CONVERT_INCOMPLETE, "imagelister: the configuration image %1 could not be read completely"},
-    {IDS_CONVERT_NOT_WRITTEN, "imagelister: cannot write the listing to %1"},
     {IDS_TRAILING_BYTES,
      "The configuration image %1 may be damaged: %2 bytes follow its end marker and are not "
      "listed."},
-    {IDS_CONVERT_TRAILING_BYTES,
-     "imagelister: the configuration image %1 may be damaged: %2 bytes follow its end "
-     "marker and are not listed"},
 };
 
 // The File menu's items before and after the document's own ones.

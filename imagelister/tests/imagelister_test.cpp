@@ -607,7 +607,7 @@ TEST_F(ImagelisterTest, TheTextWrittenWithoutAWindowIsWhatTheWindowGivesBack)
     {
         pView->GetRichEditCtrl().SetWindowText(text.c_str());
         CMemFile written;
-        CImagelisterDoc::WriteTextAsShown(written, text.c_str());
+        WriteListingAsShown(written, text.c_str());
         const auto length = static_cast<size_t>(written.GetLength());
         std::string direct(length, '\0');
         written.SeekToBegin();
