@@ -43,7 +43,8 @@ protected:
 TEST_F(BootpIniFileTest, ThePathIsTheServersBootpIniWhenTheRegistryNamesAFile)
 {
     EXPECT_EQ(std::string(CBootpIniFile().GetPath()), ".\\BOOTP.INI");
-    testkit::TemporaryInstall::SetMachineString(kBootpServerRegistryKey, "InstallPath", install.Path("server"));
+    testkit::TemporaryInstall::SetMachineString(kBootpServerRegistryKey, "InstallPath",
+                                                install.Path("server"));
     EXPECT_EQ(std::string(CBootpIniFile().GetPath()), ".\\BOOTP.INI") << "no file there yet";
     ::mkdir(ini.c_str(), 0755);
     EXPECT_EQ(std::string(CBootpIniFile().GetPath()), ".\\BOOTP.INI") << "a directory";
