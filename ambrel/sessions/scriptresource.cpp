@@ -69,6 +69,16 @@ const AFX_STRING_RESOURCE kStrings[] = {
      "Script processing can not continue since your system has run out of TIMER resources.\r\nYou will "
      "probably "
      "need to close down other applications or windows in order to avoid recurrance of this problem."},
+    {IDS_CONNECT_TIMED_OUT, "Telnet Connection to the router timed out\r\n"},
+    {IDS_LOGIN_MISSING,
+     "The Username and Password needed to\r\nlog into the router are missing or out of date.\r\nEnter the "
+     "current username and password below.\r\nClick OK to or  CANCEL abort the script."},
+    {IDS_ICMP_NOT_PERMITTED,
+     "The router cannot be pinged: ICMP echo is not permitted for this user (%s).\r\n\r\nAn administrator "
+     "can permit it for the user's group with the setting net.ipv4.ping_group_range, for example\r\n"
+     "    sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"\r\nor give the program the capability "
+     "CAP_NET_RAW."},
+    {IDS_ICMP_UNAVAILABLE, "The router cannot be pinged: no ICMP echo socket could be opened (%s)."},
 
     {IDS_STATE_PARSING, "PARSING"},
     {IDS_STATE_IDLE, "IDLE"},

@@ -63,6 +63,7 @@ void CEditExtraCmdData::EditLoadOptions()
 int CEditExtraCmdData::ScriptRouter(LPCTSTR lpszScript, LPCTSTR lpszText1, LPCTSTR lpszText2, int n1, int n2,
                                     int n3)
 {
+    m_strRequestArgument2 = lpszText2 != NULL ? lpszText2 : "";
     auto text = [](LPCTSTR value) { return std::string(value != NULL ? value : "(null)"); };
     m_Calls.push_back("ScriptRouter " + text(lpszScript) + "|" + text(lpszText1) + "|" + text(lpszText2) +
                       "|" + std::to_string(n1) + "|" + std::to_string(n2) + "|" + std::to_string(n3));
@@ -148,11 +149,4 @@ CString GetIniLineRest(const CString& line)
 {
     const int comma = line.Find(',');
     return comma < 0 ? line : line.Mid(comma + 1);
-}
-
-// ---- Ping
-
-BOOL CIcmpPinger::Ping(LPCTSTR, DWORD, int)
-{
-    return FALSE;
 }

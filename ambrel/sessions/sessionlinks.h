@@ -7,6 +7,7 @@
 // windows, scripts and BOOTP.INI entries.
 #pragma once
 
+#include "ambrel/sessions/icmppinger.h"
 #include "platform/afx/afx.h"
 
 #include <string>
@@ -70,6 +71,8 @@ public:
     CString m_strTelnetPassword;
     // The first command text: the extra commands.
     CString m_strExtraCommands;
+    // The third string of the last host script request.
+    CString m_strRequestArgument2;
 
     // What the windows were asked, in order ("OpenLoadWindow"...).
     std::vector<std::string> m_Calls;
@@ -113,12 +116,3 @@ public:
 CString GetIniLineKey(const CString& line);
 CString GetIniLineFirstValue(const CString& line);
 CString GetIniLineRest(const CString& line);
-
-class CIcmpPinger
-{
-public:
-    CIcmpPinger() = default;
-    ~CIcmpPinger() = default;
-    // TRUE on a reply.
-    BOOL Ping(LPCTSTR lpszHost, DWORD dwTimeoutMilliseconds, int nRetries);
-};

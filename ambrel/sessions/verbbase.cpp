@@ -5,6 +5,7 @@
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/sessions/scriptresource.h"
 #include "ambrel/sessions/sessionlinks.h"
+#include "ambrel/sessions/telnetlogindlg.h"
 #include "platform/ui/ui.h"
 
 #include <cstdlib>
@@ -24,7 +25,7 @@ IMPLEMENT_DYNCREATE(CVerbIND, CVerbBase)
 IMPLEMENT_DYNCREATE(CVerbKBENAB, CVerbBase)
 IMPLEMENT_DYNCREATE(CVerbKBDISAB, CVerbBase)
 IMPLEMENT_DYNCREATE(CVerbSEND, CVerbBase)
-IMPLEMENT_DYNCREATE(CVerbSENDINTERNAL, CVerbBase)
+IMPLEMENT_DYNCREATE(CVerbSENDINTERNAL, CVerbSEND)
 IMPLEMENT_DYNCREATE(CVerbWAITFOR, CVerbBase)
 IMPLEMENT_DYNCREATE(CVerbACTLIST, CVerbBase)
 IMPLEMENT_DYNCREATE(CVerbPING, CVerbBase)
@@ -427,7 +428,7 @@ CString UnescapeMessage(const CString& text)
 
 CVerbMESSAGE::LoginPrompt& CVerbMESSAGE::TelnetLoginPrompt()
 {
-    static LoginPrompt prompt;
+    static LoginPrompt prompt = ShowTelnetLoginDialog;
     return prompt;
 }
 

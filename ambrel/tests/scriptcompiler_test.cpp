@@ -56,7 +56,8 @@ std::vector<std::string> SplitLines(CTelnetScriptEngine& engine, const std::stri
 
 std::string Describe(CVerbBase* verb)
 {
-    if (auto* send = dynamic_cast<CVerbSEND*>(verb))
+    auto* send = dynamic_cast<CVerbSEND*>(verb);
+    if (send != nullptr && dynamic_cast<CVerbSENDINTERNAL*>(verb) == nullptr)
         return "SEND:" + std::string(static_cast<LPCTSTR>(send->m_strSend), send->m_strSend.GetLength());
     if (auto* label = dynamic_cast<CVerbLABEL*>(verb))
         return "LABEL:" + std::string(label->m_strLabel);
@@ -268,9 +269,9 @@ TEST(ScriptCompiler, CompilesEachCaseOfTheLanguage)
          {},
          {"2 " + At(kInvalid, 1) + Pad("{GOTO}"), "1 " + At(kInvalid, 2) + Pad("{LABEL}")}},
         {"every verb keyword",
-         "{WAITFOR,1,a,b}{ACTNLIST,1}{RETURN}{PING}{CLOSE}{DISCONNECT}{LOGIN}"
+         "{WAITFOR,1,a,b}{ACTNLIST,1}{RETURN}{PING,1}{CLOSE}{DISCONNECT}{LOGIN}"
          "{EXT_DISCONNECT}{END}{SEND_ID,a,11,b}{KBENABLE}\r\n",
-         {"WAITFOR|1|a|b", "ACTNLIST|1", "RETURN", "PING", "CLOSE", "DISCONNECT", "LOGIN", "EXT_DISCONNECT",
+         {"WAITFOR|1|a|b", "ACTNLIST|1", "RETURN", "PING|1", "CLOSE", "DISCONNECT", "LOGIN", "EXT_DISCONNECT",
           "END", "SEND_ID|a|11|b", "KBENABLE"},
          TRUE,
          {"CVerbWAITFOR", "CVerbACTLIST", "CVerbRETURN", "CVerbPING", "CVerbCLOSE", "CVerbCLOSE",

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QThread>
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -71,21 +72,31 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return FALSE;
 }
 
+namespace
+{
+// The cursor belongs to the GUI thread; work on other threads leaves it alone.
+bool OnCursorThread()
+{
+    QCoreApplication* application = QApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
+} // namespace
+
 void CCmdTarget::BeginWaitCursor()
 {
-    if (QApplication::instance() != nullptr)
+    if (OnCursorThread())
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 void CCmdTarget::EndWaitCursor()
 {
-    if (QApplication::instance() != nullptr && QApplication::overrideCursor() != nullptr)
+    if (OnCursorThread() && QApplication::overrideCursor() != nullptr)
         QApplication::restoreOverrideCursor();
 }
 
 void CCmdTarget::RestoreWaitCursor()
 {
-    if (QApplication::instance() != nullptr && QApplication::overrideCursor() == nullptr)
+    if (OnCursorThread() && QApplication::overrideCursor() == nullptr)
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
