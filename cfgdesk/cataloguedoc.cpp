@@ -653,14 +653,3 @@ void CUip_cfgdeskDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
 }
-
-// ---------------------------------------------------------------------------
-// The BOOTP table
-
-IMPLEMENT_DYNCREATE(CBOOTPTableDoc, CDocument)
-CBOOTPTableDoc::CBOOTPTableDoc() = default;
-CBOOTPTableDoc::~CBOOTPTableDoc() = default;
-
-IMPLEMENT_DYNCREATE(CBOOTPTableView, CListView)
-CBOOTPTableView::CBOOTPTableView() = default;
-CBOOTPTableView::~CBOOTPTableView() = default;

@@ -335,19 +335,3 @@ protected:
     // The text handed to the control for a cell.
     CString m_strCellText;
 };
-
-class CBOOTPTableDoc : public CDocument
-{
-    DECLARE_DYNCREATE(CBOOTPTableDoc)
-public:
-    CBOOTPTableDoc();
-    ~CBOOTPTableDoc() override;
-};
-
-class CBOOTPTableView : public CListView
-{
-    DECLARE_DYNCREATE(CBOOTPTableView)
-public:
-    CBOOTPTableView();
-    ~CBOOTPTableView() override;
-};

@@ -2,6 +2,7 @@
 
 #include "cfgdesk/autoobject.h"
 #include "cfgdesk/cataloguedatabase.h"
+#include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/dbconnection.h"
 #include "cfgdesk/hostregistry.h"

@@ -1,6 +1,7 @@
 #include "cfgdesk/mainfrm.h"
 
 #include "ambrel/core/hostmessages.h"
+#include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"
 #include "cfgdesk/hostregistry.h"
@@ -413,8 +414,9 @@ void CMainFrame::OnBootpTableClose()
     CBOOTPTableDoc* pDoc = FirstBootpDocument();
     if (pDoc == NULL)
         return;
-    if (pDoc->IsModified())
-        pDoc->SaveModified();
+    // A cancelled question or a failed save keeps the table and its changes.
+    if (pDoc->IsModified() && !pDoc->SaveModified())
+        return;
     POSITION pos = pDoc->GetFirstViewPosition();
     if (CView* pView = pos != NULL ? pDoc->GetNextView(pos) : NULL)
         if (CFrameWnd* pFrame = pView->GetParentFrame())

@@ -2,6 +2,7 @@
 // their layout memory, the plug-ins' messages, dropped files, the BOOTP
 // command, help, the command queue around dialogs, and the splash window.
 #include "ambrel/core/hostmessages.h"
+#include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"
 #include "cfgdesk/hostregistry.h"
@@ -303,10 +304,24 @@ TEST_F(FrameTest, PluginMessagesReachTheStatusBarAndTheLinks)
 TEST_F(FrameTest, BootpCommandOpensTheTableOrWithCtrlAltTheFileInTheEditor)
 {
     StartFrame();
-    // Without Ctrl and Alt: the table's document, then its close.
+    // Without Ctrl and Alt: the table's document of the server's Bootp.ini,
+    // then its close.
+    std::string table = install.Path("bootp-table");
+    ::mkdir(table.c_str(), 0755);
+    testkit::WriteFileBytes(table + "/Bootp.ini", "[BOOTP Clients]\r\n");
+    testkit::TemporaryInstall::SetMachineString(kBootpServerKey, "InstallPath", table);
     pFrame->SendMessage(WM_COMMAND, ID_BOOTP_VIEW);
     POSITION pos = theApp.GetBootpTemplate()->GetFirstDocPosition();
-    EXPECT_NE(pos, nullptr);
+    ASSERT_NE(pos, nullptr);
+    // A changed table asks first; Cancel keeps it open with its changes.
+    auto* pTable = static_cast<CBOOTPTableDoc*>(theApp.GetBootpTemplate()->GetNextDoc(pos));
+    pTable->SetModifiedFlag();
+    prompter.Answer(IDCANCEL);
+    pFrame->SendMessage(WM_COMMAND, ID_BOOTP_CLOSE);
+    ui::driver::ProcessEvents();
+    EXPECT_NE(theApp.GetBootpTemplate()->GetFirstDocPosition(), nullptr);
+    EXPECT_TRUE(pTable->IsModified());
+    prompter.Answer(IDNO);
     pFrame->SendMessage(WM_COMMAND, ID_BOOTP_CLOSE);
     ui::driver::ProcessEvents();
     EXPECT_EQ(theApp.GetBootpTemplate()->GetFirstDocPosition(), nullptr);

@@ -837,6 +837,12 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
     if (nCode == LVIR_LABEL || nCode == LVIR_ICON)
     {
         rect.setWidth(impl->tree->columnWidth(0));
+        // A row's state image comes first, then its icon, then its label.
+        int stateWidth = 0;
+        int stateHeight = 0;
+        if (CImageList* pStateList = impl->imageLists[LVSIL_STATE];
+            pStateList != nullptr && pStateList->GetIconSize(stateWidth, stateHeight))
+            rect.setLeft(rect.left() + stateWidth);
         int icon = impl->tree->iconSize().width();
         if (nCode == LVIR_ICON)
             rect.setWidth(icon);

@@ -1,4 +1,5 @@
 #include "platform/win/profile.h"
+#include "platform/win/profilebatch.h"
 
 #include "platform/afx/afxtext.h"
 #include "platform/win/atomicfile.h"
@@ -6,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -503,6 +506,228 @@ bool ReplaceSection(Profile& profile, std::string_view sectionName, const std::v
                          items.end());
     return true;
 }
+
+// ---- a batch of changes on one copy ------------------------------------------
+//
+// The same rules as DeleteSection, DeleteKey and SetKey above, on a model
+// that finds sections and keys through hash tables and inserts lines into
+// lists, so that a batch costs the size of the file plus the size of the batch.
+
+std::string Fold(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+struct BatchLine
+{
+    std::string text;
+    bool content = false; // a key or text line, not a blank or a comment
+    std::string key;      // trimmed, for key lines
+};
+using BatchLines = std::list<BatchLine>;
+
+struct BatchSection
+{
+    bool hasHeader = false; // false: the lines before the first section, or a deleted section's tail
+    std::string header;
+    BatchLines lines;
+    BatchLines::iterator lastContent; // lines.end(): none, a new key goes first
+    std::unordered_map<std::string, std::vector<BatchLines::iterator>> keys;
+};
+
+class BatchModel
+{
+public:
+    explicit BatchModel(const std::vector<std::string>& lines) { Build(lines); }
+
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& section : m_sections)
+        {
+            if (section->hasHeader)
+                lines.push_back(section->header);
+            for (const BatchLine& line : section->lines)
+                lines.push_back(line.text);
+        }
+        return lines;
+    }
+
+    // Returns whether the change altered the lines.
+    bool Apply(const win::ProfileEditBatch::Edit& edit)
+    {
+        if (!edit.hasKey)
+            return DeleteSection(edit.section);
+        if (!edit.hasValue)
+            return DeleteKey(edit.section, edit.key);
+        bool changed = SetKey(edit.section, edit.key, edit.value);
+        if (m_rebuild)
+        {
+            // A written line that reads back as something else (a key
+            // beginning with ';' or '['): the file is read again as a whole.
+            Build(Lines());
+            m_rebuild = false;
+        }
+        return changed;
+    }
+
+private:
+    void Build(const std::vector<std::string>& lines)
+    {
+        m_sections.clear();
+        m_byName.clear();
+        BatchSection* current = NewSection(false, std::string());
+        std::string name;
+        std::string value;
+        for (const std::string& text : lines)
+        {
+            switch (Classify(text, name, value))
+            {
+            case LineKind::Header:
+                current = NewSection(true, text);
+                m_byName[Fold(name)].push_back(current);
+                break;
+            case LineKind::Entry:
+            {
+                auto it = current->lines.insert(current->lines.end(), BatchLine{text, true, name});
+                current->lastContent = it;
+                if (current->hasHeader)
+                    current->keys[Fold(name)].push_back(it);
+                break;
+            }
+            case LineKind::Text:
+                current->lastContent = current->lines.insert(current->lines.end(), BatchLine{text, true, {}});
+                break;
+            case LineKind::Blank:
+            case LineKind::Comment:
+                current->lines.push_back(BatchLine{text, false, {}});
+                break;
+            }
+        }
+    }
+
+    BatchSection* NewSection(bool hasHeader, const std::string& header)
+    {
+        m_sections.push_back(std::make_unique<BatchSection>());
+        BatchSection* section = m_sections.back().get();
+        section->hasHeader = hasHeader;
+        section->header = header;
+        section->lastContent = section->lines.end();
+        return section;
+    }
+
+    BatchSection* FindSection(const std::string& name)
+    {
+        auto found = m_byName.find(Fold(name));
+        return found == m_byName.end() || found->second.empty() ? nullptr : found->second.front();
+    }
+
+    bool DeleteSection(const std::string& name)
+    {
+        auto found = m_byName.find(Fold(name));
+        if (found == m_byName.end() || found->second.empty())
+            return false;
+        // Each section goes from its header to its last key or text line;
+        // blank lines and comments after that stay with what follows.
+        for (BatchSection* section : found->second)
+        {
+            section->hasHeader = false;
+            if (section->lastContent != section->lines.end())
+                section->lines.erase(section->lines.begin(), std::next(section->lastContent));
+            section->lastContent = section->lines.end();
+            section->keys.clear();
+        }
+        m_byName.erase(found);
+        return true;
+    }
+
+    bool DeleteKey(const std::string& sectionName, const std::string& key)
+    {
+        BatchSection* section = FindSection(sectionName);
+        if (section == nullptr)
+            return false;
+        auto found = section->keys.find(Fold(key));
+        if (found == section->keys.end() || found->second.empty())
+            return false;
+        bool lastContentErased = false;
+        for (BatchLines::iterator it : found->second)
+        {
+            lastContentErased = lastContentErased || it == section->lastContent;
+            section->lines.erase(it);
+        }
+        section->keys.erase(found);
+        if (lastContentErased)
+        {
+            section->lastContent = section->lines.end();
+            for (auto it = section->lines.end(); it != section->lines.begin();)
+            {
+                --it;
+                if (it->content)
+                {
+                    section->lastContent = it;
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool SetKey(const std::string& sectionName, const std::string& key, const std::string& value)
+    {
+        std::string line = key + "=" + value;
+        BatchSection* section = FindSection(sectionName);
+        if (section == nullptr)
+        {
+            section = NewSection(true, "[" + sectionName + "]");
+            std::string name;
+            std::string ignored;
+            if (Classify(section->header, name, ignored) != LineKind::Header || name != sectionName)
+                m_rebuild = true;
+            m_byName[Fold(sectionName)].push_back(section);
+            Insert(*section, key, line);
+            return true;
+        }
+        auto found = section->keys.find(Fold(key));
+        if (found != section->keys.end() && !found->second.empty())
+        {
+            BatchLine& entry = *found->second.front();
+            line = entry.key + "=" + value;
+            if (entry.text == line)
+                return false;
+            entry.text = line;
+            CheckReadsBack(line, entry.key);
+            return true;
+        }
+        Insert(*section, key, line);
+        return true;
+    }
+
+    void Insert(BatchSection& section, const std::string& key, const std::string& line)
+    {
+        auto position = section.lastContent == section.lines.end() ? section.lines.begin()
+                                                                   : std::next(section.lastContent);
+        auto it = section.lines.insert(position, BatchLine{line, true, key});
+        section.keys[Fold(key)].push_back(it);
+        section.lastContent = it;
+        CheckReadsBack(line, key);
+    }
+
+    void CheckReadsBack(const std::string& line, const std::string& key)
+    {
+        std::string name;
+        std::string value;
+        if (Classify(line, name, value) != LineKind::Entry || name != key)
+            m_rebuild = true;
+    }
+
+    std::vector<std::unique_ptr<BatchSection>> m_sections;
+    std::unordered_map<std::string, std::vector<BatchSection*>> m_byName; // in file order
+    bool m_rebuild = false;
+};
 } // namespace
 
 DWORD GetPrivateProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpDefault,
@@ -648,3 +873,52 @@ BOOL WriteProfileString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpString)
 {
     return WritePrivateProfileString(lpAppName, lpKeyName, lpString, nullptr);
 }
+
+namespace win
+{
+void ProfileEditBatch::WriteString(LPCTSTR lpAppName, LPCTSTR lpKeyName, LPCTSTR lpString)
+{
+    if (lpAppName == nullptr && lpKeyName == nullptr && lpString == nullptr)
+        return; // a flush: every change is in the file once applied
+    Edit edit;
+    edit.valid = lpAppName != nullptr && !HasLineBreak(lpAppName) && !HasLineBreak(lpKeyName) &&
+                 !HasLineBreak(lpString) && std::strchr(lpAppName, ']') == nullptr &&
+                 (lpKeyName == nullptr || std::strchr(lpKeyName, '=') == nullptr);
+    if (edit.valid)
+    {
+        edit.section = std::string(Trim(lpAppName));
+        edit.hasKey = lpKeyName != nullptr;
+        if (edit.hasKey)
+            edit.key = std::string(Trim(lpKeyName));
+        edit.hasValue = edit.hasKey && lpString != nullptr;
+        if (edit.hasValue)
+            edit.value = lpString;
+    }
+    m_edits.push_back(std::move(edit));
+}
+
+BOOL ProfileEditBatch::Apply(LPCTSTR lpFileName) const
+{
+    for (const Edit& edit : m_edits)
+    {
+        if (!edit.valid)
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
+    if (m_edits.empty())
+        return TRUE;
+    return ModifyProfile(lpFileName,
+                         [&](Profile& profile)
+                         {
+                             BatchModel model(profile.lines);
+                             bool changed = false;
+                             for (const Edit& edit : m_edits)
+                                 changed = model.Apply(edit) || changed;
+                             if (changed)
+                                 profile.lines = model.Lines();
+                             return changed;
+                         });
+}
+} // namespace win
