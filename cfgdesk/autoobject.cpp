@@ -1,4 +1,5 @@
 #include "cfgdesk/autoobject.h"
+#include "cfgdesk/catalognames.h"
 
 #include "cfgdesk/browserrecord.h"
 #include "cfgdesk/cataloguedoc.h"
@@ -97,9 +98,9 @@ void MakeAutoCreateNames(const CString& strIPAddress, const CString& strRouterNa
     rstrConfig = rstrConfig.Left(20);
 }
 
-BOOL IsAcceptableName(const CString& strName)
+BOOL IsAcceptableRouterArgument(const CString& strName)
 {
-    return strName.GetLength() <= 80 && strName.FindOneOf("'|,") < 0;
+    return strName.IsEmpty() || IsAcceptableName(strName);
 }
 
 BOOL IsDottedObjectId(const CString& strObjectId)
@@ -649,7 +650,7 @@ BOOL CCfgdeskAutoObject1::GetRouterListingWithCreate(LPCTSTR lpszIPAddress, LPCT
     if (!address.ValidateIPAddress())
         return FALSE;
     // The names follow the dialogs' rules; the identifier is dotted digits.
-    if (!cfgdesk::IsAcceptableName(lpszRouterName) || !cfgdesk::IsDottedObjectId(lpszSysObjectId))
+    if (!cfgdesk::IsAcceptableRouterArgument(lpszRouterName) || !cfgdesk::IsDottedObjectId(lpszSysObjectId))
         return FALSE;
     CString strRouter;
     CString strConfig;

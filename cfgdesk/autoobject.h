@@ -148,9 +148,9 @@ CString ListingImageName(const CString& strListFile);
 // both cut to 20 characters.
 void MakeAutoCreateNames(const CString& strIPAddress, const CString& strRouterName, CString& rstrRouter,
                          CString& rstrConfig);
-// A name the dialogs would accept: no apostrophe, vertical bar or comma, at
-// most 80 characters.
-BOOL IsAcceptableName(const CString& strName);
+// A router name argument: empty (a name is made from the address), or one
+// the dialogs would accept.
+BOOL IsAcceptableRouterArgument(const CString& strName);
 // A system object identifier of dotted digits ("1.3.6.1.4.1.88801.2.15.11.3.1").
 BOOL IsDottedObjectId(const CString& strObjectId);
 } // namespace cfgdesk

@@ -126,13 +126,13 @@ TEST(AutomationHelpers, NamesOfAnAutomaticallyCreatedRouter)
 
 TEST(AutomationHelpers, NamesAndIdentifiersFromOutside)
 {
-    EXPECT_TRUE(cfgdesk::IsAcceptableName(""));
-    EXPECT_TRUE(cfgdesk::IsAcceptableName("Edge router 7"));
-    EXPECT_FALSE(cfgdesk::IsAcceptableName("O'Brien"));
-    EXPECT_FALSE(cfgdesk::IsAcceptableName("a|b"));
-    EXPECT_FALSE(cfgdesk::IsAcceptableName("a,b"));
-    EXPECT_TRUE(cfgdesk::IsAcceptableName(CString('x', 80)));
-    EXPECT_FALSE(cfgdesk::IsAcceptableName(CString('x', 81)));
+    EXPECT_TRUE(cfgdesk::IsAcceptableRouterArgument(""));
+    EXPECT_TRUE(cfgdesk::IsAcceptableRouterArgument("Edge router 7"));
+    EXPECT_FALSE(cfgdesk::IsAcceptableRouterArgument("O'Brien"));
+    EXPECT_FALSE(cfgdesk::IsAcceptableRouterArgument("a|b"));
+    EXPECT_FALSE(cfgdesk::IsAcceptableRouterArgument("a,b"));
+    EXPECT_TRUE(cfgdesk::IsAcceptableRouterArgument(CString('x', 80)));
+    EXPECT_FALSE(cfgdesk::IsAcceptableRouterArgument(CString('x', 81)));
 
     EXPECT_TRUE(cfgdesk::IsDottedObjectId("1.3.6.1.4.1.88801.2.15.11.3.1"));
     EXPECT_TRUE(cfgdesk::IsDottedObjectId("7"));

@@ -4,6 +4,7 @@
 // with the rows the list holds.
 #include "ambrel/core/hostmessages.h"
 #include "cfgdesk/cataloguedatabase.h"
+#include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/catalogueids.h"
 #include "cfgdesk/cfgdeskapp.h"

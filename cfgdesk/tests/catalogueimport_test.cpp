@@ -2,6 +2,7 @@
 // the main frame, the catalogue document and its list view over a SQLite
 // catalogue, the stub plug-ins, and every dialog and message box scripted.
 #include "cfgdesk/cataloguedoc.h"
+#include "cfgdesk/bootptableview.h"
 #include "cfgdesk/commandline.h"
 #include "cfgdesk/hostdialogsresource.h"
 #include "cfgdesk/mainfrm.h"
