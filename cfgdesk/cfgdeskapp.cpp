@@ -319,7 +319,11 @@ BOOL CCfgdeskApp::InitInstance()
         RegCloseKey(hKey);
     }
 
-    if (CUip_cfgdeskDoc* pDoc = GetCatalogueDocument())
+    // The New dialog on an empty catalogue is for a user: a host started for
+    // automation shows no window, and a modal dialog there would hold it
+    // running after its last client has gone.
+    CUip_cfgdeskDoc* pDoc = m_bInteractive ? GetCatalogueDocument() : NULL;
+    if (pDoc != NULL)
     {
         POSITION pos = pDoc->GetFirstViewPosition();
         auto* pView = pos != NULL ? dynamic_cast<CUip_cfgdeskView*>(pDoc->GetNextView(pos)) : NULL;

@@ -12,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -52,6 +57,31 @@ protected:
             testkit::ReadFileBytes(std::string(source != nullptr ? source : ".") + "/data/routers.ini"));
         testkit::TemporaryInstall::SetMachineString(kWendleKey, "ImageName",
                                                     std::string(STUB_PLUGIN_DIR) + "/stub_wdl.so");
+    }
+
+    // The hosts the calls started for this installation end with the test:
+    // they would otherwise keep running, and hold the test's output open.
+    ~AutomationServerTest() override
+    {
+        const std::string marker = "ROUTERCONFIG_REGISTRY=" + install.RegistryFile();
+        std::vector<pid_t> hosts;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream environment(entry.path() / "environ", std::ios::binary);
+            std::string variable;
+            while (std::getline(environment, variable, '\0'))
+                if (variable == marker)
+                {
+                    hosts.push_back(static_cast<pid_t>(std::stol(name)));
+                    break;
+                }
+        }
+        for (pid_t host : hosts)
+            if (host != getpid())
+                ::kill(host, SIGKILL);
     }
 
     static std::string ClassesDefault(const std::string& key)
@@ -300,13 +330,11 @@ TEST_F(AutomationServerTest, ScriptsListingsAndEditsOfCatalogueRows)
             << test.address << " " << test.objectId << " " << test.router;
     EXPECT_EQ(Sqlite(catalogue, "select count(*) from Browser"), "1\n");
 
-    // The stub's documents are saved empty, so the listing that follows the
-    // creation cannot open the new configuration: the result is the
-    // listing's FALSE, and the configuration stays in the catalogue.
+    // The new configuration is saved and opened again for its listing.
     EXPECT_EQ(
         Call(host, 18, DISPATCH_METHOD,
              {text("10.2.2.2"), text(""), text(install.Path("lists/r2.txt")), text(objectId), text("")}),
-        ipc::Variant::Bool(false));
+        ipc::Variant::Bool(true));
     EXPECT_EQ(Sqlite(catalogue,
                      "select RouterName, ConfigName, HWType, SWVer, SWLic, IPAddr, HWAddr from Browser "
                      "where ConfigName = 'Rtr_10.2.2.2_A'"),
