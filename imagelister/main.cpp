@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace
 {
@@ -74,8 +76,16 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
-    // Found beside the program's libraries (its run path).
-    void* viewer = dlopen("libimagelister_gui.so", RTLD_NOW | RTLD_GLOBAL);
+    // The module lies in the program's library directory, ../lib beside bin/.
+    std::string module = "libimagelister_gui.so";
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0)
+    {
+        const std::string program(self, static_cast<size_t>(length));
+        module = program.substr(0, program.rfind('/') + 1) + "../lib/" + module;
+    }
+    void* viewer = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
     auto* run =
         viewer != nullptr ? reinterpret_cast<int (*)(int, char**)>(dlsym(viewer, "ImagelisterRun")) : nullptr;
     if (run == nullptr)
