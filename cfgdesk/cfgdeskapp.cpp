@@ -20,6 +20,8 @@
 namespace
 {
 const char kStartupCaption[] = "Orrindel Router Configurator";
+// Held by the running instance for as long as it runs.
+const char kRunningMarker[] = "Orrindel_Router_Browser";
 
 // Plug-ins named in $ROUTERCONFIG_SKIP_PLUGINS (base names, separated by
 // blanks or commas) stay unloaded, as the key chords at start would keep them.
@@ -338,21 +340,29 @@ BOOL CCfgdeskApp::InitInstance()
 
 BOOL CCfgdeskApp::CheckSingleInstance(const CString& strOwnLine)
 {
-    HANDLE hRunning =
-        CreateFileMapping(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 128, "Orrindel_Router_Browser");
-    if (hRunning == NULL)
+    HANDLE hRunning = NULL;
+    for (;;)
     {
-        ShowStartupMessage("Failed to create \"Application Running\" marker.\nApplication will terminate.");
-        return TRUE;
-    }
-    if (GetLastError() == ERROR_ALREADY_EXISTS)
-    {
+        hRunning = CreateFileMapping(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 128, kRunningMarker);
+        if (hRunning == NULL)
+        {
+            ShowStartupMessage("Failed to create \"Application Running\" marker.\nApplication will terminate.");
+            return TRUE;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
         CloseHandle(hRunning);
-        if (HandOverCommandLine(strOwnLine))
+        switch (HandOverCommandLine(strOwnLine))
+        {
+        case HandOver::Done:
             m_nExitCode = 0;
-        else
+            return TRUE;
+        case HandOver::Failed:
             ShowStartupMessage("Could not contact running application instance");
-        return TRUE;
+            return TRUE;
+        case HandOver::InstanceEnded:
+            break; // this start becomes the running instance
+        }
     }
 
     if (cfgdesk::IsConfiguratorVersion22())
@@ -371,13 +381,17 @@ BOOL CCfgdeskApp::CheckSingleInstance(const CString& strOwnLine)
     return FALSE;
 }
 
-BOOL CCfgdeskApp::HandOverCommandLine(const CString& strLine)
+CCfgdeskApp::HandOver CCfgdeskApp::HandOverCommandLine(const CString& strLine)
 {
     // The first instance offers its automation object part-way through its
     // start; until then the hand-over waits, as long as the setting allows.
+    // An instance that ends meanwhile gives up its marker, and then this
+    // start takes its place.
     ULONGLONG deadline = GetTickCount64() + cfgdesk::GetHandOverTimeout();
     for (;;)
     {
+        if (!ipc::NamedMarker::IsHeldElsewhere(kRunningMarker))
+            return HandOver::InstanceEnded;
         if (ipc::IsClassObjectRunning(CLSID_CfgdeskApplication1))
         {
             ipc::DispatchClient client;
@@ -390,20 +404,23 @@ BOOL CCfgdeskApp::HandOverCommandLine(const CString& strLine)
                                   {ipc::Variant::Text(static_cast<LPCTSTR>(strLine))}, result, error);
                 client.Release();
                 if (SUCCEEDED(hr))
-                    return TRUE;
+                    return HandOver::Done;
                 std::fprintf(stderr, "cfgdesk: the running instance refused the command line: %s\n",
                              error.description.c_str());
-                return FALSE;
+                return HandOver::Failed;
             }
         }
         if (GetTickCount64() >= deadline)
-            return FALSE;
+            return HandOver::Failed;
         Sleep(100);
     }
 }
 
 int CCfgdeskApp::ExitInstance()
 {
+    // No new client reaches an ending instance; a new start waits for the
+    // markers, given up last, and then takes over.
+    COleObjectFactory::RevokeAll();
     if (m_pDbConnection != nullptr)
     {
         m_pDbConnection->Disconnect();
@@ -416,14 +433,13 @@ int CCfgdeskApp::ExitInstance()
         delete m_pSavedHelpFilePath;
         m_pSavedHelpFilePath = nullptr;
     }
-    COleObjectFactory::RevokeAll();
+    m_routerDLLs.UnloadRouterDLLs();
     for (HANDLE& hMarker : m_hMarkers)
     {
         if (hMarker != nullptr)
             CloseHandle(hMarker);
         hMarker = nullptr;
     }
-    m_routerDLLs.UnloadRouterDLLs();
     return CWinApp::ExitInstance();
 }
 

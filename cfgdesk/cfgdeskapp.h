@@ -83,7 +83,13 @@ protected:
     // handed over, or it could not be reached) or the marker failed.
     BOOL CheckSingleInstance(const CString& strOwnLine);
     // Hands the line to the running instance's NewCommandLine.
-    BOOL HandOverCommandLine(const CString& strLine);
+    enum class HandOver
+    {
+        Done,
+        Failed,
+        InstanceEnded,
+    };
+    HandOver HandOverCommandLine(const CString& strLine);
     // The process's own command line, from its arguments.
     CString GetProcessCommandLine() const;
     // The start-up message box ("Orrindel Router Configurator", stop, system-modal).

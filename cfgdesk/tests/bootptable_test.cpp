@@ -676,7 +676,8 @@ TEST_F(BootpTableTest, SavesAndAnotherWriterNeverLoseEachOthersChanges)
     }
     int saves = 0;
     int status = 0;
-    for (; saves < 400; ++saves)
+    bool writerEnded = false;
+    for (; saves < 400 && !writerEnded; ++saves)
     {
         CString hardware;
         hardware.Format("00-00-0C-00-%02X-%02X", saves / 256, saves % 256);
@@ -688,10 +689,9 @@ TEST_F(BootpTableTest, SavesAndAnotherWriterNeverLoseEachOthersChanges)
         CStringArray keys;
         ASSERT_TRUE(CBootpIniFile::ReadTableLines(ini.c_str(), lines, keys)) << saves;
         ASSERT_EQ(keys.GetSize(), saves + 3) << saves;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            break;
+        writerEnded = ::waitpid(child, &status, WNOHANG) == child;
     }
-    if (saves == 400)
+    if (!writerEnded)
     {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
     }

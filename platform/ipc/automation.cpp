@@ -517,7 +517,24 @@ HRESULT ipc::DispatchClient::Create(const std::string& progId, DispatchError* er
 
 HRESULT ipc::DispatchClient::Create(const CLSID& clsid, DispatchError* error)
 {
+    // A server that is ending may still take a connection and then close it
+    // unanswered; the class is asked for again, from a new server if need be.
+    HRESULT hr = S_OK;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        BOOL bServerWentAway = FALSE;
+        hr = CreateOnce(clsid, error, bServerWentAway);
+        if (!bServerWentAway)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return hr;
+}
+
+HRESULT ipc::DispatchClient::CreateOnce(const CLSID& clsid, DispatchError* error, BOOL& bServerWentAway)
+{
     Release();
+    bServerWentAway = FALSE;
     std::string name = ClassSocketName(clsid);
     auto channel = std::make_unique<Channel>();
     DWORD connected = channel->Connect(name);
@@ -563,6 +580,7 @@ HRESULT ipc::DispatchClient::Create(const CLSID& clsid, DispatchError* error)
     if (FAILED(hr))
     {
         Release();
+        bServerWentAway = hr == RPC_E_DISCONNECTED;
         return hr;
     }
     FrameReader reader(reply);

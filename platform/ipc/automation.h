@@ -195,6 +195,7 @@ public:
     DWORD GetServerProcessId() const { return m_serverProcessId; }
 
 private:
+    HRESULT CreateOnce(const CLSID& clsid, DispatchError* error, BOOL& bServerWentAway);
     HRESULT Call(BYTE kind, const std::string& payload, BYTE expectedKind, std::string& reply,
                  DispatchError* error);
 

@@ -197,7 +197,9 @@ QWidget* MDIChildImpl::CreateWidget(WindowRecord& record, QWidget* parent)
     subWindow->hide();
     subWindow->installEventFilter(new SubWindowFilter(subWindow, subWindow, content));
     content->installEventFilter(new SubWindowFilter(subWindow, subWindow, content));
-    QPointer<QMdiSubWindow> window = subWindow;
+    // Held as a QObject: when the subwindow itself is being destroyed, its
+    // content goes while it is no longer a QMdiSubWindow.
+    QPointer<QObject> window(subWindow.data());
     QObject::connect(content, &QObject::destroyed, area,
                      [window]
                      {

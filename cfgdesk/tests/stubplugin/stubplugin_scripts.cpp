@@ -17,12 +17,14 @@
 #include "platform/win/process.h"
 #include "platform/win/sync.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -41,6 +43,35 @@ std::map<CDocument*, int>& RunningScripts()
 {
     static std::map<CDocument*, int> running;
     return running;
+}
+
+// The timers that end scripts. They go with the module: one left to fire
+// after the host unloaded it would call into code no longer there.
+class ScriptTimers
+{
+public:
+    ~ScriptTimers()
+    {
+        for (QPointer<QTimer>& timer : m_timers)
+            delete timer.data();
+    }
+    QTimer* Add()
+    {
+        std::erase_if(m_timers, [](const QPointer<QTimer>& timer) { return timer.isNull(); });
+        auto* timer = new QTimer;
+        timer->setSingleShot(true);
+        m_timers.emplace_back(timer);
+        return timer;
+    }
+
+private:
+    std::vector<QPointer<QTimer>> m_timers;
+};
+
+ScriptTimers& PendingScriptEnds()
+{
+    static ScriptTimers timers;
+    return timers;
 }
 
 std::string SourceDirectory()
@@ -75,15 +106,18 @@ STUB_EXPORT BOOL ScriptRouterEx(CDocument* pDoc, void* pUnused, CString* pScript
     }
     RunningScripts()[pDoc] = 7;
     const char* delay = std::getenv("ROUTERCONFIG_STUB_SCRIPT_MS");
-    QTimer::singleShot(delay != nullptr ? std::atoi(delay) : 300,
-                       [pDoc]
-                       {
-                           if (RunningScripts().erase(pDoc) == 0)
-                               return;
-                           RecordScript("ended");
-                           if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != NULL && pMainWnd->GetSafeHwnd())
-                               pMainWnd->SendMessage(WM_COMMAND, kScriptStateChanged);
-                       });
+    QTimer* timer = PendingScriptEnds().Add();
+    QObject::connect(timer, &QTimer::timeout,
+                     [pDoc, timer]
+                     {
+                         timer->deleteLater();
+                         if (RunningScripts().erase(pDoc) == 0)
+                             return;
+                         RecordScript("ended");
+                         if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != NULL && pMainWnd->GetSafeHwnd())
+                             pMainWnd->SendMessage(WM_COMMAND, kScriptStateChanged);
+                     });
+    timer->start(delay != nullptr ? std::atoi(delay) : 300);
     return TRUE;
 }
 

@@ -199,6 +199,30 @@ TEST_F(AutomationTest, KillingTheClientReleasesItsObjectAndTheServerEnds)
     // TearDown waits for the server to end.
 }
 
+TEST_F(AutomationTest, AServerEndingUnderTheCreationIsReplacedByANewOne)
+{
+    // A server on its way out: it takes the connection, then goes unanswered.
+    struct EndingServer : ipc::Endpoint
+    {
+        DWORD listener = 0;
+        int frames = 0;
+        BOOL OnFrame(ipc::ServerConnection&, BYTE, ipc::FrameReader&, BYTE&, ipc::FrameWriter&) override
+        {
+            ++frames;
+            ipc::StopListening(listener);
+            return FALSE;
+        }
+    } ending;
+    ending.listener = ipc::Listen("c-5e0d7c41-2b8a-4f61-9c3e-7a1d2b3c4e5f", &ending);
+    ASSERT_NE(ending.listener, 0u);
+    ipc::DispatchClient client;
+    ipc::DispatchError error;
+    ASSERT_EQ(client.Create(kProgId, &error), S_OK) << error.description;
+    EXPECT_EQ(ending.frames, 1);
+    EXPECT_NE(client.GetServerProcessId(), static_cast<DWORD>(::getpid()));
+    client.Release();
+}
+
 TEST_F(AutomationTest, UnregisteredClassesAndMissingProgramsFail)
 {
     ipc::DispatchClient client;
