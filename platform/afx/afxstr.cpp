@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <locale.h>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -304,6 +305,24 @@ CString operator+(TCHAR ch, const CString& string)
     CString result(ch);
     result += string;
     return result;
+}
+
+CString operator+(CString&& string1, const CString& string2)
+{
+    string1 += string2;
+    return std::move(string1);
+}
+
+CString operator+(CString&& string, LPCTSTR lpsz)
+{
+    string += lpsz;
+    return std::move(string);
+}
+
+CString operator+(CString&& string, TCHAR ch)
+{
+    string += ch;
+    return std::move(string);
 }
 
 // ---------------------------------------------------------------------------

@@ -89,6 +89,11 @@ public:
     friend AFX_EXT_API CString operator+(LPCTSTR lpsz, const CString& string);
     friend AFX_EXT_API CString operator+(const CString& string, TCHAR ch);
     friend AFX_EXT_API CString operator+(TCHAR ch, const CString& string);
+    // A temporary on the left is appended to in place: a chain such as
+    // a + b + c + d copies each piece once.
+    friend AFX_EXT_API CString operator+(CString&& string1, const CString& string2);
+    friend AFX_EXT_API CString operator+(CString&& string, LPCTSTR lpsz);
+    friend AFX_EXT_API CString operator+(CString&& string, TCHAR ch);
 
     // Byte-wise comparisons of the C strings: < 0, 0 or > 0.
     int Compare(LPCTSTR lpsz) const;
