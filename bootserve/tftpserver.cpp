@@ -180,6 +180,7 @@ public:
     void Remove(const CTftpTransfer& transfer);
 
     static thread_local Worker* current;
+    int assigned = 0; // transfers given and not yet taken back (server's thread)
     CTftpOutgoing outgoing;
     std::vector<Queued> batch;
 
@@ -508,9 +509,13 @@ void CTftpServer::CloseTransfer(CTftpTransfer& transfer)
     if (transfer.closed)
         return;
     // Taken back from its worker first: from then on only this thread has it.
-    if (transfer.handedOff)
-        for (const std::unique_ptr<Worker>& worker : m_workers)
-            worker->Remove(transfer);
+    if (transfer.worker >= 0)
+    {
+        Worker& worker = *m_workers[static_cast<size_t>(transfer.worker)];
+        worker.Remove(transfer);
+        --worker.assigned;
+        transfer.worker = -1;
+    }
     transfer.closed = true;
     m_transferById.erase(transfer.id);
     if (transfer.timer)
@@ -654,29 +659,32 @@ void CTftpServer::Dispatch(CTftpTransfer& transfer)
 
 bool CTftpServer::HandOff(CTftpTransfer& transfer)
 {
-    if (m_workers.empty())
+    // The worker with the fewest transfers, or a new one while every worker
+    // has one and there may be more.
+    int chosen = -1;
+    for (size_t i = 0; i < m_workers.size(); ++i)
+        if (chosen < 0 || m_workers[i]->assigned < m_workers[static_cast<size_t>(chosen)]->assigned)
+            chosen = static_cast<int>(i);
+    if ((chosen < 0 || m_workers[static_cast<size_t>(chosen)]->assigned > 0) &&
+        m_workers.size() < static_cast<size_t>(maximumWorkers))
     {
-        const int wanted =
-            std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maximumWorkers);
-        for (int i = 0; i < wanted; ++i)
+        auto worker = std::make_unique<Worker>(*this);
+        if (worker->Start())
         {
-            auto worker = std::make_unique<Worker>(*this);
-            if (worker->Start())
-                m_workers.push_back(std::move(worker));
+            m_workers.push_back(std::move(worker));
+            chosen = static_cast<int>(m_workers.size()) - 1;
         }
-        if (m_workers.empty())
-            return false; // carried on here, as without workers
     }
+    if (chosen < 0)
+        return false; // carried on here, as without workers
+    Worker& worker = *m_workers[static_cast<size_t>(chosen)];
     // The socket's notification goes (a selected socket is already
     // non-blocking); the worker waits on it from now on.
     WSAAsyncSelect(transfer.socket, m_owner, 0, 0);
-    transfer.handedOff = true;
-    Worker& worker = *m_workers[m_nextWorker++ % m_workers.size()];
     if (!worker.Add(transfer))
-    {
-        transfer.handedOff = false;
         return false;
-    }
+    transfer.worker = chosen;
+    ++worker.assigned;
     return true;
 }
 

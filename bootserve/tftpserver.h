@@ -76,9 +76,9 @@ struct CTftpTransfer
     UINT_PTR timer = 0;
     bool closed = false;
     // Set on the server's thread: the number that names the transfer in
-    // queued events, and whether a worker carries it on.
+    // queued events, and the worker that carries it on (-1: none).
     ULONGLONG id = 0;
-    bool handedOff = false;
+    int worker = -1;
     // The worker's time-out: tick count at which the saved packet is due again.
     ULONGLONG deadline = 0;
 };
@@ -121,7 +121,11 @@ public:
 
     // A transfer is handed to a worker when it reaches this block.
     static constexpr WORD handOffBlock = 16;
-    static constexpr int maximumWorkers = 8;
+    // Workers are started as transfers come, one per transfer up to this
+    // many; further transfers share them. Many lock-step transfers go
+    // fastest each on its own thread, as a busy machine shares its cores
+    // out by thread.
+    static constexpr int maximumWorkers = 32;
     // Delivers the events the workers queued (on the server's thread).
     void DeliverQueued();
 
@@ -203,7 +207,6 @@ private:
     std::unordered_map<ULONGLONG, CTftpTransfer*> m_transferById;
     ULONGLONG m_nextTransferId = 1;
     std::vector<std::unique_ptr<Worker>> m_workers;
-    size_t m_nextWorker = 0;
     std::mutex m_queueMutex;
     std::vector<Queued> m_queue;
     bool m_queuePosted = false;
