@@ -1,8 +1,8 @@
 // The TFTP server (octet mode): one socket per transfer, retransmission on
 // thread timers, access rules from BOOTP.INI. Requests are answered on the
 // server's thread; a transfer that goes on past its first blocks is carried
-// on by one of a few worker threads, whose events and log lines come back to
-// the server's thread in order.
+// on by a worker thread, whose events and log lines come back to the
+// server's thread in order.
 #pragma once
 
 #include "bootserve/udpserver.h"

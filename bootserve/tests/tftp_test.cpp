@@ -1480,6 +1480,30 @@ TEST_F(TftpWorkerTest, StopWithTransfersOnTheWorkersEndsThemAll)
     EXPECT_EQ(LogTexts().back(), "TFTP server stopped.");
 }
 
+// Deleting the server (and ending the library) with transfers in flight
+// takes them back and ends the workers.
+TEST_F(TftpWorkerTest, DeletingTheServerWithTransfersOnTheWorkersEndsThem)
+{
+    Start();
+    std::vector<std::unique_ptr<UdpPeer>> peers;
+    for (int i = 0; i < 3; ++i)
+    {
+        peers.push_back(std::make_unique<UdpPeer>());
+        ASSERT_EQ(Block(ReadUpTo(*peers.back(), 17)), 18);
+        peers.back()->Send(m_transferEndpoint, TftpAck(18));
+    }
+    EXPECT_TRUE(DeleteTFTPServer());
+    EXPECT_EQ(Library().tftpServer, nullptr);
+    std::vector<BYTE> packet;
+    for (const auto& peer : peers)
+        while (peer->Receive(packet, nullptr, nullptr, 20))
+        {
+            EXPECT_EQ(Block(packet), 19);
+        }
+    EXPECT_TRUE(Deinitialize());
+    m_libraryStarted = false;
+}
+
 TEST_F(TftpWorkerTest, CallbackMayStopTheServerOnAWorkersEvent)
 {
     Start();
