@@ -1307,6 +1307,15 @@ protected:
         return packet;
     }
 
+    // Reads up to block 20, which the worker sends, and waits for the
+    // events of the blocks so far: the worker's arrive after its packets.
+    std::vector<BYTE> ReadToBlock20(UdpPeer& peer)
+    {
+        std::vector<BYTE> packet = ReadUpTo(peer, 19);
+        EXPECT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_BLOCK) == 20; }));
+        return packet;
+    }
+
     std::string m_long = RandomBytes((longBlocks - 1) * 512 + 20, 7);
 };
 
@@ -1335,10 +1344,8 @@ TEST_F(TftpWorkerTest, LateAcksJunkAndStrangersLeaveALongReadAsItWas)
 {
     Start();
     UdpPeer peer;
-    std::vector<BYTE> packet = ReadUpTo(peer, 19);
+    std::vector<BYTE> packet = ReadToBlock20(peer);
     ASSERT_EQ(Block(packet), 20);
-    // The worker's events arrive after its packets.
-    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_BLOCK) == 20; }));
     events.clear();
     peer.Send(m_transferEndpoint, TftpAck(5));
     peer.Send(m_transferEndpoint, TftpAck(19)); // the previous block: nothing
@@ -1393,10 +1400,8 @@ TEST_F(TftpWorkerTest, UnansweredDataIsSentAgainOnTheClockUntilTheLastTransmissi
 {
     Start();
     UdpPeer peer;
-    std::vector<BYTE> packet = ReadUpTo(peer, 19);
+    std::vector<BYTE> packet = ReadToBlock20(peer);
     ASSERT_EQ(Block(packet), 20);
-    // The worker's events arrive after its packets.
-    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_BLOCK) == 20; }));
     events.clear();
     for (int resent = 1; resent <= 2; ++resent)
     {
@@ -1426,10 +1431,8 @@ TEST_F(TftpWorkerTest, DebugLogDumpsTheWorkersPackets)
 {
     Start();
     UdpPeer peer;
-    std::vector<BYTE> packet = ReadUpTo(peer, 19);
+    std::vector<BYTE> packet = ReadToBlock20(peer);
     ASSERT_EQ(Block(packet), 20);
-    // The worker's events arrive after its packets.
-    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_BLOCK) == 20; }));
     EnableDebugLog(TRUE);
     events.clear();
     peer.Send(m_transferEndpoint, TftpAck(20));
