@@ -21,6 +21,9 @@
 namespace
 {
 constexpr size_t maximumNameLength = 127;
+// Files are read and written through this much buffer: one system call for
+// 128 blocks.
+constexpr size_t fileBufferSize = 64 * 1024;
 
 void TftpTimerProc(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -86,6 +89,7 @@ bool CTftpFile::OpenForRead(const std::string& path)
         ::close(descriptor);
         return false;
     }
+    std::setvbuf(m_file, nullptr, _IOFBF, fileBufferSize);
     m_path = path;
     return true;
 }
@@ -116,6 +120,7 @@ bool CTftpFile::CreateForWrite(const std::string& path)
             ::close(descriptor);
         return false;
     }
+    std::setvbuf(m_file, nullptr, _IOFBF, fileBufferSize);
     m_path = path;
     m_save = std::move(save);
     return true;
