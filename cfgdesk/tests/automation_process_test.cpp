@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -345,4 +346,101 @@ TEST_F(AutomationServerTest, ScriptsListingsAndEditsOfCatalogueRows)
                    {text("10.2.2.3"), text(""), text(install.Path("lists/r3.txt")), text(objectId),
                     text("Rtr_10.2.2.2")}),
               ipc::Variant::Bool(false));
+}
+
+namespace
+{
+// A host whose catalogue lists configurations of the stub plug-in, each in a
+// data file of its own that holds its configuration name.
+class AutomationCatalogueTest : public AutomationServerTest
+{
+protected:
+    AutomationCatalogueTest() { testkit::WriteFileBytes(catalogue, testkit::ReadFileBytes(EMPTY_CATALOGUE)); }
+
+    // Lists a loadable configuration; returns its data file.
+    std::string AddRow(const std::string& router, const std::string& config, const std::string& address,
+                       const std::string& hardwareAddress)
+    {
+        const std::string dataFile = install.DataPath(config + ".stb");
+        testkit::WriteFileBytes(dataFile, config + "\n");
+        Sqlite(catalogue,
+               "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, HWAddr, "
+               "IPAddr, ModDate, FileName, Loadable, Selected) values ('" +
+                   router + "', '" + config + "', 'Stub Router', '1.0', 'FULL', 0, '" + hardwareAddress +
+                   "', '" + address + "', '', '" + dataFile + "', 1, 0)");
+        return dataFile;
+    }
+    // Starts the host through a new object of the current class, with a
+    // driver window of this process registered for its notices.
+    void Connect()
+    {
+        RegisterHost();
+        ipc::DispatchError error;
+        ASSERT_EQ(host.Create(kApplication1, &error), S_OK) << error.description;
+        driver = std::make_unique<DriverWindow>(kDriverTitle);
+        ASSERT_NE(driver->Handle(), nullptr);
+        // The window can be found once this thread is back in its event loop.
+        ui::driver::ProcessEvents(100);
+        ASSERT_EQ(Call(host, 11, DISPATCH_METHOD, {ipc::Variant::Text(kDriverTitle)}),
+                  ipc::Variant::Bool(true));
+    }
+    DWORD State() { return static_cast<DWORD>(Call(host, 5, DISPATCH_PROPERTYGET, {}).lVal); }
+    std::string StubLog() const { return testkit::ReadFileBytes(install.Path("stub.log")); }
+    static size_t Count(const std::string& text, const std::string& line)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(line + "\n"); at != std::string::npos; at = text.find(line + "\n", at + 1))
+            count += at == 0 || text[at - 1] == '\n';
+        return count;
+    }
+    static ipc::Variant Text(const std::string& value) { return ipc::Variant::Text(value); }
+    static std::string SampleImage()
+    {
+        const char* source = std::getenv("ROUTERCONFIG_SOURCE_DIR");
+        return std::string(source != nullptr ? source : ".") + "/data/sample.srm";
+    }
+
+    const std::string catalogue = install.DataPath("browser.mdb");
+    ipc::DispatchClient host;
+    std::unique_ptr<DriverWindow> driver;
+};
+
+} // namespace
+
+TEST_F(AutomationCatalogueTest, TheStateWordFollowsAPlainScriptToItsEnd)
+{
+    AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    // The script runs until the test lets it end.
+    const std::string endFile = install.Path("script.end");
+    testkit::ScopedEnvironment scriptTime{"ROUTERCONFIG_STUB_SCRIPT_MS", "20"};
+    testkit::ScopedEnvironment scriptEnd{"ROUTERCONFIG_STUB_SCRIPT_END_FILE", endFile.c_str()};
+    Connect();
+    const std::string image = install.Path("main.img");
+
+    EXPECT_EQ(Call(host, 8, DISPATCH_METHOD,
+                   {Text("fetch.scp"), Text(""), Text(image), Text("10.1.1.1"), Text("")}),
+              ipc::Variant::Bool(true));
+    // Running, operation 1 (script), status the plug-in's automatic-script state.
+    EXPECT_EQ(State(), 0x80010007u);
+    EXPECT_EQ(Call(host, 4, DISPATCH_PROPERTYGET, {}), ipc::Variant::Bool(true));
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Main"));
+    EXPECT_EQ(Call(host, 3, DISPATCH_PROPERTYGET, {}), Text("10.1.1.1"));
+    EXPECT_TRUE(testkit::FileExists(image));
+    // The configuration was not open: it is opened without a window for the
+    // script, which then never runs in an open document's window.
+    EXPECT_EQ(Count(StubLog(), "script:ScriptRouterEx fetch.scp||" + image + "|010"), 1u) << StubLog();
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 1; }));
+
+    // The plug-in reports the end; the word keeps the operation, the status
+    // follows the plug-in, and the driver is told once.
+    testkit::WriteFileBytes(endFile, "");
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 2; }, 60000)) << StubLog();
+    EXPECT_EQ(State(), 0x00010000u);
+    EXPECT_EQ(Call(host, 4, DISPATCH_PROPERTYGET, {}), ipc::Variant::Bool(false));
+    EXPECT_EQ(Count(StubLog(), "script:ended"), 1u);
+    EXPECT_EQ(DriverWindow::Notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}, {0, 0}}));
+    // A conversion of the fetched image may follow now the script has ended.
+    EXPECT_EQ(Call(host, 15, DISPATCH_METHOD, {Text(image), Text(install.Path("main.txt"))}),
+              ipc::Variant::Bool(true));
+    EXPECT_EQ(State(), 0x00020003u);
 }
