@@ -113,6 +113,23 @@ protected:
             << id << " " << error.description;
         return result;
     }
+    // The host's main window, by its title: the program's name, or that
+    // name and the title of the active document.
+    static HWND FindHostWindow(const std::vector<std::string>& documents = {"Browser", "Untitled"})
+    {
+        const std::string program = "Orrindel Router Configurator";
+        HWND host = NULL;
+        WaitFor(
+            [&]
+            {
+                for (const std::string& document : documents)
+                    if ((host = ::FindWindow(NULL, (program + " - " + document).c_str())) != NULL)
+                        return true;
+                return (host = ::FindWindow(NULL, program.c_str())) != NULL;
+            },
+            5000);
+        return host;
+    }
     // Registers the classes as an installation does (the program with /V).
     void RegisterHost()
     {
@@ -187,18 +204,8 @@ TEST_F(AutomationServerTest, ACallerOfAnotherProcessDrivesTheHost)
     // The host's own change message reaches every object: the status client
     // posts the changed word once, with the message's values.
     Call(current, 6, DISPATCH_METHOD, {ipc::Variant::Bool(true)});
-    HWND host = NULL;
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            for (const char* title :
-                 {"Orrindel Router Configurator - Browser", "Orrindel Router Configurator - Untitled",
-                  "Orrindel Router Configurator"})
-                if ((host = ::FindWindow(NULL, title)) != NULL)
-                    return true;
-            return false;
-        },
-        5000));
+    HWND host = FindHostWindow();
+    ASSERT_NE(host, nullptr);
     ::PostMessage(host, DriverWindow::ChangeMessage(), 7, 8);
     ::PostMessage(host, DriverWindow::ChangeMessage(), 9, 10);
     EXPECT_TRUE(WaitFor([] { return !DriverWindow::Notices().empty(); }, 5000));
@@ -443,4 +450,45 @@ TEST_F(AutomationCatalogueTest, TheStateWordFollowsAPlainScriptToItsEnd)
     EXPECT_EQ(Call(host, 15, DISPATCH_METHOD, {Text(image), Text(install.Path("main.txt"))}),
               ipc::Variant::Bool(true));
     EXPECT_EQ(State(), 0x00020003u);
+}
+
+TEST_F(AutomationCatalogueTest, EditingAnOpenConfigurationOnlyShowsItAndAnotherIsRefused)
+{
+    const std::string mainFile = AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    const std::string spareFile = AddRow("R2", "Spare", "10.1.1.2", "00-00-00-00-00-02");
+    Connect();
+    Call(host, 6, DISPATCH_METHOD, {ipc::Variant::Bool(true)});
+
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.1")}), ipc::Variant::Bool(true));
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 1; }));
+    EXPECT_EQ(State(), 0x00030000u);
+    // A conversion changes the word without a notice, so that a notice from
+    // the edits below would carry a new word and be posted.
+    EXPECT_EQ(Call(host, 15, DISPATCH_METHOD, {Text(SampleImage()), Text(install.Path("sample.txt"))}),
+              ipc::Variant::Bool(true));
+
+    // Open already: its window is activated, nothing opened again, no notice.
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.1")}), ipc::Variant::Bool(true));
+    // Another configuration while this one's document is open: refused, and
+    // it stays current.
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.2")}), ipc::Variant::Bool(false));
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Main"));
+    EXPECT_EQ(Count(StubLog(), "wdl:Open " + mainFile), 1u) << StubLog();
+    EXPECT_EQ(Count(StubLog(), "wdl:Open " + spareFile), 0u) << StubLog();
+
+    // The host's own change message is posted with its values: it is the
+    // first notice since the edit, as the edits above posted none.
+    // The edited configuration's window is the active one.
+    HWND hostWindow = FindHostWindow({"Main.stb", "Browser"});
+    ASSERT_NE(hostWindow, nullptr);
+    ::PostMessage(hostWindow, DriverWindow::ChangeMessage(), 7, 8);
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() >= 2; }));
+    EXPECT_EQ(DriverWindow::Notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}, {7, 8}}));
+    EXPECT_EQ(State(), 0x00020003u);
+
+    // Once the edited configuration is closed, the other one can be edited.
+    Call(host, 12, DISPATCH_METHOD, {});
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.2")}), ipc::Variant::Bool(true));
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Spare"));
+    EXPECT_EQ(State(), 0x00030000u);
 }
