@@ -3,7 +3,11 @@
 // and the automation clients cmdlink1 and cmdlink0 against it.
 #include "cfgdesk/hostregistry.h"
 #include "cfgdesk/tests/driverwindow.h"
+#include "loaderpanel/loaderpanel.h"
+#include "loaderpanel/loaderpaneldlg.h"
+#include "loaderpanel/tests/bootprequest.h"
 #include "platform/ipc/ipc.h"
+#include "platform/win/profile.h"
 #include "platform/win/registry.h"
 #include "platform/win/system.h"
 #include "testing/gui_fixture.h"
@@ -491,4 +495,45 @@ TEST_F(AutomationCatalogueTest, EditingAnOpenConfigurationOnlyShowsItAndAnotherI
     EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.2")}), ipc::Variant::Bool(true));
     EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Spare"));
     EXPECT_EQ(State(), 0x00030000u);
+}
+
+TEST_F(AutomationCatalogueTest, ThePanelsBootpAnswerLoadsTheRouterThroughCmdlink0)
+{
+    AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    RegisterHost();
+    // The panel serves BOOTP on a free loopback port and runs the real
+    // cmdlink0 for a router whose load its answer starts.
+    const std::string panelDirectory = install.Path("panel");
+    ::mkdir(panelDirectory.c_str(), 0700);
+    const std::string ini = panelDirectory + "/BOOTP.INI";
+    const unsigned short serverPort = paneltest::FreeUdpPort();
+    const struct
+    {
+        const char* section;
+        const char* key;
+        std::string value;
+    } settings[] = {
+        {"Server", "BOOTPServerPort", std::to_string(serverPort)},
+        {"Server", "BOOTPClientPort", std::to_string(paneltest::FreeUdpPort())},
+        {"Server", "broadcast", "0"},
+        {"Logging", "Enabled", "1"},
+        {"BOOTP Clients", "08-00-2B-12-34-56", "127.0.0.5,config"},
+        {"Files", "127.0.0.5.config", panelDirectory + "/R1.wdl.SRM"},
+        {"Ambrel Routers", "127.0.0.5", "R1,Main"},
+    };
+    for (const auto& setting : settings)
+        WritePrivateProfileString(setting.section, setting.key, setting.value.c_str(), ini.c_str());
+    testkit::TemporaryInstall::SetMachineString(LOADERPANEL_KEY, "InstallPath", panelDirectory);
+    testkit::TemporaryInstall::SetMachineString(LOADERPANEL_KEY, "LoadClientProgram", CMDLINK0_PROGRAM);
+
+    testkit::ChildProcess panel({LOADERPANEL_PROGRAM, "/notftp"});
+    ASSERT_TRUE(WaitFor([] { return ::FindWindow(NULL, LOADERPANEL_TITLE) != NULL; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return paneltest::UdpPortBound(serverPort); }, 30000));
+    ASSERT_TRUE(paneltest::SendBootpRequest(serverPort));
+
+    // cmdlink0 starts the host, whose catalogue has the stub load the row.
+    EXPECT_TRUE(WaitFor([&] { return Count(StubLog(), "wdl:LoadRouter R1 Main") == 1; }, 60000)) << StubLog();
+    EXPECT_NE(testkit::ReadFileBytes(panelDirectory + "/BOOTP.LOG")
+                  .find("Invoking Orrindel Router Configurator to complete load"),
+              std::string::npos);
 }
