@@ -64,19 +64,24 @@ inline unsigned short FreeUdpPort()
 }
 
 // TRUE when a socket of this machine is bound to the UDP port. Read from the
-// kernel's table, so that asking never takes the port from a server that is
+// kernel's tables, so that asking never takes the port from a server that is
 // about to bind it.
 inline bool UdpPortBound(unsigned short port)
 {
-    std::ifstream table("/proc/net/udp");
-    std::string line;
-    std::getline(table, line); // the heading
-    while (std::getline(table, line))
+    for (const char* path : {"/proc/net/udp", "/proc/net/udp6"})
     {
-        unsigned localAddress = 0;
-        unsigned localPort = 0;
-        if (std::sscanf(line.c_str(), " %*d: %x:%x", &localAddress, &localPort) == 2 && localPort == port)
-            return true;
+        std::ifstream table(path);
+        std::string line;
+        std::getline(table, line); // the heading
+        while (std::getline(table, line))
+        {
+            // "  sl: local-address:port remote-address:port ...", in hexadecimal
+            const std::string::size_type colon = line.find(':', line.find(':') + 1);
+            unsigned localPort = 0;
+            if (colon != std::string::npos && std::sscanf(line.c_str() + colon + 1, "%x", &localPort) == 1 &&
+                localPort == port)
+                return true;
+        }
     }
     return false;
 }
