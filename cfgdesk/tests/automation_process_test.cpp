@@ -497,6 +497,29 @@ TEST_F(AutomationCatalogueTest, EditingAnOpenConfigurationOnlyShowsItAndAnotherI
     EXPECT_EQ(State(), 0x00030000u);
 }
 
+TEST_F(AutomationCatalogueTest, ClosingTheEditedConfigurationEndsTheEdit)
+{
+    const std::string mainFile = AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    Connect();
+    Call(host, 6, DISPATCH_METHOD, {ipc::Variant::Bool(true)});
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.1")}), ipc::Variant::Bool(true));
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 1; }));
+    EXPECT_EQ(State(), 0x00030000u);
+
+    // The user closes the configuration's window: the next look at the state
+    // finds the document gone and ends the edit, with one notice.
+    HWND hostWindow = FindHostWindow({"Main.stb"});
+    ASSERT_NE(hostWindow, nullptr);
+    ::PostMessage(hostWindow, WM_COMMAND, ID_FILE_CLOSE, 0);
+    ASSERT_TRUE(WaitFor([&] { return State() == 0; }));
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 2; }));
+    EXPECT_EQ(DriverWindow::Notices().back(), (std::pair<WPARAM, LPARAM>{0, 0}));
+    // The configuration stays current, now as its catalogue row.
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Main"));
+    EXPECT_EQ(Call(host, 3, DISPATCH_PROPERTYGET, {}), Text("10.1.1.1"));
+    EXPECT_EQ(Count(StubLog(), "wdl:Open " + mainFile), 1u) << StubLog();
+}
+
 TEST_F(AutomationCatalogueTest, ThePanelsBootpAnswerLoadsTheRouterThroughCmdlink0)
 {
     AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
