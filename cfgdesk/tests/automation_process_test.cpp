@@ -396,7 +396,12 @@ protected:
                   ipc::Variant::Bool(true));
     }
     DWORD State() { return static_cast<DWORD>(Call(host, 5, DISPATCH_PROPERTYGET, {}).lVal); }
-    std::string StubLog() const { return testkit::ReadFileBytes(install.Path("stub.log")); }
+    // The stub's log file; empty before a host has loaded the stub.
+    std::string StubLog() const
+    {
+        const std::string path = install.Path("stub.log");
+        return testkit::FileExists(path) ? testkit::ReadFileBytes(path) : std::string();
+    }
     static size_t Count(const std::string& text, const std::string& line)
     {
         size_t count = 0;
@@ -438,7 +443,7 @@ TEST_F(AutomationCatalogueTest, TheStateWordFollowsAPlainScriptToItsEnd)
     EXPECT_EQ(Call(host, 3, DISPATCH_PROPERTYGET, {}), Text("10.1.1.1"));
     EXPECT_TRUE(testkit::FileExists(image));
     // The configuration was not open: it is opened without a window for the
-    // script, which then never runs in an open document's window.
+    // script, and the plug-in gets option 1 as FALSE.
     EXPECT_EQ(Count(StubLog(), "script:ScriptRouterEx fetch.scp||" + image + "|010"), 1u) << StubLog();
     ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 1; }));
 
@@ -481,8 +486,8 @@ TEST_F(AutomationCatalogueTest, EditingAnOpenConfigurationOnlyShowsItAndAnotherI
     EXPECT_EQ(Count(StubLog(), "wdl:Open " + spareFile), 0u) << StubLog();
 
     // The host's own change message is posted with its values: it is the
-    // first notice since the edit, as the edits above posted none.
-    // The edited configuration's window is the active one.
+    // first notice since the edit, as the edits above posted none. (The
+    // edited configuration's window is the active one, and names the host.)
     HWND hostWindow = FindHostWindow({"Main.stb", "Browser"});
     ASSERT_NE(hostWindow, nullptr);
     ::PostMessage(hostWindow, DriverWindow::ChangeMessage(), 7, 8);
