@@ -1,7 +1,9 @@
 // TFTP throughput of bootserve against tftp-hpa's in.tftpd on loopback, both
 // driven by the tftp-hpa client: one 8 MB and one 64 MB transfer, 20 and 50
-// concurrent 1 MB transfers. bootserve runs in this process's event loop; in.tftpd runs as a
-// child process on another port. Prints the times and their ratio.
+// concurrent 1 MB transfers. bootserve runs in this process's event loop (and
+// its worker threads); in.tftpd runs as a child process on another port.
+// Prints the times, their ratio and the ratio each case must stay within.
+// An argument runs only the cases whose title contains it ("64 MB", "50 x").
 #include "bootserve/bootserve.h"
 #include "platform/net/net.h"
 #include "platform/win/profile.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,7 +34,8 @@
 namespace
 {
 
-constexpr int repetitions = 3;
+// Runs of each case, ours and in.tftpd's taking turns; the medians are compared.
+constexpr int repetitions = 5;
 
 unsigned short FreeUdpPort()
 {
@@ -127,6 +131,7 @@ struct Scenario
     const char* remote;
     int clients;
     off_t size;
+    double target; // the highest ratio allowed, 0 for none
 };
 
 } // namespace
@@ -134,6 +139,14 @@ struct Scenario
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc > 2 || (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)))
+    {
+        std::printf("Usage: bootserve_bench [CASE]\n"
+                    "Times TFTP transfers from bootserve and from in.tftpd with the same client;\n"
+                    "CASE runs only the cases whose title contains it.\n");
+        return argc == 2 ? 0 : 2;
+    }
+    const std::string only = argc == 2 ? argv[1] : "";
     std::string client = QStandardPaths::findExecutable("tftp").toStdString();
     QString reference = QStandardPaths::findExecutable("in.tftpd", {"/usr/sbin", "/sbin", "/usr/bin"});
     if (client.empty() || reference.isEmpty())
@@ -185,16 +198,18 @@ int main(int argc, char** argv)
     usleep(200000); // until it listens
 
     const Scenario scenarios[] = {
-        {"1 x 8 MB transfer", "eight.bin", 1, 8 << 20},
-        {"1 x 64 MB transfer", "sixtyfour.bin", 1, 64 << 20},
-        {"20 x 1 MB concurrent transfers", "one.bin", 20, 1 << 20},
-        {"50 x 1 MB concurrent transfers", "one.bin", 50, 1 << 20},
+        {"1 x 8 MB transfer", "eight.bin", 1, 8 << 20, 0},
+        {"1 x 64 MB transfer", "sixtyfour.bin", 1, 64 << 20, 1.0},
+        {"20 x 1 MB concurrent transfers", "one.bin", 20, 1 << 20, 0},
+        {"50 x 1 MB concurrent transfers", "one.bin", 50, 1 << 20, 1.0},
     };
     std::printf("TFTP over loopback with the tftp-hpa client, median of %d runs\n", repetitions);
-    std::printf("%-34s %12s %12s %8s\n", "", "bootserve", "in.tftpd", "ratio");
+    std::printf("%-34s %12s %12s %8s %8s\n", "", "bootserve", "in.tftpd", "ratio", "target");
     int failures = 0;
     for (const Scenario& scenario : scenarios)
     {
+        if (!only.empty() && std::string(scenario.title).find(only) == std::string::npos)
+            continue;
         std::vector<std::string> locals;
         for (int i = 0; i < scenario.clients; ++i)
             locals.push_back(directory + "/fetched-" + std::to_string(i));
@@ -214,8 +229,12 @@ int main(int argc, char** argv)
         }
         double ourTime = Median(ours);
         double theirTime = Median(theirs);
-        std::printf("%-34s %9.1f ms %9.1f ms %8.2f\n", scenario.title, ourTime, theirTime,
-                    ourTime / theirTime);
+        const double ratio = ourTime / theirTime;
+        if (scenario.target > 0)
+            std::printf("%-34s %9.1f ms %9.1f ms %8.2f %5s%.2f%s\n", scenario.title, ourTime, theirTime,
+                        ratio, "<= ", scenario.target, ratio <= scenario.target ? "" : " (over)");
+        else
+            std::printf("%-34s %9.1f ms %9.1f ms %8.2f\n", scenario.title, ourTime, theirTime, ratio);
     }
     std::printf("(ratio: bootserve time / in.tftpd time; below 1 is faster)\n");
 

@@ -43,6 +43,13 @@ LRESULT CServerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             server->OnTimeout(wParam);
         return 0;
     }
+    case WM_TFTP_EVENTS:
+    {
+        CHandlingScope scope;
+        if (CTftpServer* server = Library().tftpServer.get())
+            server->DeliverQueued();
+        return 0;
+    }
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

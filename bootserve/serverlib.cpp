@@ -143,15 +143,23 @@ void DumpPacket(const char* label, const BYTE* packet, int length, DWORD address
 {
     if (!Library().debug)
         return;
-    LogText("%s Addr: %s, Len: %d", label, AddressText(address).c_str(), length);
+    for (const std::string& line : PacketDumpLines(label, packet, length, address))
+        WriteLogLine(line.c_str());
+}
+
+std::vector<std::string> PacketDumpLines(const char* label, const BYTE* packet, int length, DWORD address)
+{
+    std::vector<std::string> lines;
+    lines.push_back(FormatText("%s Addr: %s, Len: %d", label, AddressText(address).c_str(), length));
     int dumped = length < 32 ? length : 32;
     for (int start = 0; start < dumped; start += 16)
     {
         std::string line = "    ";
         for (int i = start; i < dumped && i < start + 16; ++i)
             line += FormatText("%02X ", packet[i]);
-        WriteLogLine(line.c_str());
+        lines.push_back(line);
     }
+    return lines;
 }
 
 std::string AddressText(DWORD address)

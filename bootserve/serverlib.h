@@ -5,6 +5,7 @@
 #include "bootserve/bootserve.h"
 #include "platform/net/net.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct ServerLibrary
     std::string logPath = "LOADER.LOG";
     LogFileState logFileState = LogFileState::NotOpened;
     int logFile = -1;
-    bool debug = false;
+    std::atomic<bool> debug{false}; // read by the TFTP workers as well
     ServerEventCallback logCallback = nullptr;
     std::unique_ptr<CServerWindow> window;
     std::unique_ptr<CBootpServer> bootpServer;
@@ -80,6 +81,8 @@ void LogSocketError();
 
 // While debugging: a header line and up to 32 bytes of the packet in hex.
 void DumpPacket(const char* label, const BYTE* packet, int length, DWORD address);
+// The texts of those lines, whether debugging or not.
+std::vector<std::string> PacketDumpLines(const char* label, const BYTE* packet, int length, DWORD address);
 
 // Dotted text of an address in network byte order.
 std::string AddressText(DWORD address);

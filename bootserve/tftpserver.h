@@ -1,15 +1,24 @@
 // The TFTP server (octet mode): one socket per transfer, retransmission on
-// thread timers, access rules from BOOTP.INI.
+// thread timers, access rules from BOOTP.INI. Requests are answered on the
+// server's thread; a transfer that goes on past its first blocks is carried
+// on by a worker thread, whose events and log lines come back to the
+// server's thread in order.
 #pragma once
 
 #include "bootserve/udpserver.h"
 #include "platform/afx/afxsave.h"
 
+#include <atomic>
 #include <cstdio>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+
+// The message that tells the hidden window of events queued by the workers.
+#define WM_TFTP_EVENTS (WM_USER + 2)
 
 // The file of a transfer. A written file is saved through CAfxSaveFile: it
 // replaces the target only when the transfer is complete.
@@ -66,12 +75,26 @@ struct CTftpTransfer
     std::vector<BYTE> savedPacket;
     UINT_PTR timer = 0;
     bool closed = false;
+    // Set on the server's thread: the number that names the transfer in
+    // queued events, and the worker that carries it on (-1: none).
+    ULONGLONG id = 0;
+    int worker = -1;
+    // The worker's time-out: tick count at which the saved packet is due again.
+    ULONGLONG deadline = 0;
+};
+
+// One datagram being built for sending.
+struct CTftpOutgoing
+{
+    BYTE data[CUdpServer::receiveBufferSize] = {};
+    int length = 0;
+    bool built = false;
 };
 
 class CTftpServer : public CUdpServer
 {
 public:
-    explicit CTftpServer(HWND owner) : CUdpServer(owner) {}
+    explicit CTftpServer(HWND owner);
     ~CTftpServer() override;
 
     static constexpr int maximumTransmissions = 5;
@@ -96,11 +119,57 @@ public:
 
     int TransferCount() const { return static_cast<int>(m_transfers.size()); }
 
+    // A transfer is handed to a worker when it reaches this block.
+    static constexpr WORD handOffBlock = 16;
+    // Workers are started as transfers come, one per transfer up to this
+    // many; further transfers share them. Many lock-step transfers go
+    // fastest each on its own thread, as a busy machine shares its cores
+    // out by thread.
+    static constexpr int maximumWorkers = 32;
+    // Delivers the events the workers queued (on the server's thread).
+    void DeliverQueued();
+
     using Handler = int (CTftpServer::*)(CTftpTransfer& transfer, const BYTE* data, int length);
     static const Handler TFTP_STATE_TABLE[6][5];
 
 private:
+    class Worker;
+    friend class Worker;
+
+    // An event, log line or end of a transfer queued by a worker.
+    struct Queued
+    {
+        enum Kind
+        {
+            Event,
+            LogLine,
+            IgnoredLine,
+            Finished,
+        };
+        Kind kind = Event;
+        ULONGLONG transfer = 0;
+        int code = 0;
+        int value = 0;
+        bool hasText = false;
+        std::string text;
+        DWORD address = 0;
+    };
+
     void Dispatch(CTftpTransfer& transfer);
+    // Runs the handler of the received packet and keeps a built packet for
+    // retransmission. The handler's result: below 0 ends the transfer.
+    int Exchange(CTftpTransfer& transfer, const BYTE* packet, int length);
+    bool HandOff(CTftpTransfer& transfer);
+    void StopWorkers();
+    void Enqueue(std::vector<Queued>& batch);
+    // Events and log lines: delivered at once on the server's thread, queued
+    // on a worker's.
+    void ReportEvent(CTftpTransfer& transfer, int code, int value = 0, const char* text = nullptr);
+    void Log(CTftpTransfer* transfer, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void LogLine(CTftpTransfer* transfer, const std::string& line);
+    void Dump(CTftpTransfer* transfer, const char* label, const BYTE* packet, int length, DWORD address);
+    void Ignored(CTftpTransfer& transfer, const std::string& line);
+    CTftpOutgoing& Outgoing();
     void CloseTransfer(CTftpTransfer& transfer);
     CTftpTransfer* FindTransfer(SOCKET s);
     void StartTimer(CTftpTransfer& transfer);
@@ -118,8 +187,10 @@ private:
     void SendData(CTftpTransfer& transfer, WORD block, int dataLength);
     void SendError(CTftpTransfer& transfer, int code, const char* text);
     // The ERROR packet to the peer, logged unless log is false.
-    void SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text, bool log = true);
-    void Transmit(SOCKET s, const sockaddr_in& to, const char* label);
+    void SendErrorTo(SOCKET s, const sockaddr_in& to, int code, const char* text, bool log = true,
+                     CTftpTransfer* transfer = nullptr);
+    void Transmit(SOCKET s, const sockaddr_in& to, const char* label, CTftpTransfer* transfer);
+    void SendPacket(CTftpTransfer* transfer, SOCKET s, const sockaddr_in& to, const BYTE* data, int length);
     // Whether a new transfer for the peer stays within the limits; a refused
     // request is answered with an ERROR from the port socket and logged
     // within the log interval.
@@ -128,12 +199,17 @@ private:
     // within the interval; the next line logged first says how many were not.
     void LogIgnored(DWORD address, const std::string& line);
 
-    int m_transmissions = 3;
-    DWORD m_timeouts[maximumTransmissions] = {10000, 10000, 10000, 10000, 10000};
-    BYTE m_transmitBuffer[receiveBufferSize] = {};
-    int m_transmitLength = 0;
-    bool m_sentPacket = false;
+    // Read by the workers as well.
+    std::atomic<int> m_transmissions{3};
+    std::atomic<DWORD> m_timeouts[maximumTransmissions] = {10000, 10000, 10000, 10000, 10000};
+    CTftpOutgoing m_outgoing;
     std::list<std::unique_ptr<CTftpTransfer>> m_transfers;
+    std::unordered_map<ULONGLONG, CTftpTransfer*> m_transferById;
+    ULONGLONG m_nextTransferId = 1;
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    std::mutex m_queueMutex;
+    std::vector<Queued> m_queue;
+    bool m_queuePosted = false;
     int m_maximumTransfers = defaultMaximumTransfers;
     int m_maximumTransfersPerClient = defaultMaximumTransfersPerClient;
     ULONGLONG m_lastRefusalLogged = 0;

@@ -150,6 +150,9 @@ TEST_F(TftpTest, RealClientsFetchFilesByteIdentically)
             ASSERT_TRUE(run.finished) << run.output;
             EXPECT_EQ(run.exitCode, 0) << run.output;
             EXPECT_TRUE(testkit::ReadFileBytes(local) == testkit::ReadFileBytes(m_root + "/" + name));
+            // The end of a long transfer is reported by its worker once the
+            // client has had its last block.
+            EXPECT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
             EXPECT_EQ(CountEvents(SE_TFTP_COMPLETE), 1);
             EXPECT_EQ(CountEvents(SE_TFTP_FAILED), 0);
             EXPECT_TRUE(HasLogText(std::string("Sending file ") + name + " to node 127.0.0.1"));
@@ -1245,6 +1248,280 @@ TEST_F(TftpClockTest, DuplicateAckRestartsTheTimerAndTheTimeoutResendsTheLastDat
     EXPECT_EQ(resent, second);
     ASSERT_TRUE(other.Receive(resent));
     EXPECT_EQ(resent, othersFirst);
+}
+
+// ---------------------------------------------------------------------------
+// Transfers carried on by the worker threads (past their first blocks)
+
+// The block texts of the SE_TFTP_BLOCK events, in order.
+std::vector<std::string> BlockTexts()
+{
+    std::vector<std::string> blocks;
+    for (const Event& event : events)
+        if (event.code == SE_TFTP_BLOCK)
+            blocks.push_back(event.text);
+    return blocks;
+}
+
+std::vector<std::string> Numbers(int first, int last)
+{
+    std::vector<std::string> numbers;
+    for (int number = first; number <= last; ++number)
+        numbers.push_back(std::to_string(number));
+    return numbers;
+}
+
+constexpr WORD longBlocks = 41; // the long file's blocks, the last one short
+static_assert(longBlocks > 2 * CTftpServer::handOffBlock);
+
+class TftpWorkerTest : public TftpClockTest
+{
+protected:
+    void SetUp() override
+    {
+        TftpClockTest::SetUp();
+        testkit::WriteFileBytes(m_root + "/long.bin", m_long);
+    }
+
+    // Requests the long file and acknowledges blocks up to last; the block
+    // that answers the last ACK.
+    std::vector<BYTE> ReadUpTo(UdpPeer& peer, WORD last, std::string* received = nullptr)
+    {
+        std::vector<BYTE> packet = Request(peer, TFTP_RRQ, "long.bin");
+        for (WORD block = 1; block <= last; ++block)
+        {
+            if (Opcode(packet) != TFTP_DATA || Block(packet) != block)
+            {
+                ADD_FAILURE() << "block " << block << " missing";
+                return {};
+            }
+            if (received)
+                *received += Payload(packet);
+            peer.Send(m_transferEndpoint, TftpAck(block));
+            if (block < longBlocks && !peer.Receive(packet))
+            {
+                ADD_FAILURE() << "no answer to the ACK of block " << block;
+                return {};
+            }
+        }
+        return packet;
+    }
+
+    // Reads up to block 20, which the worker sends, and waits for the
+    // events of the blocks so far: the worker's arrive after its packets.
+    std::vector<BYTE> ReadToBlock20(UdpPeer& peer)
+    {
+        std::vector<BYTE> packet = ReadUpTo(peer, 19);
+        EXPECT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_BLOCK) == 20; }));
+        return packet;
+    }
+
+    std::string m_long = RandomBytes((longBlocks - 1) * 512 + 20, 7);
+};
+
+TEST_F(TftpWorkerTest, LongReadSendsEveryBlockAndReportsInOrder)
+{
+    Start();
+    UdpPeer peer;
+    std::string received;
+    ReadUpTo(peer, longBlocks, &received);
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_TRUE(received == m_long);
+    std::vector<int> codes{SE_TFTP_READ_REQUEST, SE_TFTP_PEER, SE_TFTP_FILE};
+    codes.insert(codes.end(), longBlocks, SE_TFTP_BLOCK);
+    codes.push_back(SE_TFTP_COMPLETE);
+    EXPECT_EQ(EventCodes(), codes);
+    EXPECT_EQ(BlockTexts(), Numbers(1, longBlocks));
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"Processing TFTP Read request.",
+                                        "Sending file long.bin to node 127.0.0.1", "Operation complete."}));
+    EXPECT_TRUE(peer.NothingArrives());
+}
+
+// Late ACKs, junk and strangers are handled on the worker as on the server's
+// thread: logged or answered in their order, the transfer left as it was.
+TEST_F(TftpWorkerTest, LateAcksJunkAndStrangersLeaveALongReadAsItWas)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> packet = ReadToBlock20(peer);
+    ASSERT_EQ(Block(packet), 20);
+    events.clear();
+    peer.Send(m_transferEndpoint, TftpAck(5));
+    peer.Send(m_transferEndpoint, TftpAck(19)); // the previous block: nothing
+    peer.Send(m_transferEndpoint, std::vector<BYTE>{0, 9});
+    UdpPeer stranger;
+    stranger.Send(m_transferEndpoint, TftpAck(20));
+    std::vector<BYTE> error;
+    ASSERT_TRUE(stranger.Receive(error));
+    EXPECT_EQ(Opcode(error), TFTP_ERROR);
+    EXPECT_EQ(Block(error), 5);
+    EXPECT_EQ(Payload(error), "Unknown transfer ID");
+    EXPECT_TRUE(peer.NothingArrives());
+
+    peer.Send(m_transferEndpoint, TftpAck(20));
+    ASSERT_TRUE(peer.Receive(packet));
+    EXPECT_EQ(Block(packet), 21);
+    ASSERT_TRUE(PumpUntil([&] { return CountEvents(SE_TFTP_BLOCK) == 1; }));
+    EXPECT_EQ(LogTexts(), (std::vector<std::string>{"Error - recvblknum < nextblknum - 1",
+                                                    "Invalid TFTP opcode 9, received from node 127.0.0.1",
+                                                    "Unknown transfer ID",
+                                                    "Sending error code 5 = Unknown transfer ID"}));
+    EXPECT_EQ(BlockTexts(), (std::vector<std::string>{"21"}));
+}
+
+TEST_F(TftpWorkerTest, LongWriteAcknowledgesEveryBlockAndReplacesTheFileAtTheEnd)
+{
+    SetIni("Access", "up.bin", "W");
+    testkit::WriteFileBytes(m_root + "/up.bin", "before");
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> answer = Request(peer, TFTP_WRQ, "up.bin");
+    ASSERT_EQ(answer, TftpAck(0));
+    for (WORD block = 1; block <= longBlocks; ++block)
+    {
+        peer.Send(m_transferEndpoint, TftpData(block, m_long.substr((block - 1) * 512u, 512)));
+        ASSERT_TRUE(peer.Receive(answer));
+        ASSERT_EQ(answer, TftpAck(block));
+        if (block == longBlocks - 1)
+        {
+            EXPECT_EQ(testkit::ReadFileBytes(m_root + "/up.bin"), "before");
+        }
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_TRUE(testkit::ReadFileBytes(m_root + "/up.bin") == m_long);
+    std::vector<int> codes{SE_TFTP_WRITE_REQUEST, SE_TFTP_PEER, SE_TFTP_FILE};
+    codes.insert(codes.end(), longBlocks, SE_TFTP_BLOCK);
+    EXPECT_EQ(EventCodes(), codes);
+    EXPECT_EQ(BlockTexts(), Numbers(1, longBlocks));
+}
+
+TEST_F(TftpWorkerTest, UnansweredDataIsSentAgainOnTheClockUntilTheLastTransmission)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> packet = ReadToBlock20(peer);
+    ASSERT_EQ(Block(packet), 20);
+    events.clear();
+    for (int resent = 1; resent <= 2; ++resent)
+    {
+        Advance(9999);
+        EXPECT_TRUE(peer.NothingArrives(20));
+        Advance(1);
+        std::vector<BYTE> again;
+        ASSERT_TRUE(peer.Receive(again));
+        EXPECT_EQ(again, packet);
+    }
+    Advance(9999);
+    EXPECT_TRUE(peer.NothingArrives(20));
+    Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    EXPECT_EQ(EventCodes(),
+              (std::vector<int>{SE_TFTP_TIMEOUT, SE_TFTP_TIMEOUT, SE_TFTP_TIMEOUT, SE_TFTP_FAILED}));
+    EXPECT_EQ(events.back().text, "Transfer timed out");
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"TFTP Timeout for node 127.0.0.1", "Retransmitting last packet",
+                                        "TFTP Timeout for node 127.0.0.1", "Retransmitting last packet",
+                                        "TFTP Timeout for node 127.0.0.1",
+                                        "TFTP Error - Maximum retransmits exceeded, closing connection"}));
+    EXPECT_TRUE(peer.NothingArrives());
+}
+
+TEST_F(TftpWorkerTest, DebugLogDumpsTheWorkersPackets)
+{
+    Start();
+    UdpPeer peer;
+    std::vector<BYTE> packet = ReadToBlock20(peer);
+    ASSERT_EQ(Block(packet), 20);
+    EnableDebugLog(TRUE);
+    events.clear();
+    peer.Send(m_transferEndpoint, TftpAck(20));
+    ASSERT_TRUE(peer.Receive(packet));
+    ASSERT_TRUE(PumpUntil([&] { return LogTexts().size() >= 5; }));
+    std::vector<std::string> logged = LogTexts();
+    EnableDebugLog(FALSE);
+    ASSERT_EQ(logged.size(), 5u);
+    EXPECT_EQ(logged[0], "TFTP RCV CLI:  Addr: 127.0.0.1, Len: 4");
+    EXPECT_EQ(logged[1], "    00 04 00 14 ");
+    EXPECT_EQ(logged[2], "TFTP XMT DAT:  Addr: 127.0.0.1, Len: 516");
+    EXPECT_EQ(logged[3].substr(0, 16), "    00 03 00 15 ");
+    EXPECT_EQ(logged[4].size(), 4 + 16 * 3u);
+    EXPECT_EQ(BlockTexts(), (std::vector<std::string>{"21"}));
+}
+
+// A stop takes every transfer back from the workers: nothing is sent or
+// reported for them afterwards.
+TEST_F(TftpWorkerTest, StopWithTransfersOnTheWorkersEndsThemAll)
+{
+    Start();
+    std::vector<std::unique_ptr<UdpPeer>> peers;
+    std::vector<sockaddr_in> endpoints;
+    for (int i = 0; i < 6; ++i)
+    {
+        peers.push_back(std::make_unique<UdpPeer>());
+        ASSERT_EQ(Block(ReadUpTo(*peers.back(), 17)), 18);
+        endpoints.push_back(m_transferEndpoint);
+    }
+    ASSERT_EQ(Transfers(), 6);
+    for (size_t i = 0; i < peers.size(); ++i)
+        peers[i]->Send(endpoints[i], TftpAck(18)); // some may still be answered
+    StopTFTPServer();
+    EXPECT_EQ(Transfers(), 0);
+    PumpFor(50);
+    EXPECT_EQ(LogTexts().back(), "TFTP server stopped.");
+    std::vector<BYTE> packet;
+    for (size_t i = 0; i < peers.size(); ++i)
+    {
+        while (peers[i]->Receive(packet, nullptr, nullptr, 20))
+        {
+            EXPECT_EQ(Block(packet), 19);
+        }
+        peers[i]->Send(endpoints[i], TftpAck(19));
+        EXPECT_TRUE(peers[i]->NothingArrives(20));
+    }
+    Advance(60000);
+    EXPECT_EQ(LogTexts().back(), "TFTP server stopped.");
+}
+
+// Deleting the server (and ending the library) with transfers in flight
+// takes them back and ends the workers.
+TEST_F(TftpWorkerTest, DeletingTheServerWithTransfersOnTheWorkersEndsThem)
+{
+    Start();
+    std::vector<std::unique_ptr<UdpPeer>> peers;
+    for (int i = 0; i < 3; ++i)
+    {
+        peers.push_back(std::make_unique<UdpPeer>());
+        ASSERT_EQ(Block(ReadUpTo(*peers.back(), 17)), 18);
+        peers.back()->Send(m_transferEndpoint, TftpAck(18));
+    }
+    EXPECT_TRUE(DeleteTFTPServer());
+    EXPECT_EQ(Library().tftpServer, nullptr);
+    std::vector<BYTE> packet;
+    for (const auto& peer : peers)
+        while (peer->Receive(packet, nullptr, nullptr, 20))
+        {
+            EXPECT_EQ(Block(packet), 19);
+        }
+    EXPECT_TRUE(Deinitialize());
+    m_libraryStarted = false;
+}
+
+TEST_F(TftpWorkerTest, CallbackMayStopTheServerOnAWorkersEvent)
+{
+    Start();
+    onEvent = [](const Event& event)
+    {
+        if (event.code == SE_TFTP_BLOCK && event.text == "20")
+            StopTFTPServer();
+    };
+    UdpPeer peer;
+    EXPECT_EQ(Block(ReadUpTo(peer, 19)), 20);
+    ASSERT_TRUE(PumpUntil([&] { return Transfers() == 0; }));
+    PumpFor(20);
+    onEvent = nullptr;
+    EXPECT_EQ(BlockTexts(), Numbers(1, 20));
+    EXPECT_EQ(LogTexts().back(), "TFTP server stopped.");
 }
 
 } // namespace
