@@ -284,6 +284,70 @@ TEST(ImagelisterHeader, ReplacesThePageNumberThenTheFileName)
         EXPECT_STREQ(c.expected, CImagelisterView::FormatHeader(c.header, c.file, c.page));
 }
 
+std::string WrittenBytes(CMemFile& file)
+{
+    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// The conversion passes the printout on in the pieces the library writes: a
+// line end split between two pieces is still one line end.
+TEST(ImagelisterListingWriter, TextInPiecesIsWrittenAsTheWholeText)
+{
+    const std::string cases[] = {
+        "a\r\nb\nc\rd\r\r\ne\n\rf\r\n\r\n",
+        "\r\r\r\n\r\r\r\r\n\n\r\n\r\r",
+        "x\r\ry\r\r",
+        "\xA0 no-break \xA0\r\n\x81\x8D\x8F\x90\x9D\x80\x9F\xFF",
+    };
+    for (const std::string& text : cases)
+    {
+        CMemFile whole;
+        WriteListingAsShown(whole, text.c_str());
+        const std::string expected = WrittenBytes(whole);
+        for (size_t split = 0; split <= text.size(); ++split)
+        {
+            CMemFile pieces;
+            CListingAsShownWriter writer(pieces);
+            writer.Write(text.data(), split);
+            writer.Write(text.data() + split, text.size() - split);
+            writer.Finish();
+            EXPECT_EQ(expected, WrittenBytes(pieces))
+                << testing::PrintToString(text) << " split at " << split;
+        }
+        CMemFile bytes;
+        CListingAsShownWriter writer(bytes);
+        for (const char byte : text)
+            writer.Write(&byte, 1);
+        writer.Finish();
+        EXPECT_EQ(expected, WrittenBytes(bytes)) << testing::PrintToString(text) << " byte by byte";
+    }
+}
+
+TEST(ImagelisterListingWriter, TheTextEndsAtItsFirstNulAndNothingIsWrittenWithoutFinish)
+{
+    CMemFile file;
+    {
+        CListingAsShownWriter writer(file);
+        const std::string first("one\r", 4);
+        const std::string second("\0two\r\n", 7);
+        writer.Write(first.data(), first.size());
+        writer.Write(second.data(), second.size());
+        writer.Write("three", 5);
+        writer.Finish();
+    }
+    EXPECT_EQ("one\r\n", WrittenBytes(file));
+
+    CMemFile unfinished;
+    {
+        CListingAsShownWriter writer(unfinished);
+        writer.Write("kept back", 9);
+    }
+    EXPECT_EQ("", WrittenBytes(unfinished));
+}
+
 // ---- The program run as from a shell
 
 class ImagelisterProgramTest : public ::testing::Test
@@ -390,6 +454,35 @@ TEST_F(ImagelisterProgramTest, BytesAfterTheEndMarkerAreListedAsFarAsTheMarkerAn
                                  " bytes follow its end marker and are not listed\n"))
         << result.errors;
     EXPECT_EQ(ExpectedListing(image), testkit::ReadFileBytes(listing));
+}
+
+TEST_F(ImagelisterProgramTest, ALongListingIsWrittenWholeAndAsTheLibraryPrintsIt)
+{
+    // The sample's records forty times over: a listing of many buffers.
+    const std::string bytes = testkit::ReadFileBytes(kSample);
+    const std::size_t first = 4 + std::string("wendle-sample").size() + 1;
+    const std::size_t marker = bytes.size() - 8;
+    std::string image = bytes.substr(0, first);
+    for (int copy = 0; copy < 40; ++copy)
+        image += bytes.substr(first, marker - first);
+    image += bytes.substr(marker);
+    const std::string path = directory / "long.cfg";
+    testkit::WriteFileBytes(path, image);
+    const std::string listing = directory / "listing.txt";
+    RunResult result = RunProgram({path, listing}, directory);
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    const std::string expected = ExpectedListing(path);
+    EXPECT_GT(expected.size(), 40u * 65536u / 10u);
+    EXPECT_EQ(expected, testkit::ReadFileBytes(listing));
+}
+
+TEST_F(ImagelisterProgramTest, AnImageThatCannotBeReadLeavesAnEarlierListingAsItWas)
+{
+    const std::string listing = directory / "listing.txt";
+    testkit::WriteFileBytes(listing, "the earlier listing");
+    RunResult result = RunProgram({directory / "missing.cfg", listing}, directory);
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ("the earlier listing", testkit::ReadFileBytes(listing));
 }
 
 TEST_F(ImagelisterProgramTest, AListingThatCannotBeWrittenFailsOnStderr)
