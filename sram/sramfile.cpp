@@ -12,6 +12,9 @@
 namespace
 {
 constexpr UINT kHeaderLength = 6;
+// An image read is held as its records' bytes: up to this length, room for
+// the whole file is made at once.
+constexpr ULONGLONG kReservedImageBytes = 256 * 1024 * 1024;
 // The reader looks for the host name's NUL within this many bytes.
 constexpr UINT kHostNameField = 80;
 // The writer keeps the host name short enough for the reader to find its NUL.
@@ -169,30 +172,78 @@ void ReportMemoryExhausted()
 
 // ---- CSRAMRecordList ----
 
-CSRAMRecordList::CSRAMRecordList(std::unique_ptr<CSRAMRecord> first)
+CSRAMRecordList::CSRAMRecordList(std::unique_ptr<CSRAMRecord> first) : m_RecordNum(first->GetRecordNum())
 {
-    m_Records.push_back(std::move(first));
+    Entry entry;
+    entry.record = std::move(first);
+    m_Entries.push_back(std::move(entry));
+}
+
+CSRAMRecordList::CSRAMRecordList(CSRAMFile* file, BYTE recordNum, UINT offset, UINT length, WORD instance)
+    : m_RecordNum(recordNum)
+{
+    InsertUndecoded(file, offset, length, instance);
 }
 
 CSRAMRecordList::~CSRAMRecordList() = default;
 
+BYTE CSRAMRecordList::GetRecordNum() const
+{
+    const Entry& first = m_Entries.front();
+    return first.record ? first.record->GetRecordNum() : m_RecordNum;
+}
+
 void CSRAMRecordList::Insert(std::unique_ptr<CSRAMRecord> record)
+{
+    Entry entry;
+    entry.record = std::move(record);
+    InsertEntry(std::move(entry));
+}
+
+void CSRAMRecordList::InsertUndecoded(CSRAMFile* file, UINT offset, UINT length, WORD instance)
+{
+    m_pFile = file;
+    Entry entry;
+    entry.offset = offset;
+    entry.length = length;
+    entry.instance = instance;
+    InsertEntry(std::move(entry));
+}
+
+void CSRAMRecordList::InsertEntry(Entry entry)
 {
     // Sorted by instance number: after the last record whose instance number
     // is not greater, which is the end for records read in file order.
-    const WORD instance = record->GetInstanceNum();
-    auto position = m_Records.end();
-    while (position != m_Records.begin() && (*(position - 1))->GetInstanceNum() > instance)
+    const WORD instance = InstanceOf(entry);
+    auto position = m_Entries.end();
+    while (position != m_Entries.begin() && InstanceOf(*(position - 1)) > instance)
         --position;
-    m_Records.insert(position, std::move(record));
+    m_Entries.insert(position, std::move(entry));
+}
+
+WORD CSRAMRecordList::InstanceOf(const Entry& entry) const
+{
+    return entry.record ? entry.record->GetInstanceNum() : entry.instance;
+}
+
+CSRAMRecord* CSRAMRecordList::Decoded(const Entry& entry) const
+{
+    if (!entry.record)
+        entry.record = m_pFile->DecodeImageRecord(entry.offset, entry.length, entry.instance);
+    return entry.record.get();
 }
 
 CSRAMRecord* CSRAMRecordList::Find(WORD instance) const
 {
-    const auto found = std::lower_bound(m_Records.begin(), m_Records.end(), instance,
-                                        [](const std::unique_ptr<CSRAMRecord>& r, WORD i)
-                                        { return r->GetInstanceNum() < i; });
-    return found != m_Records.end() && (*found)->GetInstanceNum() == instance ? found->get() : NULL;
+    const auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), instance,
+                                        [this](const Entry& e, WORD i) { return InstanceOf(e) < i; });
+    return found != m_Entries.end() && InstanceOf(*found) == instance ? Decoded(*found) : NULL;
+}
+
+void CSRAMRecordList::DecodeAll() const
+{
+    for (const Entry& entry : m_Entries)
+        Decoded(entry);
 }
 
 // ---- CSRAMBlockList ----
@@ -215,6 +266,22 @@ void CSRAMBlockList::Insert(std::unique_ptr<CSRAMRecord> record)
             break;
     }
     m_Lists.insert(position, std::make_unique<CSRAMRecordList>(std::move(record)));
+}
+
+void CSRAMBlockList::InsertUndecoded(CSRAMFile* file, BYTE recordNum, UINT offset, UINT length, WORD instance)
+{
+    auto position = m_Lists.begin();
+    for (; position != m_Lists.end(); ++position)
+    {
+        if ((*position)->GetRecordNum() == recordNum)
+        {
+            (*position)->InsertUndecoded(file, offset, length, instance);
+            return;
+        }
+        if ((*position)->GetRecordNum() > recordNum)
+            break;
+    }
+    m_Lists.insert(position, std::make_unique<CSRAMRecordList>(file, recordNum, offset, length, instance));
 }
 
 CSRAMRecordList* CSRAMBlockList::Find(WORD record) const
@@ -246,6 +313,8 @@ CSRAMFile::~CSRAMFile() = default;
 
 void CSRAMFile::Init()
 {
+    m_ImageBytes.clear();
+    m_HoldsUndecoded = false;
     m_MagicNumber = 0;
     m_HostName = "[not configured]";
     for (auto& block : m_BlockLists)
@@ -262,6 +331,7 @@ void CSRAMFile::FetchSRAMSizes()
 {
     if (m_pRouterModel == NULL)
         return;
+    DecodeHeldRecords();
     for (WORD type = 0; type < SRAM_TYPE_COUNT; ++type)
     {
         m_Sizes[type] = m_pRouterModel->GetSRAMSize(type);
@@ -378,7 +448,18 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
     try
     {
         CBufferedReadFile buffered(file);
-        if (!print || output == NULL)
+        if (!print)
+        {
+            // The records stay the bytes they were read as until they are
+            // asked for; those of an earlier reading are decoded first.
+            DecodeHeldRecords();
+            m_ImageBytes.clear();
+            const ULONGLONG length = file.GetLength();
+            if (length <= kReservedImageBytes)
+                m_ImageBytes.reserve(static_cast<std::size_t>(length));
+            return WalkFile(buffered, models, FALSE, NULL, TRUE);
+        }
+        if (output == NULL)
             return WalkFile(buffered, models, print, output);
         CBufferedWriteFile listing(*output);
         SRAM_FILE_STATUS status;
@@ -429,7 +510,8 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
     }
 }
 
-SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output)
+SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output,
+                                     BOOL holdBytes)
 {
     m_TrailingBytes = 0;
     BYTE magic[4];
@@ -461,8 +543,7 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
     for (;;)
     {
         ReadRecord(file, raw);
-        std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, this));
-        if (record->GetBlockNum() == 0 && record->GetRecordNum() == 0)
+        if (raw[0] == 0 && raw[1] == 0)
         {
             // The marker's header has been read; its two closing bytes may follow.
             const ULONGLONG length = file.GetLength();
@@ -471,15 +552,55 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
             m_TrailingBytes = rest > closing ? rest - closing : 0;
             return SRAM_FILE_COMPLETE;
         }
+        const BYTE blockNum = raw[0];
+        const BYTE recordNum = raw[1];
+        const WORD count = print ? 0 : GetInstanceCount(blockNum, recordNum);
+        const WORD instance = count < 0xFFFF ? count + 1 : 0xFFFF;
+        if (holdBytes && m_ImageBytes.size() + static_cast<std::size_t>(raw.GetSize()) <= 0xFFFFFFFFu)
+        {
+            const std::size_t offset = m_ImageBytes.size();
+            m_ImageBytes.insert(m_ImageBytes.end(), raw.GetData(), raw.GetData() + raw.GetSize());
+            auto& block = m_BlockLists[blockNum];
+            if (!block)
+                block = std::make_unique<CSRAMBlockList>();
+            block->InsertUndecoded(this, recordNum, static_cast<UINT>(offset),
+                                   static_cast<UINT>(raw.GetSize()), instance);
+            m_HoldsUndecoded = true;
+            continue;
+        }
+        std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, this));
         if (print)
             record->PrintRecord(output);
         else
         {
-            const WORD count = GetInstanceCount(record->GetBlockNum(), record->GetRecordNum());
-            record->SetInstanceNum(count < 0xFFFF ? count + 1 : 0xFFFF);
+            record->SetInstanceNum(instance);
             AddRecord(record.release());
         }
     }
+}
+
+std::unique_ptr<CSRAMRecord> CSRAMFile::DecodeImageRecord(UINT offset, UINT length, WORD instance)
+{
+    m_DecodeBuffer.SetSize(length);
+    std::memcpy(m_DecodeBuffer.GetData(), m_ImageBytes.data() + offset, length);
+    std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(m_DecodeBuffer, this));
+    record->SetInstanceNum(instance);
+    return record;
+}
+
+void CSRAMFile::DecodeHeldRecords()
+{
+    if (!m_HoldsUndecoded)
+        return;
+    for (const auto& block : m_BlockLists)
+    {
+        if (!block)
+            continue;
+        for (std::size_t list = 0; list < block->GetSize(); ++list)
+            block->GetAt(list)->DecodeAll();
+    }
+    m_HoldsUndecoded = false;
+    std::vector<BYTE>().swap(m_ImageBytes);
 }
 
 void CSRAMFile::ReadRecord(CFile& file, CByteArray& array)
