@@ -12,9 +12,9 @@
 namespace
 {
 constexpr UINT kHeaderLength = 6;
-// An image read is held as its records' bytes: up to this length, room for
-// the whole file is made at once.
-constexpr ULONGLONG kReservedImageBytes = 256 * 1024 * 1024;
+// An image read is held whole while its records are decoded when asked for;
+// a longer file (never an image a router holds) is decoded as it is read.
+constexpr ULONGLONG kMaxHeldImage = 1024 * 1024 * 1024;
 // The reader looks for the host name's NUL within this many bytes.
 constexpr UINT kHostNameField = 80;
 // The writer keeps the host name short enough for the reader to find its NUL.
@@ -24,6 +24,47 @@ const BYTE kEndMarker[8] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
 [[noreturn]] void ThrowEndOfFile(const CString& path)
 {
     AfxThrowFileException(CFileException::endOfFile, -1, path);
+}
+
+// Every byte up to the file's end, and their count in length.
+std::unique_ptr<BYTE[]> ReadWholeFile(CFile& file, std::size_t& length)
+{
+    // Made without zeroing: the file's bytes fill it.
+    std::size_t size = static_cast<std::size_t>(file.GetLength()) + 1;
+    auto bytes = std::make_unique_for_overwrite<BYTE[]>(size);
+    length = 0;
+    for (;;)
+    {
+        if (length == size)
+        {
+            auto larger = std::make_unique_for_overwrite<BYTE[]>(size * 2);
+            std::memcpy(larger.get(), bytes.get(), length);
+            bytes = std::move(larger);
+            size *= 2;
+        }
+        const UINT got = file.Read(bytes.get() + length,
+                                   static_cast<UINT>(std::min<std::size_t>(size - length, 0x40000000)));
+        if (got == 0)
+            return bytes;
+        length += got;
+    }
+}
+
+// The next record of an image read whole into memory, where the file (which
+// reads those bytes) stands: its header and body, length bytes in all. A
+// record that does not fit throws the end-of-file exception.
+const BYTE* NextRecord(CFile& file, const BYTE* image, std::size_t imageLength, UINT& length)
+{
+    const std::size_t position = static_cast<std::size_t>(file.GetPosition());
+    const std::size_t rest = imageLength - position;
+    const BYTE* header = image + position;
+    if (rest < kHeaderLength)
+        AfxThrowFileException(CFileException::endOfFile);
+    length = kHeaderLength + ((static_cast<UINT>(header[4]) << 8) | header[5]);
+    if (rest < length)
+        AfxThrowFileException(CFileException::endOfFile);
+    file.Seek(length, CFile::current);
+    return header;
 }
 
 // Reads exactly count bytes or throws the end-of-file exception.
@@ -179,19 +220,13 @@ CSRAMRecordList::CSRAMRecordList(std::unique_ptr<CSRAMRecord> first) : m_RecordN
     m_Entries.push_back(std::move(entry));
 }
 
-CSRAMRecordList::CSRAMRecordList(CSRAMFile* file, BYTE recordNum, UINT offset, UINT length, WORD instance)
+CSRAMRecordList::CSRAMRecordList(CSRAMFile* file, BYTE recordNum, UINT offset, WORD instance)
     : m_RecordNum(recordNum)
 {
-    InsertUndecoded(file, offset, length, instance);
+    InsertUndecoded(file, offset, instance);
 }
 
 CSRAMRecordList::~CSRAMRecordList() = default;
-
-BYTE CSRAMRecordList::GetRecordNum() const
-{
-    const Entry& first = m_Entries.front();
-    return first.record ? first.record->GetRecordNum() : m_RecordNum;
-}
 
 void CSRAMRecordList::Insert(std::unique_ptr<CSRAMRecord> record)
 {
@@ -200,12 +235,11 @@ void CSRAMRecordList::Insert(std::unique_ptr<CSRAMRecord> record)
     InsertEntry(std::move(entry));
 }
 
-void CSRAMRecordList::InsertUndecoded(CSRAMFile* file, UINT offset, UINT length, WORD instance)
+void CSRAMRecordList::InsertUndecoded(CSRAMFile* file, UINT offset, WORD instance)
 {
     m_pFile = file;
     Entry entry;
     entry.offset = offset;
-    entry.length = length;
     entry.instance = instance;
     InsertEntry(std::move(entry));
 }
@@ -229,7 +263,7 @@ WORD CSRAMRecordList::InstanceOf(const Entry& entry) const
 CSRAMRecord* CSRAMRecordList::Decoded(const Entry& entry) const
 {
     if (!entry.record)
-        entry.record = m_pFile->DecodeImageRecord(entry.offset, entry.length, entry.instance);
+        entry.record = m_pFile->DecodeImageRecord(entry.offset, entry.instance);
     return entry.record.get();
 }
 
@@ -268,20 +302,21 @@ void CSRAMBlockList::Insert(std::unique_ptr<CSRAMRecord> record)
     m_Lists.insert(position, std::make_unique<CSRAMRecordList>(std::move(record)));
 }
 
-void CSRAMBlockList::InsertUndecoded(CSRAMFile* file, BYTE recordNum, UINT offset, UINT length, WORD instance)
+void CSRAMBlockList::InsertUndecoded(CSRAMFile* file, BYTE recordNum, UINT offset)
 {
     auto position = m_Lists.begin();
     for (; position != m_Lists.end(); ++position)
     {
         if ((*position)->GetRecordNum() == recordNum)
         {
-            (*position)->InsertUndecoded(file, offset, length, instance);
+            const WORD count = (*position)->GetCount();
+            (*position)->InsertUndecoded(file, offset, count < 0xFFFF ? count + 1 : 0xFFFF);
             return;
         }
         if ((*position)->GetRecordNum() > recordNum)
             break;
     }
-    m_Lists.insert(position, std::make_unique<CSRAMRecordList>(file, recordNum, offset, length, instance));
+    m_Lists.insert(position, std::make_unique<CSRAMRecordList>(file, recordNum, offset, WORD{1}));
 }
 
 CSRAMRecordList* CSRAMBlockList::Find(WORD record) const
@@ -313,7 +348,8 @@ CSRAMFile::~CSRAMFile() = default;
 
 void CSRAMFile::Init()
 {
-    m_ImageBytes.clear();
+    m_ImageBytes.reset();
+    m_ImageLength = 0;
     m_HoldsUndecoded = false;
     m_MagicNumber = 0;
     m_HostName = "[not configured]";
@@ -447,18 +483,27 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
         return SRAM_FILE_NOT_OPENED;
     try
     {
-        CBufferedReadFile buffered(file);
         if (!print)
         {
-            // The records stay the bytes they were read as until they are
-            // asked for; those of an earlier reading are decoded first.
+            // Read whole, and the records stay the bytes they were read as
+            // until they are asked for; those of an earlier reading are
+            // decoded first.
             DecodeHeldRecords();
-            m_ImageBytes.clear();
-            const ULONGLONG length = file.GetLength();
-            if (length <= kReservedImageBytes)
-                m_ImageBytes.reserve(static_cast<std::size_t>(length));
-            return WalkFile(buffered, models, FALSE, NULL, TRUE);
+            if (file.GetLength() <= kMaxHeldImage)
+            {
+                m_ImageBytes = ReadWholeFile(file, m_ImageLength);
+                if (m_ImageLength <= kMaxHeldImage)
+                {
+                    CMemFile image(m_ImageBytes.get(), static_cast<UINT>(m_ImageLength));
+                    return WalkFile(image, models, FALSE, NULL, TRUE);
+                }
+                // It grew while it was read: read as it streams past.
+                m_ImageBytes.reset();
+                m_ImageLength = 0;
+                file.SeekToBegin();
+            }
         }
+        CBufferedReadFile buffered(file);
         if (output == NULL)
             return WalkFile(buffered, models, print, output);
         CBufferedWriteFile listing(*output);
@@ -542,8 +587,17 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
     CByteArray raw;
     for (;;)
     {
-        ReadRecord(file, raw);
-        if (raw[0] == 0 && raw[1] == 0)
+        const BYTE* bytes;
+        UINT length;
+        if (holdBytes)
+            bytes = NextRecord(file, m_ImageBytes.get(), m_ImageLength, length);
+        else
+        {
+            ReadRecord(file, raw);
+            bytes = raw.GetData();
+            length = static_cast<UINT>(raw.GetSize());
+        }
+        if (bytes[0] == 0 && bytes[1] == 0)
         {
             // The marker's header has been read; its two closing bytes may follow.
             const ULONGLONG length = file.GetLength();
@@ -552,19 +606,14 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
             m_TrailingBytes = rest > closing ? rest - closing : 0;
             return SRAM_FILE_COMPLETE;
         }
-        const BYTE blockNum = raw[0];
-        const BYTE recordNum = raw[1];
-        const WORD count = print ? 0 : GetInstanceCount(blockNum, recordNum);
-        const WORD instance = count < 0xFFFF ? count + 1 : 0xFFFF;
-        if (holdBytes && m_ImageBytes.size() + static_cast<std::size_t>(raw.GetSize()) <= 0xFFFFFFFFu)
+        const BYTE blockNum = bytes[0];
+        const BYTE recordNum = bytes[1];
+        if (holdBytes)
         {
-            const std::size_t offset = m_ImageBytes.size();
-            m_ImageBytes.insert(m_ImageBytes.end(), raw.GetData(), raw.GetData() + raw.GetSize());
             auto& block = m_BlockLists[blockNum];
             if (!block)
                 block = std::make_unique<CSRAMBlockList>();
-            block->InsertUndecoded(this, recordNum, static_cast<UINT>(offset),
-                                   static_cast<UINT>(raw.GetSize()), instance);
+            block->InsertUndecoded(this, recordNum, static_cast<UINT>(bytes - m_ImageBytes.get()));
             m_HoldsUndecoded = true;
             continue;
         }
@@ -573,16 +622,20 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
             record->PrintRecord(output);
         else
         {
-            record->SetInstanceNum(instance);
+            const WORD count = GetInstanceCount(blockNum, recordNum);
+            record->SetInstanceNum(count < 0xFFFF ? count + 1 : 0xFFFF);
             AddRecord(record.release());
         }
     }
 }
 
-std::unique_ptr<CSRAMRecord> CSRAMFile::DecodeImageRecord(UINT offset, UINT length, WORD instance)
+std::unique_ptr<CSRAMRecord> CSRAMFile::DecodeImageRecord(UINT offset, WORD instance)
 {
+    // The walk checked that the whole record lies within the image.
+    const BYTE* bytes = m_ImageBytes.get() + offset;
+    const UINT length = kHeaderLength + ((static_cast<UINT>(bytes[4]) << 8) | bytes[5]);
     m_DecodeBuffer.SetSize(length);
-    std::memcpy(m_DecodeBuffer.GetData(), m_ImageBytes.data() + offset, length);
+    std::memcpy(m_DecodeBuffer.GetData(), bytes, length);
     std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(m_DecodeBuffer, this));
     record->SetInstanceNum(instance);
     return record;
@@ -600,7 +653,8 @@ void CSRAMFile::DecodeHeldRecords()
             block->GetAt(list)->DecodeAll();
     }
     m_HoldsUndecoded = false;
-    std::vector<BYTE>().swap(m_ImageBytes);
+    m_ImageBytes.reset();
+    m_ImageLength = 0;
 }
 
 void CSRAMFile::ReadRecord(CFile& file, CByteArray& array)

@@ -50,10 +50,11 @@ public:
     explicit CSRAMRecordList(std::unique_ptr<CSRAMRecord> first);
     // A list whose first record is the image's bytes at offset, decoded when
     // first asked for.
-    CSRAMRecordList(CSRAMFile* file, BYTE recordNum, UINT offset, UINT length, WORD instance);
+    CSRAMRecordList(CSRAMFile* file, BYTE recordNum, UINT offset, WORD instance);
     ~CSRAMRecordList() override;
 
-    BYTE GetRecordNum() const;
+    // The record number the list files records under.
+    BYTE GetRecordNum() const { return m_RecordNum; }
     WORD GetCount() const { return static_cast<WORD>(std::min<std::size_t>(m_Entries.size(), 0xFFFF)); }
     CSRAMRecord* GetAt(std::size_t index) const { return Decoded(m_Entries[index]); }
     std::size_t GetSize() const { return m_Entries.size(); }
@@ -62,7 +63,7 @@ public:
     void Insert(std::unique_ptr<CSRAMRecord> record);
     // The same for the image's bytes at offset, decoded by the file when
     // first asked for.
-    void InsertUndecoded(CSRAMFile* file, UINT offset, UINT length, WORD instance);
+    void InsertUndecoded(CSRAMFile* file, UINT offset, WORD instance);
     // The first record with that instance number, or NULL.
     CSRAMRecord* Find(WORD instance) const;
     // Decodes every record still held as bytes.
@@ -72,8 +73,7 @@ private:
     struct Entry
     {
         mutable std::unique_ptr<CSRAMRecord> record; // NULL until decoded
-        UINT offset = 0;                             // the bytes in the image, until decoded
-        UINT length = 0;
+        UINT offset = 0;                             // the record's header in the image, until decoded
         WORD instance = 0;
     };
     WORD InstanceOf(const Entry& entry) const;
@@ -93,8 +93,9 @@ public:
     ~CSRAMBlockList() override;
 
     void Insert(std::unique_ptr<CSRAMRecord> record);
-    // A record of the image's bytes, decoded when first asked for.
-    void InsertUndecoded(CSRAMFile* file, BYTE recordNum, UINT offset, UINT length, WORD instance);
+    // A record read from the image's bytes, numbered after the records of its
+    // key and decoded when first asked for.
+    void InsertUndecoded(CSRAMFile* file, BYTE recordNum, UINT offset);
     CSRAMRecordList* Find(WORD record) const;
     std::size_t GetSize() const { return m_Lists.size(); }
     CSRAMRecordList* GetAt(std::size_t index) const { return m_Lists[index].get(); }
@@ -180,13 +181,14 @@ private:
     friend class CSRAMRecordList;
 
     // The walk behind ProcessSRAMFile, on an open file; file and memory
-    // exceptions pass through. With holdBytes, records read are kept as
-    // their bytes (in m_ImageBytes) and decoded when first asked for.
+    // exceptions pass through. With holdBytes the file reads m_ImageBytes,
+    // and records read are kept as their bytes there and decoded when first
+    // asked for.
     SRAM_FILE_STATUS WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output,
                               BOOL holdBytes = FALSE);
     // The record held as the image's bytes at offset, decoded with the
     // image's current sizes, alignments and byte order.
-    std::unique_ptr<CSRAMRecord> DecodeImageRecord(UINT offset, UINT length, WORD instance);
+    std::unique_ptr<CSRAMRecord> DecodeImageRecord(UINT offset, WORD instance);
     // Decodes every record still held as bytes and lets the bytes go: before
     // anything that decoding depends on changes.
     void DecodeHeldRecords();
@@ -201,9 +203,9 @@ private:
     CRouterModel* m_pRouterModel;
     DWORD m_Version;
     ULONGLONG m_TrailingBytes = 0;
-    // The bytes of the records of the last image read, while records are held
-    // as them.
-    std::vector<BYTE> m_ImageBytes;
+    // The last image read, while records are held as its bytes.
+    std::unique_ptr<BYTE[]> m_ImageBytes;
+    std::size_t m_ImageLength = 0;
     bool m_HoldsUndecoded = false;
     CByteArray m_DecodeBuffer; // one record's bytes while it is decoded
 };
