@@ -443,6 +443,9 @@ void CSRAMFile::WriteSRAMFile(const CString& path)
     image.Write(static_cast<LPCTSTR>(m_HostName), static_cast<UINT>(hostLength));
     const BYTE nul = 0;
     image.Write(&nul, 1);
+    // One array for every record's encoding: its storage is kept from one
+    // record to the next.
+    CByteArray encoded;
     for (const auto& block : m_BlockLists)
     {
         if (!block)
@@ -451,7 +454,10 @@ void CSRAMFile::WriteSRAMFile(const CString& path)
         {
             const CSRAMRecordList* records = block->GetAt(list);
             for (std::size_t i = 0; i < records->GetSize(); ++i)
-                records->GetAt(i)->WriteToFile(image);
+            {
+                records->GetAt(i)->FormatRecord(encoded);
+                image.Write(encoded.GetData(), static_cast<UINT>(encoded.GetSize()));
+            }
         }
     }
     image.Write(kEndMarker, sizeof(kEndMarker));

@@ -135,10 +135,12 @@ void CSRAMRecord::FormatRecord(CByteArray& array)
         throw new CAppException(message);
     }
     // The record's storage is made once, large enough for the bodies of
-    // nearly every record (a longer body grows by as much again); the header
-    // positions are zero until FormatSRAMHeader fills them.
-    array.RemoveAll();
+    // nearly every record (a longer body grows by as much again), and an
+    // array that held an earlier record keeps its storage; the header
+    // positions are zero until FormatSRAMHeader fills them, and every
+    // position the body reaches starts at zero.
     array.SetSize(kHeaderLength, kBodyStorage);
+    std::memset(array.GetData(), 0, kHeaderLength);
     UINT offset = kHeaderLength;
     ProcessRecord(array, offset, TRUE);
     if (offset - kHeaderLength > kMaxBodyLength)
