@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -265,6 +266,33 @@ const std::array<bool, 256> kChangedBytes = []
         table[byte] = true;
     return table;
 }();
+
+// Eight bytes none of which can change: none below 0x0E (where NUL, LF and
+// CR lie) and none from 0x80 up. Text is mostly such bytes, and this passes
+// over them eight at a time.
+bool PlainWord(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    constexpr std::uint64_t kLow = 0x0E0E0E0E0E0E0E0EULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    // A byte below 0x0E borrows and sets its top bit in word - kLow; a byte
+    // with its top bit already set is caught by word & kHigh.
+    return (((word - kLow) & ~word) | word) & kHigh ? false : true;
+}
+
+// The first byte from p on that the window changes, or end.
+const char* SkipPlainBytes(const char* p, const char* end)
+{
+    for (;;)
+    {
+        while (end - p >= 8 && PlainWord(p))
+            p += 8;
+        if (p == end || kChangedBytes[static_cast<unsigned char>(*p)])
+            return p;
+        ++p;
+    }
+}
 } // namespace
 
 void CListingAsShownWriter::Write(const char* text, size_t length)
@@ -303,8 +331,7 @@ void CListingAsShownWriter::Write(const char* text, size_t length)
         const char* run = p;
         for (;;)
         {
-            while (p != end && !kChangedBytes[static_cast<unsigned char>(*p)])
-                ++p;
+            p = SkipPlainBytes(p, end);
             if (end - p < 2 || p[0] != '\r' || p[1] != '\n')
                 break;
             p += 2;

@@ -296,18 +296,29 @@ std::string WrittenBytes(CMemFile& file)
 // line end split between two pieces is still one line end.
 TEST(ImagelisterListingWriter, TextInPiecesIsWrittenAsTheWholeText)
 {
+    // Long plain runs are passed over several bytes at a time: every byte
+    // value at every place within such a run.
+    std::string runs;
+    for (int byte = 1; byte < 256; ++byte)
+        for (int place = 0; place < 9; ++place)
+            runs += std::string(place, 'p') + static_cast<char>(byte) + std::string(9 - place, 'q');
     const std::string cases[] = {
         "a\r\nb\nc\rd\r\r\ne\n\rf\r\n\r\n",
         "\r\r\r\n\r\r\r\r\n\n\r\n\r\r",
         "x\r\ry\r\r",
         "\xA0 no-break \xA0\r\n\x81\x8D\x8F\x90\x9D\x80\x9F\xFF",
+        "a line of its own\nand one more, long enough for words\r\n\x0D\x0E\x0C\x7F\x80\r",
+        runs,
     };
     for (const std::string& text : cases)
     {
         CMemFile whole;
         WriteListingAsShown(whole, text.c_str());
         const std::string expected = WrittenBytes(whole);
-        for (size_t split = 0; split <= text.size(); ++split)
+        // Every split of the short texts; of the long one, enough to meet
+        // every place within a word.
+        const size_t step = text.size() > 256 ? 61 : 1;
+        for (size_t split = 0; split <= text.size(); split += step)
         {
             CMemFile pieces;
             CListingAsShownWriter writer(pieces);
