@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CSRAMRecord, CObject)
@@ -533,6 +535,26 @@ struct HexText
     int length;
 };
 
+// Hands write the pieces of a label as one text, put together on the stack;
+// a label too long for that is handed on in its pieces.
+template <class Write> void WriteJoined(std::initializer_list<std::string_view> pieces, Write write)
+{
+    char label[512];
+    std::size_t length = 0;
+    for (const std::string_view piece : pieces)
+    {
+        if (piece.size() > sizeof(label) - length)
+        {
+            for (const std::string_view each : pieces)
+                write(each);
+            return;
+        }
+        std::memcpy(label + length, piece.data(), piece.size());
+        length += piece.size();
+    }
+    write(std::string_view(label, length));
+}
+
 CString IPV6BytesText(const CIPV6AddressVal& address)
 {
     const BYTE* b = address.GetAddressPtr();
@@ -544,6 +566,9 @@ CString IPV6BytesText(const CIPV6AddressVal& address)
 } // namespace
 
 #define SRAM_WRITE_LITERAL(text, file) WriteText(text, sizeof(text) - 1, file)
+#define SRAM_WRITE_LABEL(file, indent, description, opening, name)                                           \
+    WriteJoined({indent, description, opening, name, ") = "},                                                \
+                [this, file](std::string_view text) { WriteText(text.data(), text.size(), file); })
 
 void CSRAMRecord::PrintCString(const CString& value, CFile* file)
 {
@@ -629,10 +654,7 @@ void CSRAMRecord::PrintSecret(const CString& value, CFile* file)
     void CSRAMRecord::Print##Printer(CFile* file, LPCTSTR description, LPCTSTR name, ValueType value,        \
                                      int lineEnd)                                                            \
     {                                                                                                        \
-        WriteText(description, std::strlen(description), file);                                              \
-        SRAM_WRITE_LITERAL("(", file);                                                                       \
-        WriteText(name, std::strlen(name), file);                                                            \
-        SRAM_WRITE_LITERAL(") = ", file);                                                                    \
+        SRAM_WRITE_LABEL(file, "", description, "(", name);                                                  \
         Print##Printer(value, file);                                                                         \
         if (lineEnd != 0)                                                                                    \
             SRAM_WRITE_LITERAL("\n", file);                                                                  \
@@ -671,11 +693,7 @@ void CSRAMRecord::PrintHeaderLine(CFile* file, LPCTSTR format, int block, int re
 
 void CSRAMRecord::PrintArrayLabel(CFile* file, LPCTSTR description, LPCTSTR name)
 {
-    SRAM_WRITE_LITERAL("   ", file);
-    WriteText(description, std::strlen(description), file);
-    SRAM_WRITE_LITERAL(" (", file);
-    WriteText(name, std::strlen(name), file);
-    SRAM_WRITE_LITERAL(") = ", file);
+    SRAM_WRITE_LABEL(file, "   ", description, " (", name);
 }
 
 void CSRAMRecord::PrintArrayIndex(CFile* file, int index)
@@ -689,13 +707,10 @@ void CSRAMRecord::PrintArrayIndex(CFile* file, int index)
 
 void CSRAMRecord::PrintFlagLine(CFile* file, LPCTSTR description, LPCTSTR name, int bit)
 {
-    SRAM_WRITE_LITERAL("      ", file);
-    WriteText(description, std::strlen(description), file);
-    SRAM_WRITE_LITERAL(" (", file);
-    WriteText(name, std::strlen(name), file);
-    SRAM_WRITE_LITERAL(") = ", file);
+    SRAM_WRITE_LABEL(file, "      ", description, " (", name);
     PrintBOOL(bit, file);
     SRAM_WRITE_LITERAL("\n", file);
 }
 
 #undef SRAM_WRITE_LITERAL
+#undef SRAM_WRITE_LABEL
