@@ -498,10 +498,15 @@ TEST_F(ImagelisterProgramTest, AnImageThatCannotBeReadLeavesAnEarlierListingAsIt
 
 TEST_F(ImagelisterProgramTest, AListingThatCannotBeWrittenFailsOnStderr)
 {
-    std::string listing = directory / "no/such/directory/listing.txt";
-    RunResult result = RunProgram({kSample, listing}, directory);
-    EXPECT_EQ(1, result.exitCode);
-    EXPECT_NE(std::string::npos, result.errors.find("imagelister: cannot write the listing to " + listing));
+    // One that cannot be made, and one whose writes fail (a full disk).
+    for (const std::string& listing : {directory / "no/such/directory/listing.txt", std::string("/dev/full")})
+    {
+        RunResult result = RunProgram({kSample, listing}, directory);
+        EXPECT_EQ(1, result.exitCode) << listing;
+        EXPECT_NE(std::string::npos,
+                  result.errors.find("imagelister: cannot write the listing to " + listing))
+            << result.errors;
+    }
 }
 
 // ---- The command line as a Linux user meets it
