@@ -50,12 +50,11 @@ std::unique_ptr<BYTE[]> ReadWholeFile(CFile& file, std::size_t& length)
     }
 }
 
-// The next record of an image read whole into memory, where the file (which
-// reads those bytes) stands: its header and body, length bytes in all. A
-// record that does not fit throws the end-of-file exception.
-const BYTE* NextRecord(CFile& file, const BYTE* image, std::size_t imageLength, UINT& length)
+// The next record of an image read whole into memory, at position: its
+// header and body, length bytes in all; position moves past it. A record
+// that does not fit throws the end-of-file exception.
+const BYTE* NextRecord(const BYTE* image, std::size_t imageLength, std::size_t& position, UINT& length)
 {
-    const std::size_t position = static_cast<std::size_t>(file.GetPosition());
     const std::size_t rest = imageLength - position;
     const BYTE* header = image + position;
     if (rest < kHeaderLength)
@@ -63,7 +62,7 @@ const BYTE* NextRecord(CFile& file, const BYTE* image, std::size_t imageLength, 
     length = kHeaderLength + ((static_cast<UINT>(header[4]) << 8) | header[5]);
     if (rest < length)
         AfxThrowFileException(CFileException::endOfFile);
-    file.Seek(length, CFile::current);
+    position += length;
     return header;
 }
 
@@ -590,13 +589,16 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
 
     // One array for every record: ReadRecord sizes it to each record, and
     // its storage is kept from one record to the next.
+    // An image held in memory is walked by position, the file's own
+    // position set again at its end.
+    std::size_t position = holdBytes ? static_cast<std::size_t>(file.GetPosition()) : 0;
     CByteArray raw;
     for (;;)
     {
         const BYTE* bytes;
         UINT length;
         if (holdBytes)
-            bytes = NextRecord(file, m_ImageBytes.get(), m_ImageLength, length);
+            bytes = NextRecord(m_ImageBytes.get(), m_ImageLength, position, length);
         else
         {
             ReadRecord(file, raw);
@@ -606,6 +608,8 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
         if (bytes[0] == 0 && bytes[1] == 0)
         {
             // The marker's header has been read; its two closing bytes may follow.
+            if (holdBytes)
+                file.Seek(static_cast<LONGLONG>(position), CFile::begin);
             const ULONGLONG length = file.GetLength();
             const ULONGLONG rest = length > file.GetPosition() ? length - file.GetPosition() : 0;
             const ULONGLONG closing = sizeof(kEndMarker) - kHeaderLength;
