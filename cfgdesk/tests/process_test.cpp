@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,24 @@ TEST_F(HostProcessTest, AnUnreachableInstanceIsReportedAfterTheWait)
     EXPECT_NE(result.err.find("Could not contact running application instance"), std::string::npos)
         << result.err;
     EXPECT_TRUE(StubLog().empty());
+}
+
+TEST_F(HostProcessTest, AStartWaitingOnAnEndingInstanceTakesItsPlace)
+{
+    ListOneConfiguration();
+    // An instance on its way out: it holds the marker but offers no object.
+    auto ending = std::make_unique<ipc::NamedMarker>();
+    ASSERT_EQ(ending->Acquire("Orrindel_Router_Browser"), static_cast<DWORD>(ERROR_SUCCESS));
+    testkit::TemporaryInstall::SetMachineDword(cfgdesk::kHostKey, "HandOverTimeout", 60000);
+    testkit::ChildProcess second({CFGDESK_PROGRAM});
+    Sleep(300); // usually long enough for the start to be waiting; either way it must run
+    EXPECT_TRUE(StubLog().empty());
+    ending.reset();
+    // The marker is free: the waiting start runs as the instance.
+    EXPECT_TRUE(WaitFor([&] { return LogCount("wdl:SetBootpServerEnabled 1") == 1; }))
+        << ::testing::PrintToString(StubLog());
+    EXPECT_EQ(second.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(ipc::NamedMarker::IsHeldElsewhere("Orrindel_Router_Browser"));
 }
 
 TEST_F(HostProcessTest, WithoutAPluginTheStartEnds)
