@@ -587,11 +587,11 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
     m_HostName = CString(name, static_cast<int>(nameLength));
     file.Seek(sizeof(magic) + nameLength + 1, CFile::begin);
 
-    // One array for every record: ReadRecord sizes it to each record, and
-    // its storage is kept from one record to the next.
     // An image held in memory is walked by position, the file's own
     // position set again at its end.
     std::size_t position = holdBytes ? static_cast<std::size_t>(file.GetPosition()) : 0;
+    // One array for every record read from the file: ReadRecord sizes it to
+    // each record, and its storage is kept from one record to the next.
     CByteArray raw;
     for (;;)
     {
