@@ -3,7 +3,11 @@
 // and the automation clients cmdlink1 and cmdlink0 against it.
 #include "cfgdesk/hostregistry.h"
 #include "cfgdesk/tests/driverwindow.h"
+#include "loaderpanel/loaderpanel.h"
+#include "loaderpanel/loaderpaneldlg.h"
+#include "loaderpanel/tests/bootprequest.h"
 #include "platform/ipc/ipc.h"
+#include "platform/win/profile.h"
 #include "platform/win/registry.h"
 #include "platform/win/system.h"
 #include "testing/gui_fixture.h"
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +117,23 @@ protected:
             << id << " " << error.description;
         return result;
     }
+    // The host's main window, by its title: the program's name, or that
+    // name and the title of the active document.
+    static HWND FindHostWindow(const std::vector<std::string>& documents = {"Browser", "Untitled"})
+    {
+        const std::string program = "Orrindel Router Configurator";
+        HWND host = NULL;
+        WaitFor(
+            [&]
+            {
+                for (const std::string& document : documents)
+                    if ((host = ::FindWindow(NULL, (program + " - " + document).c_str())) != NULL)
+                        return true;
+                return (host = ::FindWindow(NULL, program.c_str())) != NULL;
+            },
+            5000);
+        return host;
+    }
     // Registers the classes as an installation does (the program with /V).
     void RegisterHost()
     {
@@ -186,18 +208,8 @@ TEST_F(AutomationServerTest, ACallerOfAnotherProcessDrivesTheHost)
     // The host's own change message reaches every object: the status client
     // posts the changed word once, with the message's values.
     Call(current, 6, DISPATCH_METHOD, {ipc::Variant::Bool(true)});
-    HWND host = NULL;
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            for (const char* title :
-                 {"Orrindel Router Configurator - Browser", "Orrindel Router Configurator - Untitled",
-                  "Orrindel Router Configurator"})
-                if ((host = ::FindWindow(NULL, title)) != NULL)
-                    return true;
-            return false;
-        },
-        5000));
+    HWND host = FindHostWindow();
+    ASSERT_NE(host, nullptr);
     ::PostMessage(host, DriverWindow::ChangeMessage(), 7, 8);
     ::PostMessage(host, DriverWindow::ChangeMessage(), 9, 10);
     EXPECT_TRUE(WaitFor([] { return !DriverWindow::Notices().empty(); }, 5000));
@@ -345,4 +357,211 @@ TEST_F(AutomationServerTest, ScriptsListingsAndEditsOfCatalogueRows)
                    {text("10.2.2.3"), text(""), text(install.Path("lists/r3.txt")), text(objectId),
                     text("Rtr_10.2.2.2")}),
               ipc::Variant::Bool(false));
+}
+
+namespace
+{
+// A host whose catalogue lists configurations of the stub plug-in, each in a
+// data file of its own that holds its configuration name.
+class AutomationCatalogueTest : public AutomationServerTest
+{
+protected:
+    AutomationCatalogueTest() { testkit::WriteFileBytes(catalogue, testkit::ReadFileBytes(EMPTY_CATALOGUE)); }
+
+    // Lists a loadable configuration; returns its data file.
+    std::string AddRow(const std::string& router, const std::string& config, const std::string& address,
+                       const std::string& hardwareAddress)
+    {
+        const std::string dataFile = install.DataPath(config + ".stb");
+        testkit::WriteFileBytes(dataFile, config + "\n");
+        Sqlite(catalogue,
+               "insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, HWAddr, "
+               "IPAddr, ModDate, FileName, Loadable, Selected) values ('" +
+                   router + "', '" + config + "', 'Stub Router', '1.0', 'FULL', 0, '" + hardwareAddress +
+                   "', '" + address + "', '', '" + dataFile + "', 1, 0)");
+        return dataFile;
+    }
+    // Starts the host through a new object of the current class, with a
+    // driver window of this process registered for its notices.
+    void Connect()
+    {
+        RegisterHost();
+        ipc::DispatchError error;
+        ASSERT_EQ(host.Create(kApplication1, &error), S_OK) << error.description;
+        driver = std::make_unique<DriverWindow>(kDriverTitle);
+        ASSERT_NE(driver->Handle(), nullptr);
+        // The window can be found once this thread is back in its event loop.
+        ui::driver::ProcessEvents(100);
+        ASSERT_EQ(Call(host, 11, DISPATCH_METHOD, {ipc::Variant::Text(kDriverTitle)}),
+                  ipc::Variant::Bool(true));
+    }
+    DWORD State() { return static_cast<DWORD>(Call(host, 5, DISPATCH_PROPERTYGET, {}).lVal); }
+    // The stub's log file; empty before a host has loaded the stub.
+    std::string StubLog() const
+    {
+        const std::string path = install.Path("stub.log");
+        return testkit::FileExists(path) ? testkit::ReadFileBytes(path) : std::string();
+    }
+    static size_t Count(const std::string& text, const std::string& line)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(line + "\n"); at != std::string::npos; at = text.find(line + "\n", at + 1))
+            count += at == 0 || text[at - 1] == '\n';
+        return count;
+    }
+    static ipc::Variant Text(const std::string& value) { return ipc::Variant::Text(value); }
+    static std::string SampleImage()
+    {
+        const char* source = std::getenv("ROUTERCONFIG_SOURCE_DIR");
+        return std::string(source != nullptr ? source : ".") + "/data/sample.srm";
+    }
+
+    const std::string catalogue = install.DataPath("browser.mdb");
+    ipc::DispatchClient host;
+    std::unique_ptr<DriverWindow> driver;
+};
+
+} // namespace
+
+TEST_F(AutomationCatalogueTest, TheStateWordFollowsAPlainScriptToItsEnd)
+{
+    AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    // The script runs until the test lets it end.
+    const std::string endFile = install.Path("script.end");
+    testkit::ScopedEnvironment scriptTime{"ROUTERCONFIG_STUB_SCRIPT_MS", "20"};
+    testkit::ScopedEnvironment scriptEnd{"ROUTERCONFIG_STUB_SCRIPT_END_FILE", endFile.c_str()};
+    Connect();
+    const std::string image = install.Path("main.img");
+
+    EXPECT_EQ(Call(host, 8, DISPATCH_METHOD,
+                   {Text("fetch.scp"), Text(""), Text(image), Text("10.1.1.1"), Text("")}),
+              ipc::Variant::Bool(true));
+    // Running, operation 1 (script), status the plug-in's automatic-script state.
+    EXPECT_EQ(State(), 0x80010007u);
+    EXPECT_EQ(Call(host, 4, DISPATCH_PROPERTYGET, {}), ipc::Variant::Bool(true));
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Main"));
+    EXPECT_EQ(Call(host, 3, DISPATCH_PROPERTYGET, {}), Text("10.1.1.1"));
+    EXPECT_TRUE(testkit::FileExists(image));
+    // The configuration was not open: it is opened without a window for the
+    // script, and the plug-in gets option 1 as FALSE.
+    EXPECT_EQ(Count(StubLog(), "script:ScriptRouterEx fetch.scp||" + image + "|010"), 1u) << StubLog();
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 1; }));
+
+    // The plug-in reports the end; the word keeps the operation, the status
+    // follows the plug-in, and the driver is told once.
+    testkit::WriteFileBytes(endFile, "");
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 2; }, 60000)) << StubLog();
+    EXPECT_EQ(State(), 0x00010000u);
+    EXPECT_EQ(Call(host, 4, DISPATCH_PROPERTYGET, {}), ipc::Variant::Bool(false));
+    EXPECT_EQ(Count(StubLog(), "script:ended"), 1u);
+    EXPECT_EQ(DriverWindow::Notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}, {0, 0}}));
+    // A conversion of the fetched image may follow now the script has ended.
+    EXPECT_EQ(Call(host, 15, DISPATCH_METHOD, {Text(image), Text(install.Path("main.txt"))}),
+              ipc::Variant::Bool(true));
+    EXPECT_EQ(State(), 0x00020003u);
+}
+
+TEST_F(AutomationCatalogueTest, EditingAnOpenConfigurationOnlyShowsItAndAnotherIsRefused)
+{
+    const std::string mainFile = AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    const std::string spareFile = AddRow("R2", "Spare", "10.1.1.2", "00-00-00-00-00-02");
+    Connect();
+    Call(host, 6, DISPATCH_METHOD, {ipc::Variant::Bool(true)});
+
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.1")}), ipc::Variant::Bool(true));
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 1; }));
+    EXPECT_EQ(State(), 0x00030000u);
+    // A conversion changes the word without a notice, so that a notice from
+    // the edits below would carry a new word and be posted.
+    EXPECT_EQ(Call(host, 15, DISPATCH_METHOD, {Text(SampleImage()), Text(install.Path("sample.txt"))}),
+              ipc::Variant::Bool(true));
+
+    // Open already: its window is activated, nothing opened again, no notice.
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.1")}), ipc::Variant::Bool(true));
+    // Another configuration while this one's document is open: refused, and
+    // it stays current.
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.2")}), ipc::Variant::Bool(false));
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Main"));
+    EXPECT_EQ(Count(StubLog(), "wdl:Open " + mainFile), 1u) << StubLog();
+    EXPECT_EQ(Count(StubLog(), "wdl:Open " + spareFile), 0u) << StubLog();
+
+    // The host's own change message is posted with its values: it is the
+    // first notice since the edit, as the edits above posted none. (The
+    // edited configuration's window is the active one, and names the host.)
+    HWND hostWindow = FindHostWindow({"Main.stb", "Browser"});
+    ASSERT_NE(hostWindow, nullptr);
+    ::PostMessage(hostWindow, DriverWindow::ChangeMessage(), 7, 8);
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() >= 2; }));
+    EXPECT_EQ(DriverWindow::Notices(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}, {7, 8}}));
+    EXPECT_EQ(State(), 0x00020003u);
+
+    // Once the edited configuration is closed, the other one can be edited.
+    Call(host, 12, DISPATCH_METHOD, {});
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.2")}), ipc::Variant::Bool(true));
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Spare"));
+    EXPECT_EQ(State(), 0x00030000u);
+}
+
+TEST_F(AutomationCatalogueTest, ClosingTheEditedConfigurationEndsTheEdit)
+{
+    const std::string mainFile = AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    Connect();
+    Call(host, 6, DISPATCH_METHOD, {ipc::Variant::Bool(true)});
+    EXPECT_EQ(Call(host, 13, DISPATCH_METHOD, {Text("10.1.1.1")}), ipc::Variant::Bool(true));
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 1; }));
+    EXPECT_EQ(State(), 0x00030000u);
+
+    // The user closes the configuration's window: the next look at the state
+    // finds the document gone and ends the edit, with one notice.
+    HWND hostWindow = FindHostWindow({"Main.stb"});
+    ASSERT_NE(hostWindow, nullptr);
+    ::PostMessage(hostWindow, WM_COMMAND, ID_FILE_CLOSE, 0);
+    ASSERT_TRUE(WaitFor([&] { return State() == 0; }));
+    ASSERT_TRUE(WaitFor([] { return DriverWindow::Notices().size() == 2; }));
+    EXPECT_EQ(DriverWindow::Notices().back(), (std::pair<WPARAM, LPARAM>{0, 0}));
+    // The configuration stays current, now as its catalogue row.
+    EXPECT_EQ(Call(host, 1, DISPATCH_PROPERTYGET, {}), Text("Main"));
+    EXPECT_EQ(Call(host, 3, DISPATCH_PROPERTYGET, {}), Text("10.1.1.1"));
+    EXPECT_EQ(Count(StubLog(), "wdl:Open " + mainFile), 1u) << StubLog();
+}
+
+TEST_F(AutomationCatalogueTest, ThePanelsBootpAnswerLoadsTheRouterThroughCmdlink0)
+{
+    AddRow("R1", "Main", "10.1.1.1", "00-00-00-00-00-01");
+    RegisterHost();
+    // The panel serves BOOTP on a free loopback port and runs the real
+    // cmdlink0 for a router whose load its answer starts.
+    const std::string panelDirectory = install.Path("panel");
+    ::mkdir(panelDirectory.c_str(), 0700);
+    const std::string ini = panelDirectory + "/BOOTP.INI";
+    const unsigned short serverPort = paneltest::FreeUdpPort();
+    const struct
+    {
+        const char* section;
+        const char* key;
+        std::string value;
+    } settings[] = {
+        {"Server", "BOOTPServerPort", std::to_string(serverPort)},
+        {"Server", "BOOTPClientPort", std::to_string(paneltest::FreeUdpPort())},
+        {"Server", "broadcast", "0"},
+        {"Logging", "Enabled", "1"},
+        {"BOOTP Clients", "08-00-2B-12-34-56", "127.0.0.5,config"},
+        {"Files", "127.0.0.5.config", panelDirectory + "/R1.wdl.SRM"},
+        {"Ambrel Routers", "127.0.0.5", "R1,Main"},
+    };
+    for (const auto& setting : settings)
+        WritePrivateProfileString(setting.section, setting.key, setting.value.c_str(), ini.c_str());
+    testkit::TemporaryInstall::SetMachineString(LOADERPANEL_KEY, "InstallPath", panelDirectory);
+    testkit::TemporaryInstall::SetMachineString(LOADERPANEL_KEY, "LoadClientProgram", CMDLINK0_PROGRAM);
+
+    testkit::ChildProcess panel({LOADERPANEL_PROGRAM, "/notftp"});
+    ASSERT_TRUE(WaitFor([] { return ::FindWindow(NULL, LOADERPANEL_TITLE) != NULL; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return paneltest::UdpPortBound(serverPort); }, 30000));
+    ASSERT_TRUE(paneltest::SendBootpRequest(serverPort));
+
+    // cmdlink0 starts the host, whose catalogue has the stub load the row.
+    EXPECT_TRUE(WaitFor([&] { return Count(StubLog(), "wdl:LoadRouter R1 Main") == 1; }, 60000)) << StubLog();
+    EXPECT_NE(testkit::ReadFileBytes(panelDirectory + "/BOOTP.LOG")
+                  .find("Invoking Orrindel Router Configurator to complete load"),
+              std::string::npos);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "loaderpanel/loaderpaneldlg.h"
+#include "loaderpanel/tests/bootprequest.h"
 #include "platform/win/win.h"
 #include "testing/files.h"
 #include "testing/gui_fixture.h"
@@ -19,19 +20,6 @@
 
 namespace paneltest
 {
-inline unsigned short FreeUdpPort()
-{
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 inline void SetMachineValue(LPCTSTR key, LPCTSTR name, const std::string& value)
 {
     HKEY hKey = nullptr;

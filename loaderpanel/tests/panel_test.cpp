@@ -22,20 +22,6 @@ std::vector<std::string> RecordedLines(const std::string& path)
     return lines;
 }
 
-// A BOOTP request from the hardware address 08-00-2B-12-34-56.
-std::vector<BYTE> BootpRequest()
-{
-    std::vector<BYTE> packet(300, 0);
-    packet[0] = 1; // request
-    packet[1] = 1; // Ethernet
-    packet[2] = 6;
-    packet[4] = 0x12;
-    const BYTE hardware[6] = {0x08, 0x00, 0x2B, 0x12, 0x34, 0x56};
-    std::memcpy(&packet[28], hardware, sizeof hardware);
-    std::strcpy(reinterpret_cast<char*>(&packet[108]), "config");
-    return packet;
-}
-
 class PanelTest : public PanelFixture
 {
 protected:
@@ -190,15 +176,8 @@ TEST_F(PanelTest, ABootpAnswerForALoadRouterStartsTheLoadClient)
     SetIni("Ambrel Routers", "127.0.0.5", "R1,Main");
     Open();
 
-    int client = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(m_bootpPort);
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::vector<BYTE> request = BootpRequest();
-    ::sendto(client, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&server), sizeof server);
+    ASSERT_TRUE(paneltest::SendBootpRequest(m_bootpPort));
     EXPECT_TRUE(PumpUntil([&] { return RecordedLines(m_record).size() == 3; }));
-    ::close(client);
     EXPECT_EQ(RecordedLines(m_record), (std::vector<std::string>{"/show", "/load", "R1,Main"}));
     EXPECT_NE(Log().find("Invoking Orrindel Router Configurator to complete load"), std::string::npos);
 }

@@ -6,7 +6,10 @@
 // ($ROUTERCONFIG_SOURCE_DIR/data/sample.srm) to the image file when that is a
 // full path, reports the script running, and ends it after
 // $ROUTERCONFIG_STUB_SCRIPT_MS (default 300) milliseconds, telling the host
-// through the command ID_SCRIPT_STATE_CHANGED (40308). ConvertSRAMToTextFile
+// through the command ID_SCRIPT_STATE_CHANGED (40308). When
+// $ROUTERCONFIG_STUB_SCRIPT_END_FILE names a file, a script runs until that
+// file exists (looked for at the same interval), so that a test decides when
+// it ends. ConvertSRAMToTextFile
 // writes the image's record printout through the image viewer's conversion
 // (the program STUB_IMAGELISTER, "imagelister IMAGE LISTING"), so that the
 // stub links no image library and unloads cleanly. The identifier
@@ -25,6 +28,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -80,6 +85,13 @@ std::string SourceDirectory()
     return source != nullptr ? source : ".";
 }
 
+// TRUE when a running script may end now.
+bool ScriptMayEnd()
+{
+    const char* endFile = std::getenv("ROUTERCONFIG_STUB_SCRIPT_END_FILE");
+    return endFile == nullptr || *endFile == '\0' || ::access(endFile, F_OK) == 0;
+}
+
 void RecordScript(const std::string& line)
 {
     if (const char* log = std::getenv("ROUTERCONFIG_STUB_LOG"); log != nullptr && *log != '\0')
@@ -110,6 +122,11 @@ STUB_EXPORT BOOL ScriptRouterEx(CDocument* pDoc, void* pUnused, CString* pScript
     QObject::connect(timer, &QTimer::timeout,
                      [pDoc, timer]
                      {
+                         if (RunningScripts().count(pDoc) != 0 && !ScriptMayEnd())
+                         {
+                             timer->start();
+                             return;
+                         }
                          timer->deleteLater();
                          if (RunningScripts().erase(pDoc) == 0)
                              return;

@@ -7,11 +7,14 @@
 // Scripted answers (StubScriptAnswer) are keyed by the question and the
 // document's configuration name: "IsLoadable <name>" (default 0),
 // "OnSelectRouter <name>" (default 1), "LoadRouter <name>" (default 1),
-// "ScriptRouterEx <name>" (default 1).
+// "ScriptRouterEx <name>" (default 1). A load is also written to the log file
+// named by $ROUTERCONFIG_STUB_LOG, as "<stub>:LoadRouter <router> <name>".
 #include "ambrel/core/hostmessages.h"
 #include "platform/ui/ui.h"
 #include "platform/win/files.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,6 +219,11 @@ STUB_EXPORT void DeleteFromDisk(CDocument* pDoc)
 STUB_EXPORT BOOL LoadRouter(const CString& router, CDocument* pDoc)
 {
     RecordCall("LoadRouter " + std::string(router) + " " + ConfigurationOf(pDoc));
+    // A load is asked for from outside the host as well: the tests of those
+    // requests find it in the log file.
+    if (const char* log = std::getenv("ROUTERCONFIG_STUB_LOG"); log != nullptr && *log != '\0')
+        std::ofstream(log, std::ios::app) << STUB_NAME << ":LoadRouter " << static_cast<LPCTSTR>(router)
+                                          << ' ' << ConfigurationOf(pDoc) << '\n';
     return Answer("LoadRouter", pDoc, 1);
 }
 STUB_EXPORT BOOL ScriptRouterEx(CDocument* pDoc, void*, CString* pScript, CString* pLog, CString* pImage,
