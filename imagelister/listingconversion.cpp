@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +119,88 @@ CString FirstWord(const CString& text)
     int blank = text.Find(' ');
     return blank < 0 ? text : text.Left(blank);
 }
+
+// The listing's file for a conversion: opened (to be replaced atomically)
+// when the first byte arrives or when the conversion ends, so that an image
+// that cannot be read leaves no file. A failure to open or write is kept,
+// not thrown, so that the walk over the image goes on and the failure is the
+// listing's own, reported once at the end.
+class ListingTargetFile : public CFile
+{
+public:
+    explicit ListingTargetFile(const CString& path) : m_Path(path) {}
+    ~ListingTargetFile() override { m_File.Abort(); }
+
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        if (!Opened())
+            return;
+        try
+        {
+            m_File.Write(lpBuf, nCount);
+        }
+        catch (CFileException* e)
+        {
+            e->Delete();
+            m_Failed = true;
+        }
+    }
+
+    CString GetFilePath() const override { return m_Path; }
+
+    // Closes the file, which replaces any earlier one; FALSE when anything
+    // failed (the earlier file then stays as it was).
+    BOOL Commit()
+    {
+        if (!Opened())
+            return FALSE;
+        try
+        {
+            m_File.Close();
+        }
+        catch (CFileException* e)
+        {
+            e->Delete();
+            m_Failed = true;
+        }
+        return m_Failed ? FALSE : TRUE;
+    }
+
+private:
+    bool Opened()
+    {
+        if (m_Failed)
+            return false;
+        if (m_File.m_hFile == CFile::hFileNull &&
+            !m_File.Open(m_Path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite |
+                                     CFile::typeBinary | CFile::modeAtomicReplace))
+            m_Failed = true;
+        return !m_Failed;
+    }
+
+    CString m_Path;
+    CFile m_File;
+    bool m_Failed = false;
+};
+
+// The printout on its way to the listing's file, turned into the text the
+// window would give back as it passes.
+class ListingAsShownOutput : public CFile
+{
+public:
+    explicit ListingAsShownOutput(CFile& file) : m_Writer(file) {}
+
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        m_Writer.Write(static_cast<const char*>(lpBuf), nCount);
+    }
+    CString GetFilePath() const override { return m_Writer.GetFile().GetFilePath(); }
+
+    void Finish() { m_Writer.Finish(); }
+
+private:
+    CListingAsShownWriter m_Writer;
+};
 } // namespace
 
 ImagelisterCommandLine ParseImagelisterCommandLine(const std::vector<CString>& arguments)
@@ -173,80 +256,153 @@ BOOL ListImage(LPCTSTR lpszPathName, CModelList* pModelList, CSRAMFile& records,
     return TRUE;
 }
 
-void WriteListingAsShown(CFile& file, LPCTSTR lpszText)
+namespace
 {
-    // What the read-only window gives back for the text set into it: every
-    // line end (CR LF, CR CR LF, a lone LF or a lone CR) becomes CR LF, a no-break space
-    // a space, and the five bytes the ANSI code page leaves undefined '?'.
-    static const auto special = []
-    {
-        std::array<bool, 256> table{};
-        for (const unsigned char byte : {'\r', '\n', '\xA0', '\x81', '\x8D', '\x8F', '\x90', '\x9D', '\0'})
-            table[byte] = true;
-        return table;
-    }();
-    char buffer[65536];
-    size_t used = 0;
-    const char* p = lpszText;
+// The bytes the window changes, and the NUL that ends its text.
+const std::array<bool, 256> kChangedBytes = []
+{
+    std::array<bool, 256> table{};
+    for (const unsigned char byte : {'\r', '\n', '\xA0', '\x81', '\x8D', '\x8F', '\x90', '\x9D', '\0'})
+        table[byte] = true;
+    return table;
+}();
+
+// Eight bytes none of which can change: none below 0x0E (where NUL, LF and
+// CR lie) and none from 0x80 up. Text is mostly such bytes, and this passes
+// over them eight at a time.
+bool PlainWord(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    constexpr std::uint64_t kLow = 0x0E0E0E0E0E0E0E0EULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    // A byte below 0x0E borrows and sets its top bit in word - kLow; a byte
+    // with its top bit already set is caught by word & kHigh.
+    return (((word - kLow) & ~word) | word) & kHigh ? false : true;
+}
+
+// The first byte from p on that the window changes, or end.
+const char* SkipPlainBytes(const char* p, const char* end)
+{
     for (;;)
     {
-        // The plain bytes up to the next one that changes, in one copy.
-        // A CR LF stays as it is, so it does not end the run.
+        while (end - p >= 8 && PlainWord(p))
+            p += 8;
+        if (p == end || kChangedBytes[static_cast<unsigned char>(*p)])
+            return p;
+        ++p;
+    }
+}
+} // namespace
+
+void CListingAsShownWriter::Write(const char* text, size_t length)
+{
+    const char* p = text;
+    const char* const end = text + length;
+    while (p != end && !m_Ended)
+    {
+        if (m_PendingReturns != 0)
+        {
+            // CR LF is one line end, and so is CR CR LF: the control takes CR LF
+            // for a line feed first, and the lone CR left before it then pairs
+            // with that line feed. Any other CR is a line end of its own.
+            if (*p == '\n')
+            {
+                AppendLineEnd();
+                m_PendingReturns = 0;
+                ++p;
+            }
+            else if (*p == '\r')
+            {
+                if (m_PendingReturns == 2)
+                    AppendLineEnd();
+                m_PendingReturns = 2;
+                ++p;
+            }
+            else
+            {
+                for (; m_PendingReturns != 0; --m_PendingReturns)
+                    AppendLineEnd();
+            }
+            continue;
+        }
+        // The plain bytes up to the next one that changes, in one copy. A CR
+        // LF stays as it is, so it does not end the run.
         const char* run = p;
         for (;;)
         {
-            while (!special[static_cast<unsigned char>(*p)])
-                ++p;
-            if (p[0] != '\r' || p[1] != '\n')
+            p = SkipPlainBytes(p, end);
+            if (end - p < 2 || p[0] != '\r' || p[1] != '\n')
                 break;
             p += 2;
         }
-        for (size_t count = static_cast<size_t>(p - run); count != 0;)
-        {
-            if (used == sizeof(buffer))
-            {
-                file.Write(buffer, static_cast<UINT>(used));
-                used = 0;
-            }
-            const size_t part = std::min(count, sizeof(buffer) - used);
-            std::memcpy(buffer + used, run, part);
-            used += part;
-            run += part;
-            count -= part;
-        }
-        if (*p == '\0')
+        Append(run, static_cast<size_t>(p - run));
+        if (p == end)
             break;
-        if (used > sizeof(buffer) - 2)
-        {
-            file.Write(buffer, static_cast<UINT>(used));
-            used = 0;
-        }
         switch (static_cast<unsigned char>(*p))
         {
+        case '\0':
+            m_Ended = true;
+            break;
         case '\r':
-            // CR LF is one line end, and so is CR CR LF: the control takes CR LF
-            // for a line feed first, and the lone CR left before it then pairs
-            // with that line feed.
-            if (p[1] == '\n')
-                ++p;
-            else if (p[1] == '\r' && p[2] == '\n')
-                p += 2;
-            [[fallthrough]];
+            m_PendingReturns = 1;
+            break;
         case '\n':
-            buffer[used++] = '\r';
-            buffer[used++] = '\n';
+            AppendLineEnd();
             break;
         case 0xA0:
-            buffer[used++] = ' ';
+            Append(" ", 1);
             break;
         default: // the code page's undefined bytes
-            buffer[used++] = '?';
+            Append("?", 1);
             break;
         }
         ++p;
     }
-    if (used != 0)
-        file.Write(buffer, static_cast<UINT>(used));
+}
+
+void CListingAsShownWriter::Finish()
+{
+    for (; m_PendingReturns != 0; --m_PendingReturns)
+        AppendLineEnd();
+    m_Ended = true;
+    Flush();
+}
+
+void CListingAsShownWriter::Append(const char* bytes, size_t length)
+{
+    while (length != 0)
+    {
+        if (m_Used == sizeof(m_Buffer))
+            Flush();
+        const size_t part = std::min(length, sizeof(m_Buffer) - m_Used);
+        std::memcpy(m_Buffer + m_Used, bytes, part);
+        m_Used += part;
+        bytes += part;
+        length -= part;
+    }
+}
+
+void CListingAsShownWriter::AppendLineEnd()
+{
+    Append("\r\n", 2);
+}
+
+void CListingAsShownWriter::Flush()
+{
+    if (m_Used == 0)
+        return;
+    // Emptied first: bytes the file refused are not offered again.
+    const size_t used = m_Used;
+    m_Used = 0;
+    m_File.Write(m_Buffer, static_cast<UINT>(used));
+}
+
+void WriteListingAsShown(CFile& file, LPCTSTR lpszText)
+{
+    CListingAsShownWriter writer(file);
+    writer.Write(lpszText, std::strlen(lpszText));
+    writer.Finish();
 }
 
 BOOL WriteTextFile(const CString& path, const std::function<void(CFile&)>& write, CString* pError)
@@ -280,15 +436,15 @@ BOOL WriteTextFile(const CString& path, const std::function<void(CFile&)>& write
 
 int ConvertImageToText(CModelList* pModelList, const CString& image, const CString& textFile)
 {
+    // The printout goes straight to the listing's file, as the window would
+    // show it: the same bytes as listing the image into the window and
+    // saving its text, without holding the text.
     const LPCTSTR imageName = image;
     CSRAMFile records;
-    CImageListing listing;
-    if (!ListImage(image, pModelList, records, listing))
-    {
-        std::fprintf(stderr, "%s\n", kTempFileErrorText);
-        return 1;
-    }
-    switch (listing.status)
+    ListingTargetFile target(textFile);
+    ListingAsShownOutput output(target);
+    const SRAM_FILE_STATUS status = records.PrintSRAMFile(image, pModelList, &output);
+    switch (status)
     {
     case SRAM_FILE_NOT_OPENED:
         std::fprintf(stderr, "imagelister: cannot open the configuration image %s\n", imageName);
@@ -300,25 +456,27 @@ int ConvertImageToText(CModelList* pModelList, const CString& image, const CStri
     default:
         break;
     }
-    if (!WriteTextFile(
-            textFile, [&listing](CFile& file) { WriteListingAsShown(file, listing.text.get()); }, NULL))
+    output.Finish();
+    if (!target.Commit())
     {
         std::fprintf(stderr, "imagelister: cannot write the listing to %s\n", static_cast<LPCTSTR>(textFile));
         return 1;
     }
-    if (listing.status != SRAM_FILE_COMPLETE)
+    if (status != SRAM_FILE_COMPLETE)
     {
         std::fprintf(stderr, "imagelister: the configuration image %s could not be read completely\n",
                      imageName);
         return 1;
     }
-    if (listing.trailingBytes != 0)
+    // The listing stops at the end marker: what follows it is counted.
+    const ULONGLONG trailingBytes = records.GetTrailingByteCount();
+    if (trailingBytes != 0)
     {
         std::fprintf(
             stderr,
             "imagelister: the configuration image %s may be damaged: %llu bytes follow its end marker "
             "and are not listed\n",
-            imageName, static_cast<unsigned long long>(listing.trailingBytes));
+            imageName, static_cast<unsigned long long>(trailingBytes));
         return 1;
     }
     return 0;

@@ -49,8 +49,40 @@ struct CImageListing
 AFX_EXT_API BOOL ListImage(LPCTSTR lpszPathName, CModelList* pModelList, CSRAMFile& records,
                            CImageListing& listing);
 
-// Writes the text as the read-only window gives it back (line ends and
-// characters normalised as the control does), in one pass.
+// Text turned, as it passes, into what the read-only window gives back for
+// it, and written to a file through a buffer: every line end (CR LF, CR CR
+// LF, a lone LF or a lone CR) becomes CR LF, a no-break space a space, and
+// the five bytes the ANSI code page leaves undefined '?'. The text ends at
+// its first NUL, as the window's does. It may arrive in pieces of any size:
+// a line end split between two pieces is one line end.
+class AFX_EXT_CLASS CListingAsShownWriter
+{
+public:
+    explicit CListingAsShownWriter(CFile& file) : m_File(file) {}
+    CListingAsShownWriter(const CListingAsShownWriter&) = delete;
+    CListingAsShownWriter& operator=(const CListingAsShownWriter&) = delete;
+
+    void Write(const char* text, size_t length);
+    // Ends the text: a line end still open is closed and what is buffered is
+    // written. Nothing is written when the object goes without it.
+    void Finish();
+
+    CFile& GetFile() const { return m_File; }
+
+private:
+    void Append(const char* bytes, size_t length);
+    void AppendLineEnd();
+    void Flush();
+
+    CFile& m_File;
+    char m_Buffer[65536];
+    size_t m_Used = 0;
+    // Carriage returns seen whose line end depends on what follows (0 to 2).
+    int m_PendingReturns = 0;
+    bool m_Ended = false;
+};
+
+// Writes the text as the read-only window gives it back, in one pass.
 AFX_EXT_API void WriteListingAsShown(CFile& file, LPCTSTR lpszText);
 
 // Creates or replaces the file with what write puts into it; the file is

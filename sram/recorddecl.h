@@ -269,7 +269,7 @@ private:
 // Context of SRAM_PRINT: sram_self and sram_file.
 #define SRAM_PRINT(kind, ...) SRAM_PRINT_##kind(__VA_ARGS__)
 #define SRAM_PRINT_FIELD(name, codec, count, Type, Printer, description, ...)                                \
-    this->Print##Printer(sram_file, CString(description), CString(#name), sram_self.name, 1);
+    this->Print##Printer(sram_file, description, #name, sram_self.name, 1);
 #define SRAM_PRINT_ARRAY(name, codec, count, Type, Printer, description)                                     \
     this->PrintArrayLabel(sram_file, description, #name);                                                    \
     for (WORD sram_index = 0; sram_index < (count); ++sram_index)                                            \

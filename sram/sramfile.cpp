@@ -12,6 +12,9 @@
 namespace
 {
 constexpr UINT kHeaderLength = 6;
+// An image read is held whole while its records are decoded when asked for;
+// a longer file (never an image a router holds) is decoded as it is read.
+constexpr ULONGLONG kMaxHeldImage = 1024 * 1024 * 1024;
 // The reader looks for the host name's NUL within this many bytes.
 constexpr UINT kHostNameField = 80;
 // The writer keeps the host name short enough for the reader to find its NUL.
@@ -21,6 +24,46 @@ const BYTE kEndMarker[8] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
 [[noreturn]] void ThrowEndOfFile(const CString& path)
 {
     AfxThrowFileException(CFileException::endOfFile, -1, path);
+}
+
+// Every byte up to the file's end, and their count in length.
+std::unique_ptr<BYTE[]> ReadWholeFile(CFile& file, std::size_t& length)
+{
+    // Made without zeroing: the file's bytes fill it.
+    std::size_t size = static_cast<std::size_t>(file.GetLength()) + 1;
+    auto bytes = std::make_unique_for_overwrite<BYTE[]>(size);
+    length = 0;
+    for (;;)
+    {
+        if (length == size)
+        {
+            auto larger = std::make_unique_for_overwrite<BYTE[]>(size * 2);
+            std::memcpy(larger.get(), bytes.get(), length);
+            bytes = std::move(larger);
+            size *= 2;
+        }
+        const UINT got = file.Read(bytes.get() + length,
+                                   static_cast<UINT>(std::min<std::size_t>(size - length, 0x40000000)));
+        if (got == 0)
+            return bytes;
+        length += got;
+    }
+}
+
+// The next record of an image read whole into memory, at position: its
+// header and body, length bytes in all; position moves past it. A record
+// that does not fit throws the end-of-file exception.
+const BYTE* NextRecord(const BYTE* image, std::size_t imageLength, std::size_t& position, UINT& length)
+{
+    const std::size_t rest = imageLength - position;
+    const BYTE* header = image + position;
+    if (rest < kHeaderLength)
+        AfxThrowFileException(CFileException::endOfFile);
+    length = kHeaderLength + ((static_cast<UINT>(header[4]) << 8) | header[5]);
+    if (rest < length)
+        AfxThrowFileException(CFileException::endOfFile);
+    position += length;
+    return header;
 }
 
 // Reads exactly count bytes or throws the end-of-file exception.
@@ -169,30 +212,71 @@ void ReportMemoryExhausted()
 
 // ---- CSRAMRecordList ----
 
-CSRAMRecordList::CSRAMRecordList(std::unique_ptr<CSRAMRecord> first)
+CSRAMRecordList::CSRAMRecordList(std::unique_ptr<CSRAMRecord> first) : m_RecordNum(first->GetRecordNum())
 {
-    m_Records.push_back(std::move(first));
+    Entry entry;
+    entry.record = std::move(first);
+    m_Entries.push_back(std::move(entry));
+}
+
+CSRAMRecordList::CSRAMRecordList(CSRAMFile* file, BYTE recordNum, UINT offset, WORD instance)
+    : m_RecordNum(recordNum)
+{
+    InsertUndecoded(file, offset, instance);
 }
 
 CSRAMRecordList::~CSRAMRecordList() = default;
 
 void CSRAMRecordList::Insert(std::unique_ptr<CSRAMRecord> record)
 {
+    Entry entry;
+    entry.record = std::move(record);
+    InsertEntry(std::move(entry));
+}
+
+void CSRAMRecordList::InsertUndecoded(CSRAMFile* file, UINT offset, WORD instance)
+{
+    m_pFile = file;
+    Entry entry;
+    entry.offset = offset;
+    entry.instance = instance;
+    InsertEntry(std::move(entry));
+}
+
+void CSRAMRecordList::InsertEntry(Entry entry)
+{
     // Sorted by instance number: after the last record whose instance number
     // is not greater, which is the end for records read in file order.
-    const WORD instance = record->GetInstanceNum();
-    auto position = m_Records.end();
-    while (position != m_Records.begin() && (*(position - 1))->GetInstanceNum() > instance)
+    const WORD instance = InstanceOf(entry);
+    auto position = m_Entries.end();
+    while (position != m_Entries.begin() && InstanceOf(*(position - 1)) > instance)
         --position;
-    m_Records.insert(position, std::move(record));
+    m_Entries.insert(position, std::move(entry));
+}
+
+WORD CSRAMRecordList::InstanceOf(const Entry& entry) const
+{
+    return entry.record ? entry.record->GetInstanceNum() : entry.instance;
+}
+
+CSRAMRecord* CSRAMRecordList::Decoded(const Entry& entry) const
+{
+    if (!entry.record)
+        entry.record = m_pFile->DecodeImageRecord(entry.offset, entry.instance);
+    return entry.record.get();
 }
 
 CSRAMRecord* CSRAMRecordList::Find(WORD instance) const
 {
-    const auto found = std::lower_bound(m_Records.begin(), m_Records.end(), instance,
-                                        [](const std::unique_ptr<CSRAMRecord>& r, WORD i)
-                                        { return r->GetInstanceNum() < i; });
-    return found != m_Records.end() && (*found)->GetInstanceNum() == instance ? found->get() : NULL;
+    const auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), instance,
+                                        [this](const Entry& e, WORD i) { return InstanceOf(e) < i; });
+    return found != m_Entries.end() && InstanceOf(*found) == instance ? Decoded(*found) : NULL;
+}
+
+void CSRAMRecordList::DecodeAll() const
+{
+    for (const Entry& entry : m_Entries)
+        Decoded(entry);
 }
 
 // ---- CSRAMBlockList ----
@@ -215,6 +299,23 @@ void CSRAMBlockList::Insert(std::unique_ptr<CSRAMRecord> record)
             break;
     }
     m_Lists.insert(position, std::make_unique<CSRAMRecordList>(std::move(record)));
+}
+
+void CSRAMBlockList::InsertUndecoded(CSRAMFile* file, BYTE recordNum, UINT offset)
+{
+    auto position = m_Lists.begin();
+    for (; position != m_Lists.end(); ++position)
+    {
+        if ((*position)->GetRecordNum() == recordNum)
+        {
+            const WORD count = (*position)->GetCount();
+            (*position)->InsertUndecoded(file, offset, count < 0xFFFF ? count + 1 : 0xFFFF);
+            return;
+        }
+        if ((*position)->GetRecordNum() > recordNum)
+            break;
+    }
+    m_Lists.insert(position, std::make_unique<CSRAMRecordList>(file, recordNum, offset, WORD{1}));
 }
 
 CSRAMRecordList* CSRAMBlockList::Find(WORD record) const
@@ -246,6 +347,9 @@ CSRAMFile::~CSRAMFile() = default;
 
 void CSRAMFile::Init()
 {
+    m_ImageBytes.reset();
+    m_ImageLength = 0;
+    m_HoldsUndecoded = false;
     m_MagicNumber = 0;
     m_HostName = "[not configured]";
     for (auto& block : m_BlockLists)
@@ -262,6 +366,7 @@ void CSRAMFile::FetchSRAMSizes()
 {
     if (m_pRouterModel == NULL)
         return;
+    DecodeHeldRecords();
     for (WORD type = 0; type < SRAM_TYPE_COUNT; ++type)
     {
         m_Sizes[type] = m_pRouterModel->GetSRAMSize(type);
@@ -337,6 +442,9 @@ void CSRAMFile::WriteSRAMFile(const CString& path)
     image.Write(static_cast<LPCTSTR>(m_HostName), static_cast<UINT>(hostLength));
     const BYTE nul = 0;
     image.Write(&nul, 1);
+    // One array for every record's encoding: its storage is kept from one
+    // record to the next.
+    CByteArray encoded;
     for (const auto& block : m_BlockLists)
     {
         if (!block)
@@ -345,7 +453,10 @@ void CSRAMFile::WriteSRAMFile(const CString& path)
         {
             const CSRAMRecordList* records = block->GetAt(list);
             for (std::size_t i = 0; i < records->GetSize(); ++i)
-                records->GetAt(i)->WriteToFile(image);
+            {
+                records->GetAt(i)->FormatRecord(encoded);
+                image.Write(encoded.GetData(), static_cast<UINT>(encoded.GetSize()));
+            }
         }
     }
     image.Write(kEndMarker, sizeof(kEndMarker));
@@ -377,8 +488,28 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
         return SRAM_FILE_NOT_OPENED;
     try
     {
+        if (!print)
+        {
+            // Read whole, and the records stay the bytes they were read as
+            // until they are asked for; those of an earlier reading are
+            // decoded first.
+            DecodeHeldRecords();
+            if (file.GetLength() <= kMaxHeldImage)
+            {
+                m_ImageBytes = ReadWholeFile(file, m_ImageLength);
+                if (m_ImageLength <= kMaxHeldImage)
+                {
+                    CMemFile image(m_ImageBytes.get(), static_cast<UINT>(m_ImageLength));
+                    return WalkFile(image, models, FALSE, NULL, TRUE);
+                }
+                // It grew while it was read: read as it streams past.
+                m_ImageBytes.reset();
+                m_ImageLength = 0;
+                file.SeekToBegin();
+            }
+        }
         CBufferedReadFile buffered(file);
-        if (!print || output == NULL)
+        if (output == NULL)
             return WalkFile(buffered, models, print, output);
         CBufferedWriteFile listing(*output);
         SRAM_FILE_STATUS status;
@@ -429,7 +560,8 @@ SRAM_FILE_STATUS CSRAMFile::ProcessSRAMFile(const CString& path, CModelList* mod
     }
 }
 
-SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output)
+SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output,
+                                     BOOL holdBytes)
 {
     m_TrailingBytes = 0;
     BYTE magic[4];
@@ -455,31 +587,84 @@ SRAM_FILE_STATUS CSRAMFile::WalkFile(CFile& file, CModelList* models, BOOL print
     m_HostName = CString(name, static_cast<int>(nameLength));
     file.Seek(sizeof(magic) + nameLength + 1, CFile::begin);
 
-    // One array for every record: ReadRecord sizes it to each record, and
-    // its storage is kept from one record to the next.
+    // An image held in memory is walked by position, the file's own
+    // position set again at its end.
+    std::size_t position = holdBytes ? static_cast<std::size_t>(file.GetPosition()) : 0;
+    // One array for every record read from the file: ReadRecord sizes it to
+    // each record, and its storage is kept from one record to the next.
     CByteArray raw;
     for (;;)
     {
-        ReadRecord(file, raw);
-        std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, this));
-        if (record->GetBlockNum() == 0 && record->GetRecordNum() == 0)
+        const BYTE* bytes;
+        UINT length;
+        if (holdBytes)
+            bytes = NextRecord(m_ImageBytes.get(), m_ImageLength, position, length);
+        else
+        {
+            ReadRecord(file, raw);
+            bytes = raw.GetData();
+            length = static_cast<UINT>(raw.GetSize());
+        }
+        if (bytes[0] == 0 && bytes[1] == 0)
         {
             // The marker's header has been read; its two closing bytes may follow.
+            if (holdBytes)
+                file.Seek(static_cast<LONGLONG>(position), CFile::begin);
             const ULONGLONG length = file.GetLength();
             const ULONGLONG rest = length > file.GetPosition() ? length - file.GetPosition() : 0;
             const ULONGLONG closing = sizeof(kEndMarker) - kHeaderLength;
             m_TrailingBytes = rest > closing ? rest - closing : 0;
             return SRAM_FILE_COMPLETE;
         }
+        const BYTE blockNum = bytes[0];
+        const BYTE recordNum = bytes[1];
+        if (holdBytes)
+        {
+            auto& block = m_BlockLists[blockNum];
+            if (!block)
+                block = std::make_unique<CSRAMBlockList>();
+            block->InsertUndecoded(this, recordNum, static_cast<UINT>(bytes - m_ImageBytes.get()));
+            m_HoldsUndecoded = true;
+            continue;
+        }
+        std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(raw, this));
         if (print)
             record->PrintRecord(output);
         else
         {
-            const WORD count = GetInstanceCount(record->GetBlockNum(), record->GetRecordNum());
+            const WORD count = GetInstanceCount(blockNum, recordNum);
             record->SetInstanceNum(count < 0xFFFF ? count + 1 : 0xFFFF);
             AddRecord(record.release());
         }
     }
+}
+
+std::unique_ptr<CSRAMRecord> CSRAMFile::DecodeImageRecord(UINT offset, WORD instance)
+{
+    // The walk checked that the whole record lies within the image.
+    const BYTE* bytes = m_ImageBytes.get() + offset;
+    const UINT length = kHeaderLength + ((static_cast<UINT>(bytes[4]) << 8) | bytes[5]);
+    m_DecodeBuffer.SetSize(length);
+    std::memcpy(m_DecodeBuffer.GetData(), bytes, length);
+    std::unique_ptr<CSRAMRecord> record(CSRAMRecord::DecodeRecord(m_DecodeBuffer, this));
+    record->SetInstanceNum(instance);
+    return record;
+}
+
+void CSRAMFile::DecodeHeldRecords()
+{
+    if (!m_HoldsUndecoded)
+        return;
+    for (const auto& block : m_BlockLists)
+    {
+        if (!block)
+            continue;
+        for (std::size_t list = 0; list < block->GetSize(); ++list)
+            block->GetAt(list)->DecodeAll();
+    }
+    m_HoldsUndecoded = false;
+    m_ImageBytes.reset();
+    m_ImageLength = 0;
 }
 
 void CSRAMFile::ReadRecord(CFile& file, CByteArray& array)

@@ -38,26 +38,51 @@ enum SRAM_FILE_STATUS : int
     SRAM_FILE_ERROR,         // a read, seek or listing write failed (reported, records kept)
 };
 
+class CSRAMFile;
+
 // The records of one block and record number, in ascending instance number;
-// records of equal instance number in the order added. Never empty.
+// records of equal instance number in the order added. Never empty. A record
+// read from an image stays the bytes it was read as until it is first asked
+// for (GetAt, Find): most of an image's records are never looked at.
 class AFX_EXT_CLASS CSRAMRecordList : public CObject
 {
 public:
     explicit CSRAMRecordList(std::unique_ptr<CSRAMRecord> first);
+    // A list whose first record is the image's bytes at offset, decoded when
+    // first asked for.
+    CSRAMRecordList(CSRAMFile* file, BYTE recordNum, UINT offset, WORD instance);
     ~CSRAMRecordList() override;
 
-    BYTE GetRecordNum() const { return m_Records.front()->GetRecordNum(); }
-    WORD GetCount() const { return static_cast<WORD>(std::min<std::size_t>(m_Records.size(), 0xFFFF)); }
-    CSRAMRecord* GetAt(std::size_t index) const { return m_Records[index].get(); }
-    std::size_t GetSize() const { return m_Records.size(); }
+    // The record number the list files records under.
+    BYTE GetRecordNum() const { return m_RecordNum; }
+    WORD GetCount() const { return static_cast<WORD>(std::min<std::size_t>(m_Entries.size(), 0xFFFF)); }
+    CSRAMRecord* GetAt(std::size_t index) const { return Decoded(m_Entries[index]); }
+    std::size_t GetSize() const { return m_Entries.size(); }
 
     // Before the first record whose instance number is greater.
     void Insert(std::unique_ptr<CSRAMRecord> record);
+    // The same for the image's bytes at offset, decoded by the file when
+    // first asked for.
+    void InsertUndecoded(CSRAMFile* file, UINT offset, WORD instance);
     // The first record with that instance number, or NULL.
     CSRAMRecord* Find(WORD instance) const;
+    // Decodes every record still held as bytes.
+    void DecodeAll() const;
 
 private:
-    std::vector<std::unique_ptr<CSRAMRecord>> m_Records;
+    struct Entry
+    {
+        mutable std::unique_ptr<CSRAMRecord> record; // NULL until decoded
+        UINT offset = 0;                             // the record's header in the image, until decoded
+        WORD instance = 0;
+    };
+    WORD InstanceOf(const Entry& entry) const;
+    CSRAMRecord* Decoded(const Entry& entry) const;
+    void InsertEntry(Entry entry);
+
+    CSRAMFile* m_pFile = NULL; // the image that decodes the records held as bytes
+    BYTE m_RecordNum = 0;
+    std::vector<Entry> m_Entries;
 };
 
 // The record lists of one block, in ascending record number.
@@ -68,6 +93,9 @@ public:
     ~CSRAMBlockList() override;
 
     void Insert(std::unique_ptr<CSRAMRecord> record);
+    // A record read from the image's bytes, numbered after the records of its
+    // key and decoded when first asked for.
+    void InsertUndecoded(CSRAMFile* file, BYTE recordNum, UINT offset);
     CSRAMRecordList* Find(WORD record) const;
     std::size_t GetSize() const { return m_Lists.size(); }
     CSRAMRecordList* GetAt(std::size_t index) const { return m_Lists[index].get(); }
@@ -150,9 +178,20 @@ public:
     void ReadRecord(CFile& file, CByteArray& array);
 
 private:
+    friend class CSRAMRecordList;
+
     // The walk behind ProcessSRAMFile, on an open file; file and memory
-    // exceptions pass through.
-    SRAM_FILE_STATUS WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output);
+    // exceptions pass through. With holdBytes the file reads m_ImageBytes,
+    // and records read are kept as their bytes there and decoded when first
+    // asked for.
+    SRAM_FILE_STATUS WalkFile(CFile& file, CModelList* models, BOOL print, CFile* output,
+                              BOOL holdBytes = FALSE);
+    // The record held as the image's bytes at offset, decoded with the
+    // image's current sizes, alignments and byte order.
+    std::unique_ptr<CSRAMRecord> DecodeImageRecord(UINT offset, WORD instance);
+    // Decodes every record still held as bytes and lets the bytes go: before
+    // anything that decoding depends on changes.
+    void DecodeHeldRecords();
 
     DWORD m_MagicNumber;
     CString m_HostName;
@@ -164,4 +203,9 @@ private:
     CRouterModel* m_pRouterModel;
     DWORD m_Version;
     ULONGLONG m_TrailingBytes = 0;
+    // The last image read, while records are held as its bytes.
+    std::unique_ptr<BYTE[]> m_ImageBytes;
+    std::size_t m_ImageLength = 0;
+    bool m_HoldsUndecoded = false;
+    CByteArray m_DecodeBuffer; // one record's bytes while it is decoded
 };

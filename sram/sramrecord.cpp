@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CSRAMRecord, CObject)
@@ -133,10 +137,12 @@ void CSRAMRecord::FormatRecord(CByteArray& array)
         throw new CAppException(message);
     }
     // The record's storage is made once, large enough for the bodies of
-    // nearly every record (a longer body grows by as much again); the header
-    // positions are zero until FormatSRAMHeader fills them.
-    array.RemoveAll();
+    // nearly every record (a longer body grows by as much again), and an
+    // array that held an earlier record keeps its storage; the header
+    // positions are zero until FormatSRAMHeader fills them, and every
+    // position the body reaches starts at zero.
     array.SetSize(kHeaderLength, kBodyStorage);
+    std::memset(array.GetData(), 0, kHeaderLength);
     UINT offset = kHeaderLength;
     ProcessRecord(array, offset, TRUE);
     if (offset - kHeaderLength > kMaxBodyLength)
@@ -494,6 +500,11 @@ void CSRAMRecord::process_string(CByteArray& array, BOOL write, UINT& offset, CS
 
 void CSRAMRecord::WriteCString(const CString& text, CFile* file)
 {
+    WriteText(text.View().data(), static_cast<std::size_t>(text.GetLength()), file);
+}
+
+void CSRAMRecord::WriteText(const char* text, std::size_t length, CFile* file)
+{
     if (file == NULL)
         return;
     if (m_pLengthError && file != m_pLastOutput)
@@ -501,17 +512,47 @@ void CSRAMRecord::WriteCString(const CString& text, CFile* file)
         m_pLastOutput = file;
         file->Write(m_pLengthError->View().data(), static_cast<UINT>(m_pLengthError->GetLength()));
     }
-    if (text.GetLength() > 0)
-        file->Write(text.View().data(), static_cast<UINT>(text.GetLength()));
+    if (length > 0)
+        file->Write(text, static_cast<UINT>(length));
 }
 
 namespace
 {
-CString Formatted(LPCTSTR format, unsigned value)
+// The value in upper-case hexadecimal with at least digits digits, as
+// "%0<digits>X" prints it.
+struct HexText
 {
-    CString text;
-    text.Format(format, value);
-    return text;
+    HexText(unsigned value, int digits)
+    {
+        int needed = 1;
+        for (unsigned rest = value >> 4; rest != 0; rest >>= 4)
+            ++needed;
+        length = std::max(needed, digits);
+        for (int i = length - 1; i >= 0; --i, value >>= 4)
+            text[i] = "0123456789ABCDEF"[value & 0xF];
+    }
+    char text[8];
+    int length;
+};
+
+// Hands write the pieces of a label as one text, put together on the stack;
+// a label too long for that is handed on in its pieces.
+template <class Write> void WriteJoined(std::initializer_list<std::string_view> pieces, Write write)
+{
+    char label[512];
+    std::size_t length = 0;
+    for (const std::string_view piece : pieces)
+    {
+        if (piece.size() > sizeof(label) - length)
+        {
+            for (const std::string_view each : pieces)
+                write(each);
+            return;
+        }
+        std::memcpy(label + length, piece.data(), piece.size());
+        length += piece.size();
+    }
+    write(std::string_view(label, length));
 }
 
 CString IPV6BytesText(const CIPV6AddressVal& address)
@@ -522,12 +563,12 @@ CString IPV6BytesText(const CIPV6AddressVal& address)
                 b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return text;
 }
-
-CString Label(const CString& description, const CString& name)
-{
-    return description + "(" + name + ") = ";
-}
 } // namespace
+
+#define SRAM_WRITE_LITERAL(text, file) WriteText(text, sizeof(text) - 1, file)
+#define SRAM_WRITE_LABEL(file, indent, description, opening, name)                                           \
+    WriteJoined({indent, description, opening, name, ") = "},                                                \
+                [this, file](std::string_view text) { WriteText(text.data(), text.size(), file); })
 
 void CSRAMRecord::PrintCString(const CString& value, CFile* file)
 {
@@ -536,38 +577,48 @@ void CSRAMRecord::PrintCString(const CString& value, CFile* file)
 
 void CSRAMRecord::PrintUINT8(BYTE value, CFile* file)
 {
-    WriteCString(Formatted("%02X", value), file);
+    const HexText hex(value, 2);
+    WriteText(hex.text, hex.length, file);
 }
 
 void CSRAMRecord::PrintUINT16(WORD value, CFile* file)
 {
-    WriteCString(Formatted("%04X", value), file);
+    const HexText hex(value, 4);
+    WriteText(hex.text, hex.length, file);
 }
 
 void CSRAMRecord::PrintUINT32(DWORD value, CFile* file)
 {
-    WriteCString(Formatted("%08X", value), file);
+    const HexText hex(value, 8);
+    WriteText(hex.text, hex.length, file);
 }
 
+// A negative value shows all its bits (sign-extended to 32), as "%02X" of an
+// int does.
 void CSRAMRecord::PrintINT8(char value, CFile* file)
 {
-    WriteCString(Formatted("%02X", static_cast<unsigned>(static_cast<int>(static_cast<signed char>(value)))),
-                 file);
+    const HexText hex(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(value))), 2);
+    WriteText(hex.text, hex.length, file);
 }
 
 void CSRAMRecord::PrintINT16(short value, CFile* file)
 {
-    WriteCString(Formatted("%04X", static_cast<unsigned>(static_cast<int>(value))), file);
+    const HexText hex(static_cast<unsigned>(static_cast<int>(value)), 4);
+    WriteText(hex.text, hex.length, file);
 }
 
 void CSRAMRecord::PrintINT32(int value, CFile* file)
 {
-    WriteCString(Formatted("%08X", static_cast<unsigned>(value)), file);
+    const HexText hex(static_cast<unsigned>(value), 8);
+    WriteText(hex.text, hex.length, file);
 }
 
 void CSRAMRecord::PrintBOOL(int value, CFile* file)
 {
-    WriteCString(value != 0 ? "TRUE" : "FALSE", file);
+    if (value != 0)
+        SRAM_WRITE_LITERAL("TRUE", file);
+    else
+        SRAM_WRITE_LITERAL("FALSE", file);
 }
 
 void CSRAMRecord::PrintCIPAddress(const CIPAddress& value, CFile* file)
@@ -594,17 +645,19 @@ void CSRAMRecord::PrintCIPV6AddressVal(const CIPV6AddressVal& value, CFile* file
 
 void CSRAMRecord::PrintSecret(const CString& value, CFile* file)
 {
-    WriteCString(value.IsEmpty() ? "" : "********", file);
+    // Written even when empty: a pending length-error text goes first.
+    WriteText("********", value.IsEmpty() ? 0 : 8, file);
 }
 
+// The label is written in its pieces: a listing has many of them.
 #define SRAM_LABELLED_PRINTER(Printer, ValueType)                                                            \
-    void CSRAMRecord::Print##Printer(CFile* file, const CString& description, const CString& name,           \
-                                     ValueType value, int lineEnd)                                           \
+    void CSRAMRecord::Print##Printer(CFile* file, LPCTSTR description, LPCTSTR name, ValueType value,        \
+                                     int lineEnd)                                                            \
     {                                                                                                        \
-        WriteCString(Label(description, name), file);                                                        \
+        SRAM_WRITE_LABEL(file, "", description, "(", name);                                                  \
         Print##Printer(value, file);                                                                         \
         if (lineEnd != 0)                                                                                    \
-            WriteCString("\n", file);                                                                        \
+            SRAM_WRITE_LITERAL("\n", file);                                                                  \
     }
 
 SRAM_LABELLED_PRINTER(CString, const CString&)
@@ -625,26 +678,39 @@ SRAM_LABELLED_PRINTER(Secret, const CString&)
 
 void CSRAMRecord::PrintHeaderLine(CFile* file, LPCTSTR format, int block, int record)
 {
-    CString text;
-    text.Format(format, block, record);
-    WriteCString(text, file);
+    // Formatted on the stack; a header longer than that goes through a string.
+    char text[256];
+    const int length = std::snprintf(text, sizeof(text), format, block, record);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof(text))
+    {
+        WriteText(text, static_cast<std::size_t>(length), file);
+        return;
+    }
+    CString longer;
+    longer.Format(format, block, record);
+    WriteCString(longer, file);
 }
 
 void CSRAMRecord::PrintArrayLabel(CFile* file, LPCTSTR description, LPCTSTR name)
 {
-    WriteCString(CString("   ") + description + " (" + name + ") = ", file);
+    SRAM_WRITE_LABEL(file, "   ", description, " (", name);
 }
 
 void CSRAMRecord::PrintArrayIndex(CFile* file, int index)
 {
-    CString text;
-    text.Format("\n   [%d]  = ", index);
-    WriteCString(text, file);
+    char text[32] = "\n   [";
+    char* const digits = text + 5;
+    const std::to_chars_result end = std::to_chars(digits, text + sizeof(text) - 4, index);
+    std::memcpy(end.ptr, "]  = ", 5);
+    WriteText(text, static_cast<std::size_t>(end.ptr + 5 - text), file);
 }
 
 void CSRAMRecord::PrintFlagLine(CFile* file, LPCTSTR description, LPCTSTR name, int bit)
 {
-    WriteCString(CString("      ") + description + " (" + name + ") = ", file);
+    SRAM_WRITE_LABEL(file, "      ", description, " (", name);
     PrintBOOL(bit, file);
-    WriteCString("\n", file);
+    SRAM_WRITE_LITERAL("\n", file);
 }
+
+#undef SRAM_WRITE_LITERAL
+#undef SRAM_WRITE_LABEL

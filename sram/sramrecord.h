@@ -159,6 +159,8 @@ protected:
     // Writes a text to the listing output; a pending length-error text goes
     // first, once per output.
     void WriteCString(const CString& text, CFile* file);
+    // The same for length bytes of text.
+    void WriteText(const char* text, std::size_t length, CFile* file);
 
     // Value printers.
     void PrintCString(const CString& value, CFile* file);
@@ -177,26 +179,24 @@ protected:
     void PrintSecret(const CString& value, CFile* file);
 
     // Labelled printers: description + "(" + name + ") = " + value, then a
-    // line end when lineEnd is non-zero.
-    void PrintCString(CFile* file, const CString& description, const CString& name, const CString& value,
-                      int lineEnd);
-    void PrintUINT8(CFile* file, const CString& description, const CString& name, BYTE value, int lineEnd);
-    void PrintUINT16(CFile* file, const CString& description, const CString& name, WORD value, int lineEnd);
-    void PrintUINT32(CFile* file, const CString& description, const CString& name, DWORD value, int lineEnd);
-    void PrintINT8(CFile* file, const CString& description, const CString& name, char value, int lineEnd);
-    void PrintINT16(CFile* file, const CString& description, const CString& name, short value, int lineEnd);
-    void PrintINT32(CFile* file, const CString& description, const CString& name, int value, int lineEnd);
-    void PrintBOOL(CFile* file, const CString& description, const CString& name, int value, int lineEnd);
-    void PrintCIPAddress(CFile* file, const CString& description, const CString& name,
-                         const CIPAddress& value, int lineEnd);
-    void PrintCMACAddress(CFile* file, const CString& description, const CString& name,
-                          const CMACAddress& value, int lineEnd);
-    void PrintCIPV6Address(CFile* file, const CString& description, const CString& name,
-                           const CIPV6Address& value, int lineEnd);
-    void PrintCIPV6AddressVal(CFile* file, const CString& description, const CString& name,
-                              const CIPV6AddressVal& value, int lineEnd);
-    void PrintSecret(CFile* file, const CString& description, const CString& name, const CString& value,
-                     int lineEnd);
+    // line end when lineEnd is non-zero. The label's texts end at their NUL.
+    void PrintCString(CFile* file, LPCTSTR description, LPCTSTR name, const CString& value, int lineEnd);
+    void PrintUINT8(CFile* file, LPCTSTR description, LPCTSTR name, BYTE value, int lineEnd);
+    void PrintUINT16(CFile* file, LPCTSTR description, LPCTSTR name, WORD value, int lineEnd);
+    void PrintUINT32(CFile* file, LPCTSTR description, LPCTSTR name, DWORD value, int lineEnd);
+    void PrintINT8(CFile* file, LPCTSTR description, LPCTSTR name, char value, int lineEnd);
+    void PrintINT16(CFile* file, LPCTSTR description, LPCTSTR name, short value, int lineEnd);
+    void PrintINT32(CFile* file, LPCTSTR description, LPCTSTR name, int value, int lineEnd);
+    void PrintBOOL(CFile* file, LPCTSTR description, LPCTSTR name, int value, int lineEnd);
+    void PrintCIPAddress(CFile* file, LPCTSTR description, LPCTSTR name, const CIPAddress& value,
+                         int lineEnd);
+    void PrintCMACAddress(CFile* file, LPCTSTR description, LPCTSTR name, const CMACAddress& value,
+                          int lineEnd);
+    void PrintCIPV6Address(CFile* file, LPCTSTR description, LPCTSTR name, const CIPV6Address& value,
+                           int lineEnd);
+    void PrintCIPV6AddressVal(CFile* file, LPCTSTR description, LPCTSTR name, const CIPV6AddressVal& value,
+                              int lineEnd);
+    void PrintSecret(CFile* file, LPCTSTR description, LPCTSTR name, const CString& value, int lineEnd);
 
     // The usual header line "\n<name> Record: Block = SR_x(%d), Type = SR_y(%d)\n"
     // (or any other header format with two %d), filled with the numbers given.

@@ -284,6 +284,81 @@ TEST(ImagelisterHeader, ReplacesThePageNumberThenTheFileName)
         EXPECT_STREQ(c.expected, CImagelisterView::FormatHeader(c.header, c.file, c.page));
 }
 
+std::string WrittenBytes(CMemFile& file)
+{
+    std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// The conversion passes the printout on in the pieces the library writes: a
+// line end split between two pieces is still one line end.
+TEST(ImagelisterListingWriter, TextInPiecesIsWrittenAsTheWholeText)
+{
+    // Long plain runs are passed over several bytes at a time: every byte
+    // value at every place within such a run.
+    std::string runs;
+    for (int byte = 1; byte < 256; ++byte)
+        for (int place = 0; place < 9; ++place)
+            runs += std::string(place, 'p') + static_cast<char>(byte) + std::string(9 - place, 'q');
+    const std::string cases[] = {
+        "a\r\nb\nc\rd\r\r\ne\n\rf\r\n\r\n",
+        "\r\r\r\n\r\r\r\r\n\n\r\n\r\r",
+        "x\r\ry\r\r",
+        "\xA0 no-break \xA0\r\n\x81\x8D\x8F\x90\x9D\x80\x9F\xFF",
+        "a line of its own\nand one more, long enough for words\r\n\x0D\x0E\x0C\x7F\x80\r",
+        runs,
+    };
+    for (const std::string& text : cases)
+    {
+        CMemFile whole;
+        WriteListingAsShown(whole, text.c_str());
+        const std::string expected = WrittenBytes(whole);
+        // Every split of the short texts; of the long one, enough to meet
+        // every place within a word.
+        const size_t step = text.size() > 256 ? 61 : 1;
+        for (size_t split = 0; split <= text.size(); split += step)
+        {
+            CMemFile pieces;
+            CListingAsShownWriter writer(pieces);
+            writer.Write(text.data(), split);
+            writer.Write(text.data() + split, text.size() - split);
+            writer.Finish();
+            EXPECT_EQ(expected, WrittenBytes(pieces))
+                << testing::PrintToString(text) << " split at " << split;
+        }
+        CMemFile bytes;
+        CListingAsShownWriter writer(bytes);
+        for (const char byte : text)
+            writer.Write(&byte, 1);
+        writer.Finish();
+        EXPECT_EQ(expected, WrittenBytes(bytes)) << testing::PrintToString(text) << " byte by byte";
+    }
+}
+
+TEST(ImagelisterListingWriter, TheTextEndsAtItsFirstNulAndNothingIsWrittenWithoutFinish)
+{
+    CMemFile file;
+    {
+        CListingAsShownWriter writer(file);
+        const std::string first("one\r", 4);
+        const std::string second("\0two\r\n", 7);
+        writer.Write(first.data(), first.size());
+        writer.Write(second.data(), second.size());
+        writer.Write("three", 5);
+        writer.Finish();
+    }
+    EXPECT_EQ("one\r\n", WrittenBytes(file));
+
+    CMemFile unfinished;
+    {
+        CListingAsShownWriter writer(unfinished);
+        writer.Write("kept back", 9);
+    }
+    EXPECT_EQ("", WrittenBytes(unfinished));
+}
+
 // ---- The program run as from a shell
 
 class ImagelisterProgramTest : public ::testing::Test
@@ -392,12 +467,46 @@ TEST_F(ImagelisterProgramTest, BytesAfterTheEndMarkerAreListedAsFarAsTheMarkerAn
     EXPECT_EQ(ExpectedListing(image), testkit::ReadFileBytes(listing));
 }
 
+TEST_F(ImagelisterProgramTest, ALongListingIsWrittenWholeAndAsTheLibraryPrintsIt)
+{
+    // The sample's records forty times over: a listing of many buffers.
+    const std::string bytes = testkit::ReadFileBytes(kSample);
+    const std::size_t first = 4 + std::string("wendle-sample").size() + 1;
+    const std::size_t marker = bytes.size() - 8;
+    std::string image = bytes.substr(0, first);
+    for (int copy = 0; copy < 40; ++copy)
+        image += bytes.substr(first, marker - first);
+    image += bytes.substr(marker);
+    const std::string path = directory / "long.cfg";
+    testkit::WriteFileBytes(path, image);
+    const std::string listing = directory / "listing.txt";
+    RunResult result = RunProgram({path, listing}, directory);
+    EXPECT_EQ(0, result.exitCode) << result.errors;
+    const std::string expected = ExpectedListing(path);
+    EXPECT_GT(expected.size(), 40u * 65536u / 10u);
+    EXPECT_EQ(expected, testkit::ReadFileBytes(listing));
+}
+
+TEST_F(ImagelisterProgramTest, AnImageThatCannotBeReadLeavesAnEarlierListingAsItWas)
+{
+    const std::string listing = directory / "listing.txt";
+    testkit::WriteFileBytes(listing, "the earlier listing");
+    RunResult result = RunProgram({directory / "missing.cfg", listing}, directory);
+    EXPECT_EQ(1, result.exitCode);
+    EXPECT_EQ("the earlier listing", testkit::ReadFileBytes(listing));
+}
+
 TEST_F(ImagelisterProgramTest, AListingThatCannotBeWrittenFailsOnStderr)
 {
-    std::string listing = directory / "no/such/directory/listing.txt";
-    RunResult result = RunProgram({kSample, listing}, directory);
-    EXPECT_EQ(1, result.exitCode);
-    EXPECT_NE(std::string::npos, result.errors.find("imagelister: cannot write the listing to " + listing));
+    // One that cannot be made, and one whose writes fail (a full disk).
+    for (const std::string& listing : {directory / "no/such/directory/listing.txt", std::string("/dev/full")})
+    {
+        RunResult result = RunProgram({kSample, listing}, directory);
+        EXPECT_EQ(1, result.exitCode) << listing;
+        EXPECT_NE(std::string::npos,
+                  result.errors.find("imagelister: cannot write the listing to " + listing))
+            << result.errors;
+    }
 }
 
 // ---- The command line as a Linux user meets it

@@ -155,6 +155,59 @@ TEST_F(SRAMFileTest, ManyRecordsOfOneKeyKeepTheirNumbers)
     EXPECT_EQ(Hex(testkit::ReadFileBytes(Path("image.srm"))), Hex(Write(image, "again.srm")));
 }
 
+// A record read is decoded when it is first asked for, but always as the
+// image it came from was laid out: changing the router model, reading another
+// image into the same object or adding records first changes nothing.
+TEST_F(SRAMFileTest, RecordsReadDecodeAsTheirImageWasLaidOut)
+{
+    CSRAMFile written;
+    written.SetRouterModel(BigModel());
+    for (DWORD value : {0x01020304u, 0x0A0B0C0Du})
+    {
+        auto* patch = new CPATCHRecord;
+        patch->set_value(value);
+        patch->set_name("big");
+        written.AddRecord(patch);
+    }
+    Write(written, "big.srm");
+    written.SetRouterModel(LittleModel());
+    Write(written, "little.srm");
+
+    auto Value = [](const CSRAMFile& image, WORD instance)
+    {
+        const auto* patch = dynamic_cast<const CPATCHRecord*>(image.FindRecord(2, 30, instance));
+        return patch != nullptr ? patch->get_value() : 0u;
+    };
+
+    CSRAMFile image;
+    ASSERT_EQ(SRAM_FILE_COMPLETE, image.ReadSRAMFile(Path("big.srm").c_str(), StandardModels()));
+    EXPECT_EQ(0x01020304u, Value(image, 1)); // one looked at before, one after
+    image.SetRouterModel(LittleModel());
+    EXPECT_EQ(0x0A0B0C0Du, Value(image, 2));
+
+    CSRAMFile twice;
+    ASSERT_EQ(SRAM_FILE_COMPLETE, twice.ReadSRAMFile(Path("big.srm").c_str(), StandardModels()));
+    auto* added = new CPATCHRecord;
+    added->set_value(7);
+    added->SetInstanceNum(2);
+    twice.AddRecord(added);
+    ASSERT_EQ(SRAM_FILE_COMPLETE, twice.ReadSRAMFile(Path("little.srm").c_str(), StandardModels()));
+    ASSERT_EQ(5, twice.GetInstanceCount(2, 30));
+    EXPECT_EQ(0x01020304u, Value(twice, 4));
+    EXPECT_EQ(0x0A0B0C0Du, Value(twice, 5));
+    EXPECT_EQ(SRAM_LITTLE_ENDIAN, twice.GetEndianness());
+
+    // Written and read again: the record added with instance 2 follows the
+    // one read as 2, and every value is kept.
+    Write(twice, "both.srm");
+    CSRAMFile both;
+    ASSERT_EQ(SRAM_FILE_COMPLETE, both.ReadSRAMFile(Path("both.srm").c_str(), StandardModels()));
+    std::vector<DWORD> values;
+    for (WORD instance = 1; instance <= both.GetInstanceCount(2, 30); ++instance)
+        values.push_back(Value(both, instance));
+    EXPECT_EQ((std::vector<DWORD>{0x01020304u, 0x0A0B0C0Du, 7u, 0x01020304u, 0x0A0B0C0Du}), values);
+}
+
 // Only the record bodies follow the model's byte order.
 TEST_F(SRAMFileTest, LittleEndianImageKeepsMagicAndLengthsBigEndian)
 {
