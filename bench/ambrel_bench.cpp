@@ -6,7 +6,7 @@
 // The router document: opening and saving a document file that holds those
 // models, beside reading its bytes and saving them as they are. The ratio is
 // the cost of the document's archive form over the file itself.
-#include "ambrel/core/core.h"
+#include "ambrel/system/system.h"
 #include "ambrel/core/pluginstate.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/tests/systemmodels.h"

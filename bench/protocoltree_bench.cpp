@@ -3,7 +3,7 @@
 // the 1,200 items with their nodes), next to filling a plain QTreeWidget
 // with the same 1,200 items; prints the ratio of the two.
 #include "ambrel/core/ambrelresource.h"
-#include "ambrel/core/protocolchannel.h"
+#include "ambrel/system/protocolchannel.h"
 #include "ambrel/core/protocoltreepage.h"
 #include "ambrel/interfaces/plugholearray.h"
 

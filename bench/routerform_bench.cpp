@@ -6,7 +6,7 @@
 //   its router page), next to copying that index file.
 // Prints the two ratios.
 #include "ambrel/core/ambrelresource.h"
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 #include "ambrel/core/pluginstate.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/core/summaryview.h"

@@ -1,4 +1,4 @@
-#include "ambrel/core/hostmessages.h"
+#include "routerplugin/hostmessages.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/catalogueids.h"
 #include "cfgdesk/cfgdeskapp.h"

@@ -1,6 +1,6 @@
 #include "cfgdesk/mainfrm.h"
 
-#include "ambrel/core/hostmessages.h"
+#include "routerplugin/hostmessages.h"
 #include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"

@@ -1,6 +1,6 @@
 #include "cfgdesk/routerdll.h"
 
-#include "ambrel/core/commonrouterdoc.h"
+#include "routerplugin/commonrouterdoc.h"
 #include "cfgdesk/hostregistry.h"
 #include "platform/win/files.h"
 
@@ -28,17 +28,6 @@ BOOL HostIsInteractive()
     return host.isInteractive ? host.isInteractive() : TRUE;
 }
 
-// The class of a router document is the plug-ins' own, so it is known by name.
-BOOL IsCommonRouterDoc(const CDocument* pDoc)
-{
-    if (pDoc == NULL)
-        return FALSE;
-    for (const CRuntimeClass* pClass = pDoc->GetRuntimeClass(); pClass != NULL; pClass = pClass->m_pBaseClass)
-        if (std::strcmp(pClass->m_lpszClassName, "CCommonRouterDoc") == 0)
-            return TRUE;
-    return FALSE;
-}
-
 // A file name without its directory and extension.
 CString BaseNameOf(const CString& strPath)
 {
@@ -48,15 +37,6 @@ CString BaseNameOf(const CString& strPath)
     return nDot > 0 ? strName.Left(nDot) : strName;
 }
 } // namespace
-
-// The host writes its link into the router document through the document's
-// own member; the class layout is the one the plug-ins build with (its type
-// information lives in the plug-ins: see CMakeLists.txt).
-void CCommonRouterDoc::SetCleanupCallback(DWORD_PTR context, ReleaseCallback callback)
-{
-    m_releaseContext = context;
-    m_pfnRelease = callback;
-}
 
 RouterDLLHost& GetRouterDLLHost()
 {
@@ -463,9 +443,9 @@ void ReleaseRouterDLLLink(DWORD_PTR context)
 
 BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink* pLink)
 {
-    if (!IsCommonRouterDoc(pDoc) || pLink == NULL)
+    CHostLinkedDocument* pRouterDoc = CHostLinkedDocument::Of(pDoc);
+    if (pRouterDoc == NULL || pLink == NULL)
         return FALSE;
-    auto* pRouterDoc = static_cast<CCommonRouterDoc*>(pDoc);
     if (pRouterDoc->GetReleaseContext() != 0)
         return FALSE;
     pRouterDoc->SetCleanupCallback(reinterpret_cast<DWORD_PTR>(pLink), ReleaseRouterDLLLink);
@@ -474,10 +454,10 @@ BOOL AttachRouterDLLLink(CDocument* pDoc, CRouterDLLLink* pLink)
 
 CRouterDLL* GetRouterDLLOfDocument(CDocument* pDoc)
 {
-    if (!IsCommonRouterDoc(pDoc))
+    CHostLinkedDocument* pRouterDoc = CHostLinkedDocument::Of(pDoc);
+    if (pRouterDoc == NULL)
         return NULL;
-    auto* pLink =
-        reinterpret_cast<CRouterDLLLink*>(static_cast<CCommonRouterDoc*>(pDoc)->GetReleaseContext());
+    auto* pLink = reinterpret_cast<CRouterDLLLink*>(pRouterDoc->GetReleaseContext());
     return pLink != NULL ? pLink->m_pRouterDLL : NULL;
 }
 

@@ -6,7 +6,7 @@
 // new times back after BandChanged.
 #pragma once
 
-#include "ambrel/dial/schedprofile.h"
+#include "schedule/profile/schedprofile.h"
 #include "platform/ui/olecontrol.h"
 #include "platform/ui/recttracker.h"
 

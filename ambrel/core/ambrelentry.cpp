@@ -1,6 +1,6 @@
 // The plug-in's entry and exit, InitNavigationDLL and the exports that do not
 // concern one document.
-#include "ambrel/core/ambrelexports.h"
+#include "routerplugin/pluginexports.h"
 #include "ambrel/core/ambrelresource.h"
 #include "ambrel/core/datafiles.h"
 #include "ambrel/core/pluginstate.h"

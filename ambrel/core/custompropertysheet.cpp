@@ -3,23 +3,18 @@
 // ---------------------------------------------------------------------------
 // CCustomPropertyPage
 
-IMPLEMENT_DYNAMIC(CCustomPropertyPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CCustomPropertyPage, CEditorPage)
 
 CCustomPropertyPage::CCustomPropertyPage() = default;
 
 CCustomPropertyPage::CCustomPropertyPage(UINT nIDTemplate, UINT nIDCaption)
-    : CPropertyPage(nIDTemplate, nIDCaption)
+    : CEditorPage(nIDTemplate, nIDCaption)
 {
 }
 
 CCustomPropertyPage::CCustomPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption)
-    : CPropertyPage(lpszTemplateName, nIDCaption)
+    : CEditorPage(lpszTemplateName, nIDCaption)
 {
-}
-
-void CCustomPropertyPage::DoDataExchange(CDataExchange* pDX)
-{
-    CPropertyPage::DoDataExchange(pDX);
 }
 
 int CCustomPropertyPage::SetExcludedControls(const CDWordArray& ids)
@@ -53,7 +48,7 @@ BOOL CCustomPropertyPage::CheckOnKillFocus(CWnd* pControl)
 BOOL CCustomPropertyPage::OnInitDialog()
 {
     RemoveHiddenPages();
-    return CPropertyPage::OnInitDialog();
+    return CEditorPage::OnInitDialog();
 }
 
 void CCustomPropertyPage::RemoveHiddenPages()
@@ -72,24 +67,22 @@ void CCustomPropertyPage::RemoveHiddenPages()
     }
 }
 
-void CCustomPropertyPage::ApplyChanges() {}
-
 // ---------------------------------------------------------------------------
 // CCustomPropertySheet
 
-IMPLEMENT_DYNAMIC(CCustomPropertySheet, CPropertySheet)
+IMPLEMENT_DYNAMIC(CCustomPropertySheet, CEditorSheet)
 
-BEGIN_MESSAGE_MAP(CCustomPropertySheet, CPropertySheet)
+BEGIN_MESSAGE_MAP(CCustomPropertySheet, CEditorSheet)
 ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
 CCustomPropertySheet::CCustomPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CPropertySheet(nIDCaption, pParentWnd, iSelectPage)
+    : CEditorSheet(nIDCaption, pParentWnd, iSelectPage)
 {
 }
 
 CCustomPropertySheet::CCustomPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CPropertySheet(pszCaption, pParentWnd, iSelectPage)
+    : CEditorSheet(pszCaption, pParentWnd, iSelectPage)
 {
 }
 
@@ -97,44 +90,26 @@ void CCustomPropertySheet::AddPage(CPropertyPage* pPage)
 {
     if (auto* pCustomPage = dynamic_cast<CCustomPropertyPage*>(pPage))
         pCustomPage->m_pCustomSheet = this;
-    CPropertySheet::AddPage(pPage);
+    CEditorSheet::AddPage(pPage);
 }
 
 INT_PTR CCustomPropertySheet::DoModal()
 {
     int nStart = m_pStartPage != NULL ? *m_pStartPage : 0;
     m_psh.nStartPage = static_cast<UINT>(nStart < 0 ? 0 : nStart);
-    m_psh.dwFlags |= PSH_NOAPPLYNOW;
 
-    INT_PTR nResult = CPropertySheet::DoModal();
+    INT_PTR nResult = CEditorSheet::DoModal();
     if (nResult != IDOK)
         return nResult;
-
-    // The sheet's window is gone: pages commit from their member data, which
-    // the data exchange filled when each page was left or OK was pressed.
-    // Pages never shown commit the data they were constructed with.
-    for (int i = 0; i < GetPageCount(); ++i)
-    {
-        CPropertyPage* pPage = GetPage(i);
-        if (pPage != NULL && pPage->IsKindOf(RUNTIME_CLASS(CCustomPropertyPage)))
-            static_cast<CCustomPropertyPage*>(pPage)->ApplyChanges();
-    }
     if (m_pStartPage != NULL)
         *m_pStartPage = GetActiveIndex();
     m_pStartPage = NULL;
     return IDOK;
 }
 
-BOOL CCustomPropertySheet::PreTranslateMessage(MSG* pMsg)
-{
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-        return TRUE;
-    return CPropertySheet::PreTranslateMessage(pMsg);
-}
-
 LRESULT CCustomPropertySheet::OnCommandHelp(WPARAM wParam, LPARAM lParam)
 {
-    LRESULT lResult = CPropertySheet::OnCommandHelp(wParam, lParam);
+    LRESULT lResult = CEditorSheet::OnCommandHelp(wParam, lParam);
     if (m_pFocusRestore != NULL)
     {
         CWnd* pControl = m_pFocusRestore;

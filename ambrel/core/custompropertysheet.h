@@ -1,4 +1,5 @@
-// The property sheet and page of the protocol editors.
+// The property sheet and page of the protocol editors, on the editors' page
+// kit.
 //
 // CCustomPropertySheet has no Apply button, never closes on Enter or Escape,
 // opens on the page the caller remembers and, after OK, commits every page
@@ -17,11 +18,11 @@
 //         ... copy the edited models back ...
 #pragma once
 
-#include "platform/ui/ui.h"
+#include "ambrel/core/pagekit.h"
 
 class CCustomPropertySheet;
 
-class CCustomPropertyPage : public CPropertyPage
+class CCustomPropertyPage : public CEditorPage
 {
     DECLARE_DYNAMIC(CCustomPropertyPage)
 
@@ -42,10 +43,6 @@ public:
     // Removes the hidden pages from the sheet, then initialises the dialog.
     BOOL OnInitDialog() override;
 
-    // Called once for every page after the sheet closed with OK: a derived
-    // page copies its member data into the model copy the editor edits.
-    virtual void ApplyChanges();
-
     // FALSE removes the page from its sheet before the sheet is first shown.
     BOOL m_bShow = TRUE;
     // The sheet the page was added to (CCustomPropertySheet::AddPage).
@@ -54,14 +51,11 @@ public:
     // being validated.
     CDWordArray m_ExcludedControls;
 
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-
 private:
     void RemoveHiddenPages();
 };
 
-class CCustomPropertySheet : public CPropertySheet
+class CCustomPropertySheet : public CEditorSheet
 {
     DECLARE_DYNAMIC(CCustomPropertySheet)
 
@@ -72,11 +66,9 @@ public:
 
     // Tells the page its sheet, then adds it.
     void AddPage(CPropertyPage* pPage);
-    // Opens on the remembered page; after OK every CCustomPropertyPage's
-    // ApplyChanges runs in tab order and the active index is written back.
+    // Opens on the remembered page; after OK every page's ApplyChanges runs
+    // in tab order and the active index is written back.
     INT_PTR DoModal() override;
-    // Enter and Escape are swallowed: the sheet closes only by its buttons.
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The control that had the focus when Help was pressed; the help
     // handler gives the focus back to it.

@@ -1,9 +1,9 @@
 // The exports that concern one router document. Each first makes sure the
 // document is a router document of this plug-in (a NULL document is none);
 // otherwise it does nothing or answers 0. No exception reaches the host.
-#include "ambrel/core/ambrelexports.h"
+#include "routerplugin/pluginexports.h"
 #include "ambrel/core/datafiles.h"
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 #include "ambrel/core/pluginstate.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/core/routview.h"

@@ -1,5 +1,5 @@
 #include "ambrel/core/protocoltreepage.h"
-#include "ambrel/core/protocolchannel.h"
+#include "ambrel/system/protocolchannel.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/interfaces/plugholearray.h"
 

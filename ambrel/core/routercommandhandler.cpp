@@ -1,10 +1,11 @@
 #include "ambrel/core/routercommandhandler.h"
 
-#include "ambrel/core/ambrelexports.h"
+#include "routerplugin/commandcontext.h"
+#include "routerplugin/pluginexports.h"
 #include "ambrel/core/ambrelresource.h"
 #include "ambrel/core/formresource.h"
-#include "ambrel/core/general.h"
-#include "ambrel/core/hostmessages.h"
+#include "ambrel/system/general.h"
+#include "routerplugin/hostmessages.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/sessions/sessionlinks.h"
 #include "common/ipaddress.h"
@@ -51,12 +52,12 @@ BOOL CRouterCommandHandler::IsRouterAddressValid(CRouterDoc* pDoc)
 
 BOOL CRouterCommandHandler::IsFromCatalogue()
 {
-    return GetExtraInfo("VIEW").CompareNoCase("BROWSER") == 0;
+    return GetExtraInfo(routerplugin::kViewKey).CompareNoCase(routerplugin::kCatalogueView) == 0;
 }
 
 BOOL CRouterCommandHandler::IsCatalogueRowLoadable()
 {
-    return GetExtraInfo("LOADABLE").CompareNoCase("TRUE") == 0;
+    return GetExtraInfo(routerplugin::kLoadableKey).CompareNoCase(routerplugin::kLoadableYes) == 0;
 }
 
 CRouterDoc* CRouterCommandHandler::GetRouterDocument(BOOL bCreate)

@@ -2,13 +2,13 @@
 
 #include "ambrel/core/ambrelresource.h"
 #include "ambrel/core/archiveform.h"
-#include "ambrel/core/dumpfiledoc.h"
-#include "ambrel/core/general.h"
-#include "ambrel/core/hostmessages.h"
+#include "ambrel/system/dumpfiledoc.h"
+#include "ambrel/system/general.h"
+#include "routerplugin/hostmessages.h"
 #include "ambrel/core/pluginstate.h"
-#include "ambrel/core/snmpsettings.h"
-#include "ambrel/core/systemdaytime.h"
-#include "ambrel/core/users.h"
+#include "ambrel/system/snmpsettings.h"
+#include "ambrel/system/systemdaytime.h"
+#include "ambrel/system/users.h"
 #include "ambrel/dial/dialmodels.h"
 #include "ambrel/ip/ipgeneral.h"
 #include "ambrel/protocols/protocolmodels.h"
@@ -35,49 +35,6 @@ END_MESSAGE_MAP()
 
 namespace
 {
-// The document file: its items in store order, with the version that
-// introduced each.
-struct FileItem
-{
-    enum Kind
-    {
-        Stamp,
-        Object,
-        Text,
-    };
-    int item;
-    DWORD firstVersion;
-    Kind kind;
-    CObject* (*object)(CRouterDoc& doc);
-    CString CRouterDoc::*text;
-};
-
-const FileItem kFileItems[] = {
-    {1, 1, FileItem::Stamp, nullptr, nullptr},
-    {2, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pGeneral; }, nullptr},
-    {3, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pBootpForwarding; }, nullptr},
-    {4, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pHubMembership; }, nullptr},
-    {5, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pSNMP; }, nullptr},
-    {6, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pSystemDayTime; }, nullptr},
-    {7, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pUsers; }, nullptr},
-    {8, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pBridgeGeneral; }, nullptr},
-    {9, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pCorvaneOSI; }, nullptr},
-    {10, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pIPGeneral; }, nullptr},
-    {11, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pIPXGeneral; }, nullptr},
-    {12, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pExtraCmdData; }, nullptr},
-    {13, 1, FileItem::Object, [](CRouterDoc& d) -> CObject* { return &d.m_PlugHoleArray; }, nullptr},
-    {14, 2, FileItem::Text, nullptr, &CRouterDoc::m_strHardwareType},
-    {15, 2, FileItem::Text, nullptr, &CRouterDoc::m_strSoftwareVersion},
-    {16, 3, FileItem::Text, nullptr, &CRouterDoc::m_strLicenceType},
-    {17, 3, FileItem::Text, nullptr, &CRouterDoc::m_strConfigurationName},
-    {18, 4, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pISDNAddresses; }, nullptr},
-    {19, 4, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pV25BAddresses; }, nullptr},
-    {20, 4, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pDumpFiles; }, nullptr},
-    {21, 5, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pISDNProfiles; }, nullptr},
-    {22, 5, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pISDNBudget; }, nullptr},
-    {23, 5, FileItem::Object, [](CRouterDoc& d) -> CObject* { return d.m_pFRDialAddresses; }, nullptr},
-};
-
 // The interface classes that routers.ini names; each must be creatable by
 // its class name.
 const CRuntimeClass* const kPhysicalPlugHoleClasses[] = {
@@ -94,35 +51,17 @@ const CRuntimeClass* const kPhysicalPlugHoleClasses[] = {
 } // namespace
 
 CRouterDoc::CRouterDoc()
-    : m_pExtraCmdData(new CEditExtraCmdData(this)), m_pBootpForwarding(new CBootpForwarding),
-      m_pBridgeGeneral(new CBridgeGeneral), m_pCorvaneOSI(new CCorvaneOSICompatibility),
-      m_pGeneral(new CGeneral), m_pHubMembership(new CHubMembership), m_pIPGeneral(new CIPGeneral),
-      m_pIPXGeneral(new CIPXGeneral), m_pSNMP(new CSNMP), m_pSystemDayTime(new CSystemDayTime),
-      m_pUsers(new CUsers), m_pISDNAddresses(new CISDNADDR), m_pV25BAddresses(new CV25BAddressDoc),
-      m_pDumpFiles(new CDumpFileDoc), m_pFRDialAddresses(new CFRDialAddressDoc),
-      m_pISDNProfiles(new CISDNProfileDoc), m_pISDNBudget(new CISDNBudgetDoc)
 {
+    for (const Section& section : GetSections())
+        if (section.create != nullptr)
+            section.create(*this);
 }
 
 CRouterDoc::~CRouterDoc()
 {
-    delete m_pExtraCmdData;
-    delete m_pBootpForwarding;
-    delete m_pBridgeGeneral;
-    delete m_pCorvaneOSI;
-    delete m_pGeneral;
-    delete m_pHubMembership;
-    delete m_pIPGeneral;
-    delete m_pIPXGeneral;
-    delete m_pSNMP;
-    delete m_pSystemDayTime;
-    delete m_pUsers;
-    delete m_pISDNAddresses;
-    delete m_pV25BAddresses;
-    delete m_pDumpFiles;
-    delete m_pFRDialAddresses;
-    delete m_pISDNProfiles;
-    delete m_pISDNBudget;
+    for (const Section& section : GetSections())
+        if (section.destroy != nullptr)
+            section.destroy(*this);
     DeletePlugHoles();
     ForgetBootpAddresses();
 }
@@ -151,20 +90,20 @@ void CRouterDoc::DeletePlugHoles()
 void CRouterDoc::Serialize(CArchive& ar)
 {
     DWORD version = CurrentVersion;
-    for (const FileItem& item : kFileItems)
+    for (const Section& section : GetSections())
     {
-        if (item.kind == FileItem::Stamp)
+        if (section.kind == Section::Stamp)
         {
             version =
                 archiveform::SerializeStamp(ar, m_Version, CurrentVersion, "CRouterDoc", 1, CurrentVersion);
             continue;
         }
-        if (item.firstVersion > version)
+        if (section.firstVersion > version)
             continue; // a later version's item keeps its default
-        if (item.kind == FileItem::Text)
-            archiveform::Exchange(ar, this->*item.text);
+        if (section.kind == Section::Text)
+            archiveform::Exchange(ar, this->*section.text);
         else
-            SerializeFileObject(ar, item.item, *item.object(*this));
+            SerializeFileObject(ar, section.item, *section.object(*this));
     }
     // Bytes after the last item belong to nothing this document knows: the
     // file is not one of its versions.
@@ -317,6 +256,16 @@ CString CRouterDoc::GetPathWithoutExtension() const
     return path.Left(dot);
 }
 
+CString CRouterDoc::GetRouterName() const
+{
+    return m_pGeneral != NULL ? m_pGeneral->m_strRouterName : CString();
+}
+
+CConfigurationContext* GetConfigurationContext(CRouterDoc* pDoc)
+{
+    return pDoc;
+}
+
 // ---- Validation and loading
 
 int CRouterDoc::Validate(CErrorList& errors)
@@ -326,11 +275,10 @@ int CRouterDoc::Validate(CErrorList& errors)
 
 BOOL CRouterDoc::IsLoadable()
 {
-    return m_pGeneral->m_bValid && m_PlugHoleArray.m_bInterfacesDone &&
-           (m_pBridgeGeneral->m_bDone || !m_pBridgeGeneral->m_bWanted) &&
-           (m_pIPGeneral->m_bDone || !m_pIPGeneral->m_bIPWanted) &&
-           (m_pIPXGeneral->m_bDone || !m_pIPXGeneral->m_bWanted) &&
-           (m_pCorvaneOSI->m_bDone || !m_pCorvaneOSI->m_bWanted);
+    for (const Section& section : GetSections())
+        if (section.isReady != nullptr && !section.isReady(*this))
+            return FALSE;
+    return TRUE;
 }
 
 BOOL CRouterDoc::StartLoad()
@@ -487,59 +435,62 @@ void CRouterDoc::ResetAfterConfirming(UINT nFeatureID, const std::function<void(
     UpdateAllViews(NULL);
 }
 
+void CRouterDoc::RunResets(UINT nCommandID)
+{
+    UINT nFeatureID = 0;
+    for (const Section& section : GetSections())
+        for (const Reset& reset : section.resets)
+            if (reset.nCommandID == nCommandID && nFeatureID == 0)
+                nFeatureID = reset.nFeatureID;
+    if (nFeatureID == 0)
+        return;
+    ResetAfterConfirming(nFeatureID,
+                         [this, nCommandID]
+                         {
+                             for (const Section& section : GetSections())
+                                 for (const Reset& reset : section.resets)
+                                     if (reset.nCommandID == nCommandID)
+                                         reset.reset(*this);
+                         });
+}
+
+BOOL CRouterDoc::IsResetOffered(UINT nCommandID)
+{
+    for (const Section& section : GetSections())
+        for (const Reset& reset : section.resets)
+            if (reset.nCommandID == nCommandID && (reset.isOffered == nullptr || reset.isOffered(*this)))
+                return TRUE;
+    return FALSE;
+}
+
 void CRouterDoc::OnResetSystem()
 {
-    // The time settings stay as they are.
-    ResetAfterConfirming(IDS_RESET_SYSTEM,
-                         [this]
-                         {
-                             m_pGeneral->Reset(this);
-                             m_pHubMembership->Reset(this);
-                             m_pBootpForwarding->Reset(this);
-                             m_pSNMP->Reset(this);
-                             m_pUsers->Reset(this);
-                             m_pGeneral->m_bValid = FALSE;
-                             m_pHubMembership->m_bValid = FALSE;
-                             m_pBootpForwarding->m_bValid = FALSE;
-                             m_pSNMP->m_bValid = FALSE;
-                             m_pUsers->m_bValid = FALSE;
-                             SetModifiedFlag();
-                         });
+    RunResets(ID_RESET_SYSTEM);
 }
 
 void CRouterDoc::OnResetBridging()
 {
-    ResetAfterConfirming(IDS_RESET_BRIDGING, [this] { m_pBridgeGeneral->Reset(this); });
+    RunResets(ID_RESET_BRIDGING);
 }
 
 void CRouterDoc::OnResetPhaseIV()
 {
-    ResetAfterConfirming(IDS_RESET_PHASE_IV,
-                         [this]
-                         {
-                             m_pCorvaneOSI->m_pCorvaneGeneral->Reset(this);
-                             m_pCorvaneOSI->m_bDone = FALSE;
-                         });
+    RunResets(ID_RESET_PHASE_IV);
 }
 
 void CRouterDoc::OnResetIP()
 {
-    ResetAfterConfirming(IDS_RESET_IP, [this] { m_pIPGeneral->ResetToDefaults(this); });
+    RunResets(ID_RESET_IP);
 }
 
 void CRouterDoc::OnResetIPX()
 {
-    ResetAfterConfirming(IDS_RESET_IPX, [this] { m_pIPXGeneral->Reset(this); });
+    RunResets(ID_RESET_IPX);
 }
 
 void CRouterDoc::OnResetOSI()
 {
-    ResetAfterConfirming(IDS_RESET_OSI,
-                         [this]
-                         {
-                             m_pCorvaneOSI->m_pOSIGeneral->Reset(this);
-                             m_pCorvaneOSI->m_bDone = FALSE;
-                         });
+    RunResets(ID_RESET_OSI);
 }
 
 void CRouterDoc::OnLoadOptions()
@@ -549,22 +500,22 @@ void CRouterDoc::OnLoadOptions()
 
 void CRouterDoc::OnUpdateResetBridging(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pGeneral->m_bBridgeOnly || m_pBridgeGeneral->m_bWanted);
+    pCmdUI->Enable(IsResetOffered(ID_RESET_BRIDGING));
 }
 
 void CRouterDoc::OnUpdateResetIP(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pIPGeneral->m_bIPWanted);
+    pCmdUI->Enable(IsResetOffered(ID_RESET_IP));
 }
 
 void CRouterDoc::OnUpdateResetIPX(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pIPXGeneral->m_bWanted);
+    pCmdUI->Enable(IsResetOffered(ID_RESET_IPX));
 }
 
 void CRouterDoc::OnUpdateResetPhaseIVOSI(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pCorvaneOSI->m_bWanted);
+    pCmdUI->Enable(IsResetOffered(ID_RESET_PHASE_IV));
 }
 
 void CRouterDoc::OnUpdateLoadOptions(CCmdUI* pCmdUI)

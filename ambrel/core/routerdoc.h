@@ -6,14 +6,15 @@
 // the exports, the command handler and the views call.
 #pragma once
 
-#include "ambrel/core/commonrouterdoc.h"
-#include "ambrel/core/systemdocument.h"
+#include "routerplugin/commonrouterdoc.h"
+#include "ambrel/core/configurationcontext.h"
 #include "ambrel/interfaces/plugholearray.h"
 #include "common/classversion.h"
 #include "common/errorlist.h"
 #include "common/ui/errordlg.h"
 
 #include <functional>
+#include <span>
 
 class CBootpForwarding;
 class CBridgeGeneral;
@@ -30,12 +31,13 @@ class CISDNBudgetDoc;
 class CISDNProfileDoc;
 class CImageModel;
 class CRouterModel;
+class CSRAMFile;
 class CSNMP;
 class CSystemDayTime;
 class CUsers;
 class CV25BAddressDoc;
 
-class CRouterDoc : public CCommonRouterDoc, public CSystemSettingsDoc
+class CRouterDoc : public CCommonRouterDoc, public CConfigurationContext
 {
     DECLARE_DYNCREATE(CRouterDoc)
 
@@ -64,9 +66,9 @@ public:
     CString GetSoftwareVersion() const override { return m_strSoftwareVersion; }
     // The path name followed by ".SRM".
     void GetSRAMFileName(CString& name) const;
-    CString GetSRAMFileName() const;
+    CString GetSRAMFileName() const override;
     // The path name without the extension of its file name.
-    CString GetPathWithoutExtension() const;
+    CString GetPathWithoutExtension() const override;
     // Sets the software version text and converts the interfaces between the
     // software generations (2.0 and 3.0 or later); the modified flag stays.
     void SetRouterSoftwareVersion(const CString& version);
@@ -119,10 +121,70 @@ public:
     // The image of the router model for that version and licence (empty:
     // the document's own); NULL when there is none.
     CImageModel* GetImageModel(const CString& version, const CString& licence);
-    BOOL IsTollwiseSupported();
-    BOOL IsSvcSupported();
-    BOOL IsBundlePseudoDeviceSupported();
-    BOOL IsMultilinkSupported();
+    BOOL IsTollwiseSupported() override;
+    BOOL IsSvcSupported() override;
+    BOOL IsBundlePseudoDeviceSupported() override;
+    BOOL IsMultilinkSupported() override;
+
+    // ---- The configuration as its editors see it
+    CRouterModel* GetRouterModel() const override { return m_pRouterModel; }
+    CString GetLicenceType() const override { return m_strLicenceType; }
+    CString GetConfigurationName() const override { return m_strConfigurationName; }
+    CString GetRouterName() const override;
+    CPlugHoleArray& GetPlugHoleArray() override { return m_PlugHoleArray; }
+    BOOL IsModified() override { return CCommonRouterDoc::IsModified(); }
+    void SetModifiedFlag(BOOL bModified = TRUE) override { CCommonRouterDoc::SetModifiedFlag(bModified); }
+    CErrorDlg& GetErrorDlg() override { return m_ErrorDlg; }
+    CGeneral* GetGeneral() const override { return m_pGeneral; }
+    CHubMembership* GetHubMembership() const override { return m_pHubMembership; }
+    CBootpForwarding* GetBootpForwarding() const override { return m_pBootpForwarding; }
+    CSNMP* GetSNMP() const override { return m_pSNMP; }
+    CUsers* GetUsers() const override { return m_pUsers; }
+    CSystemDayTime* GetSystemDayTime() const override { return m_pSystemDayTime; }
+    CDumpFileDoc* GetDumpFiles() const override { return m_pDumpFiles; }
+    CIPGeneral* GetIPGeneral() const override { return m_pIPGeneral; }
+    CEditExtraCmdData* GetExtraCmdData() const override { return m_pExtraCmdData; }
+
+    // ---- The document's sections
+    // A reset command of a model: the command, the feature its confirmation
+    // names, what it does, and whether it is offered (NULL: always).
+    struct Reset
+    {
+        UINT nCommandID = 0;
+        UINT nFeatureID = 0;
+        void (*reset)(CRouterDoc& doc) = nullptr;
+        BOOL (*isOffered)(CRouterDoc& doc) = nullptr;
+    };
+    // One part of the document: the version stamp, a model or an identity
+    // text, each with its item of the document file and the file version that
+    // introduced it. A model also has what creates and deletes it (none for
+    // parts held by value), its place among the image writers (0: it writes
+    // nothing), its condition for loading (NULL: none) and its resets.
+    struct Section
+    {
+        enum Kind
+        {
+            Stamp,
+            Model,
+            Text,
+        };
+        const char* name = "";
+        int item = 0;
+        DWORD firstVersion = 1;
+        Kind kind = Model;
+        void (*create)(CRouterDoc& doc) = nullptr;
+        void (*destroy)(CRouterDoc& doc) = nullptr;
+        CObject* (*object)(CRouterDoc& doc) = nullptr;
+        CString CRouterDoc::*text = nullptr;
+        int writeOrder = 0;
+        void (*write)(CRouterDoc& doc, CSRAMFile& image) = nullptr;
+        BOOL (*isReady)(CRouterDoc& doc) = nullptr;
+        Reset resets[2] = {};
+    };
+    // Every section once, in the order of the document file's items. The
+    // constructor, the destructor, Serialize, WriteSRAMFile, IsLoadable and
+    // the reset commands walk it.
+    static std::span<const Section> GetSections();
 
     // ---- Members, in the order of the document
     CRouterModel* m_pRouterModel = NULL; // not owned
@@ -133,23 +195,24 @@ public:
     CString m_strConfigurationName;
     CErrorDlg m_ErrorDlg;
     BYTE m_bCurrent = FALSE;
-    CEditExtraCmdData* m_pExtraCmdData;
-    CBootpForwarding* m_pBootpForwarding;
-    CBridgeGeneral* m_pBridgeGeneral;
-    CCorvaneOSICompatibility* m_pCorvaneOSI;
-    CGeneral* m_pGeneral;
-    CHubMembership* m_pHubMembership;
-    CIPGeneral* m_pIPGeneral;
-    CIPXGeneral* m_pIPXGeneral;
-    CSNMP* m_pSNMP;
-    CSystemDayTime* m_pSystemDayTime;
-    CUsers* m_pUsers;
-    CISDNADDR* m_pISDNAddresses;
-    CV25BAddressDoc* m_pV25BAddresses;
-    CDumpFileDoc* m_pDumpFiles;
-    CFRDialAddressDoc* m_pFRDialAddresses;
-    CISDNProfileDoc* m_pISDNProfiles;
-    CISDNBudgetDoc* m_pISDNBudget;
+    // The models, owned; created and deleted through the sections.
+    CEditExtraCmdData* m_pExtraCmdData = NULL;
+    CBootpForwarding* m_pBootpForwarding = NULL;
+    CBridgeGeneral* m_pBridgeGeneral = NULL;
+    CCorvaneOSICompatibility* m_pCorvaneOSI = NULL;
+    CGeneral* m_pGeneral = NULL;
+    CHubMembership* m_pHubMembership = NULL;
+    CIPGeneral* m_pIPGeneral = NULL;
+    CIPXGeneral* m_pIPXGeneral = NULL;
+    CSNMP* m_pSNMP = NULL;
+    CSystemDayTime* m_pSystemDayTime = NULL;
+    CUsers* m_pUsers = NULL;
+    CISDNADDR* m_pISDNAddresses = NULL;
+    CV25BAddressDoc* m_pV25BAddresses = NULL;
+    CDumpFileDoc* m_pDumpFiles = NULL;
+    CFRDialAddressDoc* m_pFRDialAddresses = NULL;
+    CISDNProfileDoc* m_pISDNProfiles = NULL;
+    CISDNBudgetDoc* m_pISDNBudget = NULL;
     CPlugHoleArray m_PlugHoleArray;
     CObArray m_BootpMACAddresses; // of CMACAddress, owned
 
@@ -160,6 +223,10 @@ protected:
     BOOL ConfirmReset(UINT nFeatureID);
     // Runs the reset when the user confirms it, then updates every view.
     void ResetAfterConfirming(UINT nFeatureID, const std::function<void()>& reset);
+    // The resets of the sections for that command, after one confirmation.
+    void RunResets(UINT nCommandID);
+    // Whether any section offers the reset command.
+    BOOL IsResetOffered(UINT nCommandID);
     // Creates a plughole of the slot model's class; NULL for an unknown class.
     CPlugHole* CreatePlugHole(CPlugholeModel* pModel, UINT slotIndex);
 

@@ -1,53 +1,26 @@
-// The router document's configuration image: the writers in their order and
-// the features of the router software.
-#include "ambrel/core/dumpfiledoc.h"
-#include "ambrel/core/general.h"
+// The router document's configuration image: the sections' writers in their
+// order, and the features of the router software.
 #include "ambrel/core/routerdoc.h"
-#include "ambrel/core/snmpsettings.h"
-#include "ambrel/core/systemdaytime.h"
-#include "ambrel/core/users.h"
-#include "ambrel/dial/dialmodels.h"
-#include "ambrel/ip/ipgeneral.h"
-#include "ambrel/protocols/protocolmodels.h"
 #include "hwcatalog/routermodel.h"
 #include "sram/sramfile.h"
+
+#include <algorithm>
+#include <vector>
 
 void CRouterDoc::WriteSRAMFile(CString& path)
 {
     CSRAMFile image;
     image.SetRouterModel(m_pRouterModel);
-    image.SetHostName(m_pGeneral->m_strRouterName);
+    image.SetHostName(GetRouterName());
 
-    m_pGeneral->WriteToSRAM(&image, this);
-    m_pUsers->WriteToSRAM(&image, this);
-    m_pSNMP->WriteToSRAM(&image, this);
-    m_pBootpForwarding->WriteToSRAM(&image, this);
-    m_pSystemDayTime->WriteToSRAM(&image, this);
-    m_pHubMembership->WriteToSRAM(&image, this);
-    m_pBridgeGeneral->WriteToSRAM(&image, this);
-    m_pIPGeneral->WriteToSRAM(&image, this);
-    m_pIPXGeneral->WriteToSRAM(&image, this);
-    m_pCorvaneOSI->WriteToSRAM(&image, this);
-    for (INT_PTR index = 0; index < m_PlugHoleArray.GetSize(); ++index)
-    {
-        CPlugHole* pPlugHole = m_PlugHoleArray.GetPlugHole(index);
-        if (pPlugHole == NULL)
-            continue;
-        pPlugHole->WriteToSRAM(&image, this);
-        if (pPlugHole->m_pIPFilter1 != NULL)
-            pPlugHole->m_pIPFilter1->WriteToSRAM(&image, pPlugHole->m_nSlotIndex);
-        if (pPlugHole->m_pIPFilter2 != NULL)
-            pPlugHole->m_pIPFilter2->WriteToSRAM(&image, pPlugHole->m_nSlotIndex);
-    }
-    m_pISDNAddresses->WriteToSRAM(&image, this);
-    m_pV25BAddresses->WriteToSRAM(&image, this);
-    const BOOL bTollwise = IsTollwiseSupported();
-    m_pISDNProfiles->m_bTollwise = bTollwise;
-    m_pISDNBudget->m_bTollwise = bTollwise;
-    m_pISDNProfiles->WriteToSRAM(&image);
-    m_pISDNBudget->WriteToSRAM(&image);
-    m_pFRDialAddresses->WriteToSRAM(&image, this);
-    m_pDumpFiles->WriteToSRAM(&image, this);
+    std::vector<const Section*> writers;
+    for (const Section& section : GetSections())
+        if (section.write != nullptr)
+            writers.push_back(&section);
+    std::sort(writers.begin(), writers.end(),
+              [](const Section* a, const Section* b) { return a->writeOrder < b->writeOrder; });
+    for (const Section* pSection : writers)
+        pSection->write(*this, image);
 
     // Files the records in block, record and instance order; the image and
     // its records go when it leaves this scope, also when writing throws.

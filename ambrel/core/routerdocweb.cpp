@@ -3,7 +3,7 @@
 // directory's template, and one row per configuration in the shared index
 // page. Names are HTML-escaped wherever they are written, so a name holding
 // markup characters cannot change the pages' structure.
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 #include "ambrel/core/routerdoc.h"
 #include "common/ambrelpaths.h"
 #include "hwcatalog/modellist.h"

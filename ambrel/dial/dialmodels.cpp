@@ -1,6 +1,6 @@
 #include "ambrel/dial/dialmodels.h"
 
-#include "ambrel/core/routerdoc.h"
+#include "ambrel/core/configurationcontext.h"
 #include "hwcatalog/routermodel.h"
 
 #include <map>
@@ -62,9 +62,10 @@ std::map<std::string, BYTE>& LinkLimits()
 
 BYTE GetBundleLinkLimit(CRouterDoc* pDoc)
 {
-    if (pDoc == NULL || pDoc->m_pRouterModel == NULL)
+    CRouterModel* pRouterModel = pDoc != NULL ? GetConfigurationContext(pDoc)->GetRouterModel() : NULL;
+    if (pRouterModel == NULL)
         return 0;
-    auto found = LinkLimits().find(pDoc->m_pRouterModel->GetName());
+    auto found = LinkLimits().find(pRouterModel->GetName());
     return found != LinkLimits().end() ? found->second : 0;
 }
 

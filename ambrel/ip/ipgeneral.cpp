@@ -1,6 +1,6 @@
 #include "ambrel/ip/ipgeneral.h"
 
-#include "ambrel/core/routerdoc.h"
+#include "ambrel/core/configurationcontext.h"
 
 IMPLEMENT_DYNCREATE(CIPGeneral, CObject)
 IMPLEMENT_DYNCREATE(CIPPacketFilter, CObject)
@@ -19,7 +19,7 @@ void CIPGeneral::ResetToDefaults(CRouterDoc* pDoc)
 {
     m_bDone = FALSE;
     if (pDoc != NULL)
-        pDoc->SetModifiedFlag();
+        GetConfigurationContext(pDoc)->SetModifiedFlag();
 }
 
 void CIPGeneral::SetIPEnabled(CRouterDoc*, BOOL bEnabled)

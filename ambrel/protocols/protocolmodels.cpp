@@ -1,6 +1,6 @@
 #include "ambrel/protocols/protocolmodels.h"
 
-#include "ambrel/core/routerdoc.h"
+#include "ambrel/core/configurationcontext.h"
 
 IMPLEMENT_DYNCREATE(CBridgeGeneral, CObject)
 IMPLEMENT_DYNCREATE(CCorvaneGeneral, CObject)
@@ -19,7 +19,7 @@ namespace
 void MarkModified(CRouterDoc* pDoc)
 {
     if (pDoc != NULL)
-        pDoc->SetModifiedFlag();
+        GetConfigurationContext(pDoc)->SetModifiedFlag();
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 // The verbs that open the session and log into the router's console: CONNECT
 // and LOGIN, with the accounts they try and the login question.
-#include "ambrel/core/routerdoc.h"
-#include "ambrel/core/users.h"
+#include "ambrel/core/configurationcontext.h"
+#include "ambrel/system/users.h"
 #include "ambrel/sessions/icmppinger.h"
 #include "ambrel/sessions/scriptresource.h"
 #include "ambrel/sessions/sessionlinks.h"
@@ -34,11 +34,11 @@ constexpr const char* kUnchangedPassword = "########";
 constexpr int kAdministratorAccess = 2;
 
 // The index-th (from 1) router account of access kind 2.
-CUserData* FindLoginAccount(CRouterDoc* document, int index)
+CUserData* FindLoginAccount(CConfigurationContext* document, int index)
 {
-    if (document == NULL || document->m_pUsers == NULL || index < 1)
+    if (document == NULL || document->GetUsers() == NULL || index < 1)
         return NULL;
-    CUsers* users = document->m_pUsers;
+    CUsers* users = document->GetUsers();
     int counted = 0;
     for (INT_PTR i = 0; i < users->GetUserCount(); ++i)
     {
@@ -55,7 +55,7 @@ CUserData* FindLoginAccount(CRouterDoc* document, int index)
 
 BOOL CVerbBase::GetLoginAccountPart(int index, BOOL bPassword, CString& value)
 {
-    CRouterDoc* document = GetDocument();
+    CConfigurationContext* document = GetDocument();
     if (m_pEngine == NULL || document == NULL)
         return FALSE;
     if (index >= 1)
@@ -66,7 +66,7 @@ BOOL CVerbBase::GetLoginAccountPart(int index, BOOL bPassword, CString& value)
         value = bPassword ? account->m_strPassword : account->m_strName;
         return TRUE;
     }
-    CEditExtraCmdData* data = document->m_pExtraCmdData;
+    CEditExtraCmdData* data = document->GetExtraCmdData();
     const CString& stored = bPassword ? data->m_strTelnetPassword : data->m_strTelnetUser;
     if (stored.IsEmpty())
     {

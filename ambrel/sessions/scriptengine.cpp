@@ -1,7 +1,8 @@
 // The script engine's session, run loop and callbacks.
 #include "ambrel/sessions/scriptengine.h"
 
-#include "ambrel/core/routerdoc.h"
+#include "ambrel/core/configurationcontext.h"
+#include "common/ui/errordlg.h"
 #include "ambrel/sessions/scriptresource.h"
 #include "ambrel/sessions/sessionlinks.h"
 #include "ambrel/sessions/verbbase.h"
@@ -96,11 +97,11 @@ const CString& CTelnetScriptEngine::Keyword(UINT nID) const
     return none;
 }
 
-CRouterDoc* CTelnetScriptEngine::GetDocument() const
+CConfigurationContext* CTelnetScriptEngine::GetDocument() const
 {
     if (m_pOwner == NULL)
         return NULL;
-    return dynamic_cast<CRouterDoc*>(m_pOwner->GetDocument());
+    return dynamic_cast<CConfigurationContext*>(m_pOwner->GetDocument());
 }
 
 // ---- Session
@@ -194,8 +195,8 @@ int CTelnetScriptEngine::StartScript()
     m_nRunState = SCRIPT_RUNNING;
     if (m_nMode != SCRIPT_MODE_RUNNING_RECORDING)
         m_nMode = SCRIPT_MODE_RUNNING;
-    if (CRouterDoc* document = GetDocument())
-        document->m_pExtraCmdData->SetScriptRunning(TRUE);
+    if (CConfigurationContext* document = GetDocument())
+        document->GetExtraCmdData()->SetScriptRunning(TRUE);
     SendChangeMessage();
     return RunVerbs(TRUE);
 }
@@ -261,8 +262,8 @@ void CTelnetScriptEngine::StopScript(BOOL bSuccess)
         m_nMode = SCRIPT_MODE_INTERACTIVE;
         ShowState(shown);
     }
-    if (CRouterDoc* document = GetDocument())
-        document->m_pExtraCmdData->SetScriptRunning(FALSE);
+    if (CConfigurationContext* document = GetDocument())
+        document->GetExtraCmdData()->SetScriptRunning(FALSE);
     OnScriptEnd(bSuccess);
     SendChangeMessage();
 }
@@ -584,8 +585,8 @@ void CTelnetScriptEngine::ReportAutoScriptState(int nState)
         autoState = 0;
         break;
     }
-    if (CRouterDoc* document = GetDocument())
-        document->m_pExtraCmdData->SetAutoScriptState(autoState);
+    if (CConfigurationContext* document = GetDocument())
+        document->GetExtraCmdData()->SetAutoScriptState(autoState);
 }
 
 void CTelnetScriptEngine::SendChangeMessage()
@@ -597,15 +598,15 @@ void CTelnetScriptEngine::SendChangeMessage()
 
 BOOL CTelnetScriptEngine::GetExtraCommandsText(CString& text)
 {
-    CRouterDoc* document = GetDocument();
+    CConfigurationContext* document = GetDocument();
     if (document == NULL)
         return FALSE;
-    text = document->m_pExtraCmdData->m_strExtraCommands;
+    text = document->GetExtraCmdData()->m_strExtraCommands;
     return TRUE;
 }
 
 void CTelnetScriptEngine::ShowCompileErrors()
 {
-    if (CRouterDoc* document = GetDocument())
-        document->m_ErrorDlg.Display(document->m_strConfigurationName, m_ErrorList);
+    if (CConfigurationContext* document = GetDocument())
+        document->GetErrorDlg().Display(document->GetConfigurationName(), m_ErrorList);
 }

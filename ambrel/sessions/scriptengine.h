@@ -13,7 +13,7 @@
 
 #include <vector>
 
-class CRouterDoc;
+class CConfigurationContext;
 class CView;
 class CVerbBase;
 class CVerbLABEL;
@@ -86,7 +86,7 @@ public:
 
     CView* GetOwner() const { return m_pOwner; }
     void SetOwner(CView* pOwner) { m_pOwner = pOwner; }
-    CRouterDoc* GetDocument() const;
+    CConfigurationContext* GetDocument() const;
 
     // ---- Session
     BOOL Connect(const CString& address);

@@ -1,8 +1,8 @@
 #include "ambrel/sessions/sessionlinks.h"
 
-#include "ambrel/core/general.h"
-#include "ambrel/core/hostmessages.h"
-#include "ambrel/core/routerdoc.h"
+#include "ambrel/system/general.h"
+#include "routerplugin/hostmessages.h"
+#include "ambrel/core/configurationcontext.h"
 
 #include <cstring>
 
@@ -97,8 +97,11 @@ BOOL CEditExtraCmdData::GetRouterAddress(CString& address, int index)
         return FALSE;
     if (!m_bLoadRunning && m_bSurrogateEnabled)
         address = m_strSurrogateAddress;
-    else if (m_pDocument != NULL && m_pDocument->m_pGeneral != NULL)
-        address = m_pDocument->m_pGeneral->m_InBandAddressMask.GetIPAddress().GetIPAddress();
+    else if (m_pDocument != NULL && GetConfigurationContext(m_pDocument)->GetGeneral() != NULL)
+        address = GetConfigurationContext(m_pDocument)
+                      ->GetGeneral()
+                      ->m_InBandAddressMask.GetIPAddress()
+                      .GetIPAddress();
     else
         address.Empty();
     return TRUE;

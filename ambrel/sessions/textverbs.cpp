@@ -1,7 +1,7 @@
 // The verbs that exchange text with the router or test that it can be
 // reached: SEND_ID, WAITFOR, ACTNLIST, PING, CLOSE and DISCONNECT,
 // EXT_DISCONNECT.
-#include "ambrel/core/routerdoc.h"
+#include "ambrel/core/configurationcontext.h"
 #include "ambrel/sessions/icmppinger.h"
 #include "ambrel/sessions/scriptresource.h"
 #include "ambrel/sessions/sessionlinks.h"
@@ -111,7 +111,7 @@ BOOL CVerbSENDINTERNAL::SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, 
     m_nCode = std::atoi(arg2);
     m_strPrefix = arg1;
     m_strSuffix = arg3;
-    CRouterDoc* document = GetDocument();
+    CConfigurationContext* document = GetDocument();
     CString value;
     switch (m_nCode)
     {
@@ -137,7 +137,7 @@ BOOL CVerbSENDINTERNAL::SetVerb(CTelnetScriptEngine* pEngine, CString& keyword, 
     case 24:
         if (document == NULL)
             return FALSE;
-        value = document->m_pExtraCmdData->m_strRequestArgument2;
+        value = document->GetExtraCmdData()->m_strRequestArgument2;
         if (value.IsEmpty())
             value = document->GetSRAMFileName();
         break;

@@ -2,7 +2,7 @@
 // RETURN, the inert verbs, and SEND.
 #include "ambrel/sessions/verbbase.h"
 
-#include "ambrel/core/routerdoc.h"
+#include "ambrel/core/configurationcontext.h"
 #include "ambrel/sessions/scriptresource.h"
 #include "ambrel/sessions/sessionlinks.h"
 #include "ambrel/sessions/telnetlogindlg.h"
@@ -194,15 +194,15 @@ int CVerbBase::FailMissingLabel(const CString& label)
     return VERB_FAILED;
 }
 
-CRouterDoc* CVerbBase::GetDocument() const
+CConfigurationContext* CVerbBase::GetDocument() const
 {
     return m_pEngine != NULL ? m_pEngine->GetDocument() : NULL;
 }
 
 CEditExtraCmdData* CVerbBase::GetExtraCmdData() const
 {
-    CRouterDoc* document = GetDocument();
-    return document != NULL ? document->m_pExtraCmdData : NULL;
+    CConfigurationContext* document = GetDocument();
+    return document != NULL ? document->GetExtraCmdData() : NULL;
 }
 
 BOOL CVerbBase::GetRouterAddress(CString& address, int index)

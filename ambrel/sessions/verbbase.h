@@ -11,7 +11,7 @@
 #include <vector>
 
 class CEditExtraCmdData;
-class CRouterDoc;
+class CConfigurationContext;
 
 // The gap between lines sent, in milliseconds, for every script of every
 // window; GAPTIME sets it and it keeps its value after a script ends.
@@ -61,7 +61,7 @@ public:
     UINT GetTimerPeriod(int n) const;
     BOOL HandleTimer(UINT nIDEvent);
     int FailMissingLabel(const CString& label);
-    CRouterDoc* GetDocument() const;
+    CConfigurationContext* GetDocument() const;
     CEditExtraCmdData* GetExtraCmdData() const;
     BOOL GetRouterAddress(CString& address, int index);
     // The account LOGIN tries for the index: 1, 2, ... the document's router

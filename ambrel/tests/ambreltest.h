@@ -7,7 +7,7 @@
 // before keeping it).
 #pragma once
 
-#include "ambrel/core/systemdocument.h"
+#include "ambrel/system/systemdocument.h"
 #include "hwcatalog/modellist.h"
 #include "platform/afx/afx.h"
 #include "sram/sramfile.h"

@@ -1,6 +1,6 @@
 // Free data file names for new documents, the files deleted with a
 // document, and the plug-in's start when routers.ini cannot be read.
-#include "ambrel/core/ambrelexports.h"
+#include "routerplugin/pluginexports.h"
 #include "ambrel/core/datafiles.h"
 #include "ambrel/core/pluginstate.h"
 #include "platform/ui/ui.h"

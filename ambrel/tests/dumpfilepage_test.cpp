@@ -1,6 +1,6 @@
 // The Dump/Boot Files page of the System sheet, in a sheet of its own.
-#include "ambrel/core/dumpfiledoc.h"
-#include "ambrel/core/dumpfilepage.h"
+#include "ambrel/system/dumpfiledoc.h"
+#include "ambrel/system/dumpfilepage.h"
 #include "ambrel/tests/systemsheettest.h"
 
 using systemtest::CFakePlugHole;

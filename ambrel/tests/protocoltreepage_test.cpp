@@ -3,7 +3,7 @@
 // item, input a child refuses, Add and Delete with their keys, the context
 // menu and context help.
 #include "ambrel/core/ambrelresource.h"
-#include "ambrel/core/protocolchannel.h"
+#include "ambrel/system/protocolchannel.h"
 #include "ambrel/core/protocoltreepage.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/interfaces/plugholearray.h"

@@ -3,7 +3,7 @@
 // open document and for a catalogue row whose document is opened for them.
 #include "ambrel/core/ambrelresource.h"
 #include "ambrel/core/formresource.h"
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 #include "ambrel/core/routercommandhandler.h"
 #include "ambrel/tests/fakeecho.h"
 #include "ambrel/tests/routerdoctest.h"

@@ -2,10 +2,10 @@
 // a save that fails, loading, loadability, resets, BOOTP registration, the
 // host's release callback and the document's file names.
 #include "ambrel/core/ambrelresource.h"
-#include "ambrel/core/general.h"
-#include "ambrel/core/snmpsettings.h"
-#include "ambrel/core/systemdaytime.h"
-#include "ambrel/core/users.h"
+#include "ambrel/system/general.h"
+#include "ambrel/system/snmpsettings.h"
+#include "ambrel/system/systemdaytime.h"
+#include "ambrel/system/users.h"
 #include "ambrel/ip/ipgeneral.h"
 #include "ambrel/protocols/protocolmodels.h"
 #include "ambrel/tests/routerdoctest.h"

@@ -2,7 +2,7 @@
 // in the slots of the models that are still placeholders, the items that
 // each earlier version holds, unknown versions and malformed files, and
 // files written and read through the document's open and save.
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 #include "ambrel/dial/dialmodels.h"
 #include "ambrel/protocols/protocolmodels.h"
 #include "ambrel/tests/routerdoctest.h"

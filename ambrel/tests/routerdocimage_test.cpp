@@ -1,8 +1,8 @@
 // The configuration image of a document: the writers' order and what each
 // receives, the image file beside the document, and the image features of
 // the router software.
-#include "ambrel/core/dumpfiledoc.h"
-#include "ambrel/core/general.h"
+#include "ambrel/system/dumpfiledoc.h"
+#include "ambrel/system/general.h"
 #include "ambrel/dial/dialmodels.h"
 #include "ambrel/ip/ipgeneral.h"
 #include "ambrel/protocols/protocolmodels.h"

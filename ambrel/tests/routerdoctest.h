@@ -4,7 +4,7 @@
 // sends it.
 #pragma once
 
-#include "ambrel/core/hostmessages.h"
+#include "routerplugin/hostmessages.h"
 #include "ambrel/core/pluginstate.h"
 #include "ambrel/core/routerdoc.h"
 #include "testing/gui_fixture.h"

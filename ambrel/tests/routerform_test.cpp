@@ -4,10 +4,10 @@
 // printed pages and its page set-up.
 #include "ambrel/core/ambrelresource.h"
 #include "ambrel/core/formresource.h"
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 #include "ambrel/core/routview.h"
-#include "ambrel/core/snmpsettings.h"
-#include "ambrel/core/users.h"
+#include "ambrel/system/snmpsettings.h"
+#include "ambrel/system/users.h"
 #include "ambrel/ip/ipgeneral.h"
 #include "ambrel/listing/configlisting.h"
 #include "ambrel/protocols/protocolmodels.h"

@@ -2,7 +2,7 @@
 // loopback, with the set clock driving the verbs' timers and a fake echo
 // facility answering chosen addresses; one login through the fakerouter
 // program with the system's ICMP echo.
-#include "ambrel/core/users.h"
+#include "ambrel/system/users.h"
 #include "ambrel/sessions/telnetlogindlg.h"
 #include "ambrel/tests/fakeecho.h"
 #include "ambrel/tests/scriptsessiontest.h"

@@ -1,7 +1,7 @@
 // Archive forms of the protocol channel base, the system settings models and
 // the dump and boot file settings: hand-derived bytes of the defaults and of
 // populated models, round trips, unknown versions and truncated archives.
-#include "ambrel/core/core.h"
+#include "ambrel/system/system.h"
 #include "ambrel/tests/ambreltest.h"
 #include "ambrel/tests/systemarchivebytes.h"
 #include "ambrel/tests/systemmodels.h"

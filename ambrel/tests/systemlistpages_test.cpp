@@ -1,9 +1,9 @@
 // The list pages of the System sheet (BOOTP Relay, SNMP, Users, BOOTP
 // EasyStart), each in a sheet of its own, driven as a user would.
-#include "ambrel/core/general.h"
-#include "ambrel/core/snmpsettings.h"
-#include "ambrel/core/syslistpages.h"
-#include "ambrel/core/users.h"
+#include "ambrel/system/general.h"
+#include "ambrel/system/snmpsettings.h"
+#include "ambrel/system/syslistpages.h"
+#include "ambrel/system/users.h"
 #include "ambrel/tests/systemsheettest.h"
 
 using systemtest::CFakePlugHole;

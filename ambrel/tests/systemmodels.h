@@ -3,7 +3,7 @@
 // the benchmark.
 #pragma once
 
-#include "ambrel/core/core.h"
+#include "ambrel/system/system.h"
 
 #include <initializer_list>
 

@@ -1,11 +1,11 @@
 // The System sheet and its General Information, Hub and System Time pages,
 // driven offscreen as a user would.
-#include "ambrel/core/dumpfiledoc.h"
-#include "ambrel/core/general.h"
-#include "ambrel/core/snmpsettings.h"
-#include "ambrel/core/systemdaytime.h"
-#include "ambrel/core/systempages.h"
-#include "ambrel/core/users.h"
+#include "ambrel/system/dumpfiledoc.h"
+#include "ambrel/system/general.h"
+#include "ambrel/system/snmpsettings.h"
+#include "ambrel/system/systemdaytime.h"
+#include "ambrel/system/systempages.h"
+#include "ambrel/system/users.h"
 #include "ambrel/tests/systemsheettest.h"
 
 using systemtest::CFakePlugHole;

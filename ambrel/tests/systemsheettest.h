@@ -4,8 +4,8 @@
 #pragma once
 
 #include "ambrel/core/routerdoc.h"
-#include "ambrel/core/systemeditor.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/systemeditor.h"
+#include "ambrel/system/systemresource.h"
 #include "ambrel/core/tabdlg.h"
 #include "ambrel/interfaces/plughole.h"
 #include "ambrel/ip/ipgeneral.h"

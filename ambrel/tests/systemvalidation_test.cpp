@@ -1,6 +1,6 @@
 // Validation of the system settings and dump/boot file models, the time
 // offset and interval rules, and the models' defaults and list operations.
-#include "ambrel/core/core.h"
+#include "ambrel/system/system.h"
 #include "ambrel/tests/ambreltest.h"
 #include "common/encryptpass.h"
 

@@ -1,7 +1,7 @@
 // The system settings record writers: images written for a big-endian and a
 // little-endian model of the shipped catalogue, read back and listed against
 // reviewed golden files, and the fields that a listing does not show.
-#include "ambrel/core/core.h"
+#include "ambrel/system/system.h"
 #include "ambrel/tests/ambreltest.h"
 #include "ambrel/tests/systemmodels.h"
 #include "common/encryptpass.h"

@@ -1,7 +1,7 @@
 // The web pages of routers with the call-cost feature: the router page made
 // from the template, the configuration's row in the index page, and how
 // both follow saving, renaming and a router name change.
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 #include "ambrel/tests/ambreltest.h"
 #include "ambrel/tests/routerdoctest.h"
 #include "common/ambrelpaths.h"

@@ -2,7 +2,7 @@
 // SQLite catalogue in a temporary installation and the stub plug-in. After
 // each step the sqlite3 program reads table Browser and the test compares it
 // with the rows the list holds.
-#include "ambrel/core/hostmessages.h"
+#include "routerplugin/hostmessages.h"
 #include "cfgdesk/cataloguedatabase.h"
 #include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"

@@ -1,7 +1,7 @@
 // The host's windows in this process: the main frame with its bars and
 // their layout memory, the plug-ins' messages, dropped files, the BOOTP
 // command, help, the command queue around dialogs, and the splash window.
-#include "ambrel/core/hostmessages.h"
+#include "routerplugin/hostmessages.h"
 #include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"

@@ -1,5 +1,5 @@
 // The band and profile classes that the schedule control draws and edits.
-#include "ambrel/dial/schedprofile.h"
+#include "schedule/profile/schedprofile.h"
 
 #include "platform/ui/dc.h"
 #include "platform/ui/imagelist.h"

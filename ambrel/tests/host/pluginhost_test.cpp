@@ -1,7 +1,7 @@
 // The plug-in as the host meets it: ambrel.so loaded with dlopen into a
 // program with an application object over a temporary installation, every
 // export found by name and answering.
-#include "ambrel/core/ambrelexports.h"
+#include "routerplugin/pluginexports.h"
 #include "testing/gui_fixture.h"
 #include "testing/testing.h"
 

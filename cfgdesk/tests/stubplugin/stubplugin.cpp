@@ -10,7 +10,7 @@
 // other call takes the host's default). STUB_NAME names the variant in the
 // records; STUB_VERSIONS lists its software versions; STUB_MIGRATION adds
 // the migration exports.
-#include "ambrel/core/commonrouterdoc.h"
+#include "routerplugin/commonrouterdoc.h"
 #include "platform/ui/ui.h"
 #include "platform/win/system.h"
 

@@ -9,7 +9,7 @@
 // "OnSelectRouter <name>" (default 1), "LoadRouter <name>" (default 1),
 // "ScriptRouterEx <name>" (default 1). A load is also written to the log file
 // named by $ROUTERCONFIG_STUB_LOG, as "<stub>:LoadRouter <router> <name>".
-#include "ambrel/core/hostmessages.h"
+#include "routerplugin/hostmessages.h"
 #include "platform/ui/ui.h"
 #include "platform/win/files.h"
 

@@ -1,4 +1,4 @@
-#include "ambrel/core/systemdaytime.h"
+#include "ambrel/system/systemdaytime.h"
 
 #include "ambrel/core/archiveform.h"
 #include "sram/sram.h"

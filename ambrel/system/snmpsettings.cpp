@@ -1,4 +1,4 @@
-#include "ambrel/core/snmpsettings.h"
+#include "ambrel/system/snmpsettings.h"
 
 #include "ambrel/core/archiveform.h"
 #include "sram/sram.h"

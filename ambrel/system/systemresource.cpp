@@ -1,5 +1,5 @@
 // The system settings sheet's page templates and texts.
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/systemresource.h"
 
 #include "platform/ui/ui.h"
 

@@ -1,35 +1,17 @@
 // The BOOTP Relay page: whether the router relays BOOTP requests, how far,
 // and to which servers.
-#include "ambrel/core/general.h"
-#include "ambrel/core/syslistpages.h"
-#include "ambrel/core/systempages.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/general.h"
+#include "ambrel/system/syslistpages.h"
+#include "ambrel/system/systempages.h"
+#include "ambrel/system/systemresource.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <memory>
 
 namespace
 {
 const char kServerPrefix[] = "0.0.0.";
 const int kMaximumDefaultServer = 99;
 } // namespace
-
-int NextDefaultNumber(const CStringArray& names, const CString& prefix)
-{
-    for (INT_PTR i = names.GetSize() - 1; i >= 0; --i)
-    {
-        const CString& name = names[i];
-        if (name.GetLength() < prefix.GetLength() || name.Left(prefix.GetLength()) != prefix)
-            continue;
-        errno = 0;
-        long number = std::strtol(static_cast<LPCTSTR>(name) + prefix.GetLength(), nullptr, 10);
-        if (errno != 0 || number >= INT_MAX || number < 0)
-            return INT_MAX; // beyond every limit
-        return static_cast<int>(number) + 1;
-    }
-    return 1;
-}
 
 IMPLEMENT_DYNAMIC(CBootpTabPg, CTabPage)
 
@@ -40,36 +22,32 @@ ON_LBN_SELCHANGE(IDC_RELAY_LIST, OnSelectionChange)
 ON_EN_CHANGE(IDC_RELAY_ADDRESS, OnAddressChange)
 END_MESSAGE_MAP()
 
-CBootpTabPg::CBootpTabPg(CBootpForwarding* pModel) : CTabPage(IDD_SYSTEM_BOOTP_RELAY), m_pModel(pModel)
+CBootpTabPg::CBootpTabPg(CBootpForwarding* pModel)
+    : CTabPage(IDD_SYSTEM_BOOTP_RELAY),
+      m_Addresses([](const CIPAddress& address) { return address.GetIPAddress(); }), m_pModel(pModel)
 {
     m_bEnabled = m_pModel->m_bRelayEnabled ? TRUE : FALSE;
     m_nMaximumHops = m_pModel->m_nMaximumHops;
     m_nRetryTimer = m_pModel->m_nRetryTimer;
-    for (INT_PTR i = 0; i < m_pModel->GetServerAddressCount(); ++i)
-        m_Addresses.Add(new CIPAddress(*m_pModel->GetServerAddress(i)));
+    m_Addresses.Load(m_pModel->GetServerAddressCount(),
+                     [this](INT_PTR i) { return m_pModel->GetServerAddress(i); });
 }
 
-CBootpTabPg::~CBootpTabPg()
-{
-    if (m_bOwnsCopies)
-        for (INT_PTR i = 0; i < m_Addresses.GetSize(); ++i)
-            delete GetAddress(i);
-    m_Addresses.RemoveAll();
-}
+CBootpTabPg::~CBootpTabPg() = default;
 
 BOOL CBootpTabPg::OnInitDialog()
 {
     m_AddressEdit.ConnectTo(IDC_RELAY_ADDRESS, this);
     CTabPage::OnInitDialog();
     auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_RELAY_LIST));
-    for (INT_PTR i = 0; i < m_Addresses.GetSize(); ++i)
-        pList->AddString(GetAddress(i)->GetIPAddress());
-    if (m_Addresses.GetSize() > 0)
+    for (INT_PTR i = 0; i < m_Addresses.GetCount(); ++i)
+        pList->AddString(m_Addresses.GetName(i));
+    if (m_Addresses.GetCount() > 0)
     {
         pList->SetCurSel(0);
-        m_AddressEdit.SetWindowText(GetAddress(0)->GetIPAddress());
+        m_AddressEdit.SetWindowText(m_Addresses.GetName(0));
     }
-    EnableAddressControls(m_Addresses.GetSize() > 0);
+    EnableAddressControls(m_Addresses.GetCount() > 0);
     return TRUE;
 }
 
@@ -92,22 +70,14 @@ void CBootpTabPg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CBootpTabPg::CheckName()
 {
-    if (m_nEditing < 0 || m_nEditing >= m_Addresses.GetSize())
+    // An address field without digits reads "...".
+    const auto check = m_Addresses.CheckName(m_nEditing, "...");
+    if (check == CListPageModel<CIPAddress>::NameValid)
         return TRUE;
     auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_RELAY_LIST));
-    const CString& name = GetAddress(m_nEditing)->GetIPAddress();
-    UINT nMessage = 0;
-    if (name.IsEmpty() || name == "...")
-        nMessage = IDS_RELAY_BLANK;
-    else
-    {
-        int nFound = pList->FindStringExact(m_nEditing, name);
-        if (nFound != LB_ERR && nFound != m_nEditing)
-            nMessage = IDS_RELAY_EXISTS;
-    }
-    if (nMessage == 0)
-        return TRUE;
-    AfxMessageBox(SystemString(nMessage), MB_OK);
+    AfxMessageBox(
+        SystemString(check == CListPageModel<CIPAddress>::NameBlank ? IDS_RELAY_BLANK : IDS_RELAY_EXISTS),
+        MB_OK);
     pList->SetCurSel(m_nEditing);
     m_AddressEdit.SetFocus();
     return FALSE;
@@ -118,10 +88,7 @@ void CBootpTabPg::OnNewAddress()
     GetDlgItem(IDC_RELAY_ADDRESS_LABEL)->EnableWindow(TRUE);
     if (!CheckName())
         return;
-    CStringArray names;
-    for (INT_PTR i = 0; i < m_Addresses.GetSize(); ++i)
-        names.Add(GetAddress(i)->GetIPAddress());
-    int nNumber = NextDefaultNumber(names, kServerPrefix);
+    int nNumber = m_Addresses.NextNumber(kServerPrefix);
     if (nNumber > kMaximumDefaultServer)
     {
         AfxMessageBox(SystemString(IDS_RELAY_MAXIMUM), MB_OK);
@@ -129,7 +96,7 @@ void CBootpTabPg::OnNewAddress()
     }
     CString text;
     text.Format("%s%d", kServerPrefix, nNumber);
-    m_Addresses.Add(new CIPAddress(text));
+    m_Addresses.Add(std::make_unique<CIPAddress>(text));
     auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_RELAY_LIST));
     pList->SetCurSel(pList->AddString(text));
     m_AddressEdit.SetWindowText(text);
@@ -142,12 +109,11 @@ void CBootpTabPg::OnDelete()
     m_nEditing = -1;
     auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_RELAY_LIST));
     int nSelected = pList->GetCurSel();
-    if (nSelected >= 0 && nSelected < m_Addresses.GetSize())
+    if (m_Addresses.IsValidIndex(nSelected))
     {
-        CString question = SystemString(IDS_RELAY_DELETE) + GetAddress(nSelected)->GetIPAddress();
+        CString question = SystemString(IDS_RELAY_DELETE) + m_Addresses.GetName(nSelected);
         if (AfxMessageBox(question, MB_YESNO | MB_DEFBUTTON2) == IDYES)
         {
-            delete GetAddress(nSelected);
             m_Addresses.RemoveAt(nSelected);
             pList->DeleteString(nSelected);
         }
@@ -166,9 +132,9 @@ void CBootpTabPg::OnSelectionChange()
     m_nEditing = -1;
     auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_RELAY_LIST));
     int nSelected = pList->GetCurSel();
-    if (nSelected < 0 || nSelected >= m_Addresses.GetSize())
+    if (!m_Addresses.IsValidIndex(nSelected))
         return;
-    m_AddressEdit.SetWindowText(GetAddress(nSelected)->GetIPAddress());
+    m_AddressEdit.SetWindowText(m_Addresses.GetName(nSelected));
     GetDlgItem(IDC_RELAY_DELETE)->EnableWindow(TRUE);
 }
 
@@ -176,14 +142,14 @@ void CBootpTabPg::OnAddressChange()
 {
     auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_RELAY_LIST));
     int nSelected = pList->GetCurSel();
-    if (nSelected < 0 || nSelected >= m_Addresses.GetSize())
+    if (!m_Addresses.IsValidIndex(nSelected))
         return;
     m_nEditing = nSelected;
     CString text;
     m_AddressEdit.GetWindowText(text);
-    GetAddress(nSelected)->SetIPAddress(text);
+    m_Addresses.GetAt(nSelected)->SetIPAddress(text);
     pList->DeleteString(nSelected);
-    pList->InsertString(nSelected, GetAddress(nSelected)->GetIPAddress());
+    pList->InsertString(nSelected, m_Addresses.GetName(nSelected));
     pList->SetCurSel(nSelected);
 }
 
@@ -200,8 +166,6 @@ void CBootpTabPg::ApplyChanges()
     m_pModel->m_bRelayEnabled = m_bEnabled ? TRUE : FALSE;
     m_pModel->m_nMaximumHops = static_cast<WORD>(m_nMaximumHops);
     m_pModel->m_nRetryTimer = static_cast<WORD>(m_nRetryTimer);
-    for (INT_PTR i = 0; i < m_Addresses.GetSize(); ++i)
-        m_pModel->AddServerAddress(GetAddress(i));
-    m_Addresses.RemoveAll();
-    m_bOwnsCopies = FALSE;
+    m_Addresses.Commit([this](std::unique_ptr<CIPAddress> address)
+                       { m_pModel->AddServerAddress(address.release()); });
 }

@@ -1,14 +1,16 @@
-#include "ambrel/core/dumpfilepage.h"
+#include "ambrel/system/dumpfilepage.h"
 
-#include "ambrel/core/dumpfiledoc.h"
-#include "ambrel/core/routerdoc.h"
-#include "ambrel/core/syslistpages.h"
-#include "ambrel/core/systempages.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/dumpfiledoc.h"
+#include "ambrel/core/configurationcontext.h"
+#include "ambrel/interfaces/plugholearray.h"
+#include "ambrel/system/syslistpages.h"
+#include "ambrel/system/systempages.h"
+#include "ambrel/system/systemresource.h"
 #include "ambrel/interfaces/plughole.h"
 #include "ambrel/protocols/protocolmodels.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -49,17 +51,15 @@ ON_BN_CLICKED(IDC_DUMP_UNIQUE, OnMakeFileNameUnique)
 END_MESSAGE_MAP()
 
 DumpFile::DumpFile(CRouterDoc* pDoc)
-    : CTabPage(IDD_SYSTEM_DUMP_FILES), m_pDocument(pDoc), m_pDumpFiles(pDoc->m_pDumpFiles)
+    : CTabPage(IDD_SYSTEM_DUMP_FILES), m_pDocument(pDoc),
+      m_pDumpFiles(GetConfigurationContext(pDoc)->GetDumpFiles())
 {
     // Also here, so that a page the user never opened commits the model's
     // own entries rather than none.
     CopyFromModel();
 }
 
-DumpFile::~DumpFile()
-{
-    DeleteWorkingCopies();
-}
+DumpFile::~DumpFile() = default;
 
 CString DumpFile::NameCharacters()
 {
@@ -85,16 +85,14 @@ CString DumpFile::NameCharacters()
 
 CBootInterfaceAddress* DumpFile::GetInterface(INT_PTR index) const
 {
-    if (index < 0 || index >= m_Interfaces.GetSize())
+    if (index < 0 || index >= static_cast<INT_PTR>(m_Interfaces.size()))
         return NULL;
-    return static_cast<CBootInterfaceAddress*>(m_Interfaces.GetAt(index));
+    return m_Interfaces[index].get();
 }
 
 CBootFileInfo* DumpFile::GetFile(INT_PTR index) const
 {
-    if (index < 0 || index >= m_Files.GetSize())
-        return NULL;
-    return static_cast<CBootFileInfo*>(m_Files.GetAt(index));
+    return m_Files.GetAt(index);
 }
 
 CListBox* DumpFile::List()
@@ -107,38 +105,27 @@ CBootFileInfo* DumpFile::SelectedFile()
     return GetFile(List()->GetCurSel());
 }
 
-void DumpFile::DeleteWorkingCopies()
-{
-    for (INT_PTR i = 0; i < m_Interfaces.GetSize(); ++i)
-        delete GetInterface(i);
-    m_Interfaces.RemoveAll();
-    for (INT_PTR i = 0; i < m_Files.GetSize(); ++i)
-        delete GetFile(i);
-    m_Files.RemoveAll();
-}
-
 void DumpFile::CopyFromModel()
 {
-    DeleteWorkingCopies();
-    for (INT_PTR i = 0; i < m_pDocument->m_PlugHoleArray.GetSize(); ++i)
+    m_Interfaces.clear();
+    for (INT_PTR i = 0; i < GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetSize(); ++i)
     {
-        CPlugHole* pPlugHole = m_pDocument->m_PlugHoleArray.GetPlugHole(i);
+        CPlugHole* pPlugHole = GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetPlugHole(i);
         if (pPlugHole == NULL || !pPlugHole->IsTopLevel() || !pPlugHole->IsLAN())
             continue;
-        auto* pEntry = new CBootInterfaceAddress;
+        auto pEntry = std::make_unique<CBootInterfaceAddress>();
         pEntry->m_dwInterfaceNumber = static_cast<DWORD>(i);
-        m_Interfaces.Add(pEntry);
+        m_Interfaces.push_back(std::move(pEntry));
     }
     // Entries of interfaces that are no longer top-level LAN interfaces go.
     for (INT_PTR i = 0; i < m_pDumpFiles->m_InterfaceAddresses.GetSize(); ++i)
     {
         const CBootInterfaceAddress* pModelEntry = m_pDumpFiles->GetInterfaceAddress(i);
-        for (INT_PTR j = 0; j < m_Interfaces.GetSize(); ++j)
-            if (GetInterface(j)->m_dwInterfaceNumber == pModelEntry->m_dwInterfaceNumber)
-                *GetInterface(j) = *pModelEntry;
+        for (const auto& pEntry : m_Interfaces)
+            if (pEntry->m_dwInterfaceNumber == pModelEntry->m_dwInterfaceNumber)
+                *pEntry = *pModelEntry;
     }
-    for (INT_PTR i = 0; i < m_pDumpFiles->m_Files.GetSize(); ++i)
-        m_Files.Add(new CBootFileInfo(*m_pDumpFiles->GetFile(i)));
+    m_Files.Load(m_pDumpFiles->m_Files.GetSize(), [this](INT_PTR i) { return m_pDumpFiles->GetFile(i); });
     m_bDumpingEnabled = m_pDumpFiles->m_bDumpingEnabled ? TRUE : FALSE;
     m_bMakeFileNameUnique = m_pDumpFiles->m_bMakeFileNameUnique ? TRUE : FALSE;
 }
@@ -152,17 +139,18 @@ BOOL DumpFile::OnInitDialog()
 
     CopyFromModel();
     auto* pInterfaces = static_cast<CComboBox*>(GetDlgItem(IDC_DUMP_INTERFACE));
-    for (INT_PTR i = 0; i < m_Interfaces.GetSize(); ++i)
+    for (INT_PTR i = 0; i < static_cast<INT_PTR>(m_Interfaces.size()); ++i)
     {
         const INT_PTR nPlugHole = static_cast<INT_PTR>(GetInterface(i)->m_dwInterfaceNumber);
         CString typeName;
-        typeName.LoadString(m_pDocument->m_PlugHoleArray.GetPlugHole(nPlugHole)->GetTypeNameID());
+        typeName.LoadString(
+            GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetPlugHole(nPlugHole)->GetTypeNameID());
         CString text;
         text.Format("%s/%d", typeName, static_cast<int>(nPlugHole));
         pInterfaces->AddString(text);
     }
 
-    m_nShownInterface = m_Interfaces.GetSize() > 0 ? 0 : -1;
+    m_nShownInterface = static_cast<INT_PTR>(m_Interfaces.size()) > 0 ? 0 : -1;
     if (CBootInterfaceAddress* pShown = GetInterface(m_nShownInterface))
     {
         m_strAddress = pShown->m_AddressMask.GetIPAddress().GetIPAddress();
@@ -175,7 +163,7 @@ BOOL DumpFile::OnInitDialog()
     defaults.m_strName.Empty();
     defaults.m_strFileName.Empty();
     defaults.m_dwTftpTimeout = 10;
-    const CBootFileInfo& first = m_Files.GetSize() > 0 ? *GetFile(0) : defaults;
+    const CBootFileInfo& first = m_Files.GetCount() > 0 ? *GetFile(0) : defaults;
     m_strHost = first.m_HostAddress.GetIPAddress();
     m_strGateway = first.m_GatewayAddress.GetIPAddress();
     m_strName = first.m_strName;
@@ -192,9 +180,9 @@ BOOL DumpFile::OnInitDialog()
         CTabPage::OnInitDialog();
     }
     pInterfaces->SetCurSel(m_nShownInterface);
-    for (INT_PTR i = 0; i < m_Files.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_Files.GetCount(); ++i)
         List()->AddString(GetFile(i)->m_strName);
-    if (m_Files.GetSize() > 0)
+    if (m_Files.GetCount() > 0)
     {
         EnableControls(TRUE);
         List()->SetCurSel(0);
@@ -239,10 +227,10 @@ void DumpFile::EnableControls(BOOL bEnable)
 void DumpFile::AddEntry(BOOL bDump)
 {
     INT_PTR nDumps = 0;
-    for (INT_PTR i = 0; i < m_Files.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_Files.GetCount(); ++i)
         if (GetFile(i)->m_bIsDumpFile)
             ++nDumps;
-    const INT_PTR nBoots = m_Files.GetSize() - nDumps;
+    const INT_PTR nBoots = m_Files.GetCount() - nDumps;
     const BOOL bRoom = bDump ? nDumps < MaximumDumpFiles : nBoots < MaximumBootFiles;
     if (!bRoom || IsDlgButtonChecked(IDC_DUMP_ENABLED) == 0)
     {
@@ -256,17 +244,12 @@ void DumpFile::AddEntry(BOOL bDump)
     {
         CString candidate;
         candidate.Format("%s%d", prefix, n);
-        BOOL bTaken = FALSE;
-        for (INT_PTR i = 0; i < m_Files.GetSize(); ++i)
-            if (GetFile(i)->m_strName == candidate)
-                bTaken = TRUE;
-        if (!bTaken)
+        if (!m_Files.HasName(candidate))
             name = candidate;
     }
-    auto* pFile = new CBootFileInfo;
+    CBootFileInfo* pFile = m_Files.GetAt(m_Files.Add(std::make_unique<CBootFileInfo>()));
     pFile->m_strName = name;
     pFile->m_bIsDumpFile = bDump ? TRUE : FALSE;
-    m_Files.Add(pFile);
     List()->SetCurSel(List()->AddString(name));
 
     CPageTextChange showing(m_bShowing);
@@ -297,7 +280,6 @@ void DumpFile::OnDelete()
     if (pFile == NULL)
         return;
     GetDlgItem(pFile->m_bIsDumpFile ? IDC_DUMP_ADD_DUMP : IDC_DUMP_ADD_BOOT)->EnableWindow(TRUE);
-    delete pFile;
     m_Files.RemoveAt(nSelected);
     List()->DeleteString(nSelected);
     if (List()->GetCount() > 0)
@@ -403,24 +385,15 @@ void DumpFile::OnNameChange()
 
 void DumpFile::OnNameKillFocus()
 {
-    CBootFileInfo* pFile = SelectedFile();
-    if (pFile == NULL)
+    const int nSelected = List()->GetCurSel();
+    if (GetFile(nSelected) == NULL)
         return;
-    UINT nMessage = 0;
-    if (pFile->m_strName.IsEmpty())
-        nMessage = IDS_DUMP_NAME_BLANK;
-    else
-    {
-        int nSame = 0;
-        for (INT_PTR i = 0; i < m_Files.GetSize(); ++i)
-            if (GetFile(i)->m_strName == pFile->m_strName)
-                ++nSame;
-        if (nSame >= 2)
-            nMessage = IDS_DUMP_NAME_EXISTS;
-    }
-    if (nMessage == 0)
+    const auto check = m_Files.CheckName(nSelected, CString(), TRUE);
+    if (check == CListPageModel<CBootFileInfo>::NameValid)
         return;
-    AfxMessageBox(SystemString(nMessage), MB_OK);
+    AfxMessageBox(SystemString(check == CListPageModel<CBootFileInfo>::NameBlank ? IDS_DUMP_NAME_BLANK
+                                                                                 : IDS_DUMP_NAME_EXISTS),
+                  MB_OK);
     m_NameEdit.SetFocus();
 }
 
@@ -487,8 +460,9 @@ void DumpFile::OnInterfaceDumping()
         pShown->m_bDumpingEnabled = IsDlgButtonChecked(IDC_DUMP_INTERFACE_ENABLED) != 0;
         const CIPAddress& address = pShown->m_AddressMask.GetIPAddress();
         const CIPAddress& mask = pShown->m_AddressMask.GetIPMask();
-        CPlugHole* pPlugHole =
-            m_pDocument->m_PlugHoleArray.GetPlugHole(static_cast<INT_PTR>(pShown->m_dwInterfaceNumber));
+        CPlugHole* pPlugHole = GetConfigurationContext(m_pDocument)
+                                   ->GetPlugHoleArray()
+                                   .GetPlugHole(static_cast<INT_PTR>(pShown->m_dwInterfaceNumber));
         if (pShown->m_bDumpingEnabled && address.GetIPAddressStatus() &&
             (address.GetIPAddressInt() & mask.GetIPAddressInt()) == 0 && pPlugHole != NULL)
         {
@@ -543,9 +517,9 @@ void DumpFile::ApplyChanges()
     m_pDumpFiles->m_bDumpingEnabled = m_bDumpingEnabled ? TRUE : FALSE;
     m_pDumpFiles->m_bMakeFileNameUnique = m_bMakeFileNameUnique ? TRUE : FALSE;
     m_pDumpFiles->RemoveAllInterfaceAddresses();
-    for (INT_PTR i = 0; i < m_Interfaces.GetSize(); ++i)
-        m_pDumpFiles->AddInterfaceAddress(new CBootInterfaceAddress(*GetInterface(i)));
+    for (const auto& pEntry : m_Interfaces)
+        m_pDumpFiles->AddInterfaceAddress(new CBootInterfaceAddress(*pEntry));
     m_pDumpFiles->RemoveAllFiles();
-    for (INT_PTR i = 0; i < m_Files.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_Files.GetCount(); ++i)
         m_pDumpFiles->AddFile(new CBootFileInfo(*GetFile(i)));
 }

@@ -1,9 +1,9 @@
 // The Hub page: membership of a hub chassis and the out-of-band management
 // address.
-#include "ambrel/core/general.h"
-#include "ambrel/core/routerdoc.h"
-#include "ambrel/core/systempages.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/general.h"
+#include "ambrel/core/configurationcontext.h"
+#include "ambrel/system/systempages.h"
+#include "ambrel/system/systemresource.h"
 #include "ambrel/ip/ipgeneral.h"
 #include "hwcatalog/routermodel.h"
 
@@ -52,8 +52,8 @@ ON_CBN_SELCHANGE(IDC_HUB_TYPE, OnHubTypeChange)
 END_MESSAGE_MAP()
 
 CHubTabPg::CHubTabPg(CRouterDoc* pDoc, CTabDlg* pSheet)
-    : CTabPage(IDD_SYSTEM_HUB), m_pHubMembership(pDoc->m_pHubMembership), m_pDocument(pDoc),
-      m_pRouterModel(pDoc->m_pRouterModel), m_pSheet(pSheet)
+    : CTabPage(IDD_SYSTEM_HUB), m_pHubMembership(GetConfigurationContext(pDoc)->GetHubMembership()),
+      m_pDocument(pDoc), m_pRouterModel(GetConfigurationContext(pDoc)->GetRouterModel()), m_pSheet(pSheet)
 {
     m_bHubMember = m_pHubMembership->m_bHubMember ? TRUE : FALSE;
     m_nHubInterface = m_pHubMembership->m_nHubInterface;
@@ -160,8 +160,9 @@ void CHubTabPg::DoDataExchange(CDataExchange* pDX)
         return;
     if (!IsEmptyAddressText(m_strOutOfBandAddress))
     {
-        const BOOL bCarried = m_pDocument->m_pIPGeneral->FindInterfaceByAddress(
-                                  m_pDocument, m_strOutOfBandAddress, FALSE) != -1;
+        const BOOL bCarried = GetConfigurationContext(m_pDocument)
+                                  ->GetIPGeneral()
+                                  ->FindInterfaceByAddress(m_pDocument, m_strOutOfBandAddress, FALSE) != -1;
         const BOOL bSameAsInBand =
             m_pGeneralPage != NULL && m_strOutOfBandAddress == m_pGeneralPage->m_strInBandAddress;
         if (bCarried || bSameAsInBand)

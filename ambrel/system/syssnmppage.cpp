@@ -2,10 +2,10 @@
 // the trap hosts of each community that sends traps. The page counts the
 // communities and the trap addresses of all communities against their
 // limits.
-#include "ambrel/core/snmpsettings.h"
-#include "ambrel/core/syslistpages.h"
-#include "ambrel/core/systempages.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/snmpsettings.h"
+#include "ambrel/system/syslistpages.h"
+#include "ambrel/system/systempages.h"
+#include "ambrel/system/systemresource.h"
 
 namespace
 {
@@ -36,7 +36,16 @@ ON_EN_CHANGE(IDC_SNMP_MASK, OnMaskChange)
 ON_EN_KILLFOCUS(IDC_SNMP_ADDRESS, OnAddressKillFocus)
 END_MESSAGE_MAP()
 
-CSNMPTabpg::CSNMPTabpg(CSNMP* pModel) : CTabPage(IDD_SYSTEM_SNMP), m_pModel(pModel)
+CSNMPTabpg::CSNMPTabpg(CSNMP* pModel)
+    : CTabPage(IDD_SYSTEM_SNMP),
+      m_Communities([](const CSNMPCommunity& community) { return community.m_strName; },
+                    [](const CSNMPCommunity& community)
+                    {
+                        auto pCopy = std::make_unique<CSNMPCommunity>();
+                        pCopy->Assign(community);
+                        return pCopy;
+                    }),
+      m_pModel(pModel)
 {
     m_nCommunityCount = m_pModel->m_nCommunityCount;
     m_nTrapAddressCount = m_pModel->m_nTrapAddressCount;
@@ -50,28 +59,19 @@ CSNMPTabpg::CSNMPTabpg(CSNMP* pModel) : CTabPage(IDD_SYSTEM_SNMP), m_pModel(pMod
         if (m_nCommunityCount < 255)
             ++m_nCommunityCount;
         m_pModel->RemoveAllCommunities();
-        auto* pPublic = new CSNMPCommunity;
+        auto pPublic = std::make_unique<CSNMPCommunity>();
         pPublic->m_strName = SystemString(IDS_COMMUNITY_PUBLIC);
         pPublic->m_nAccess = CSNMPCommunity::GetsOnly;
-        m_Communities.Add(pPublic);
+        m_Communities.Add(std::move(pPublic));
     }
-    for (INT_PTR i = 0; i < m_pModel->GetCommunityCount(); ++i)
-    {
-        auto* pCopy = new CSNMPCommunity;
-        pCopy->Assign(*m_pModel->GetCommunity(i));
-        m_Communities.Add(pCopy);
-    }
+    m_Communities.Append(m_pModel->GetCommunityCount(),
+                         [this](INT_PTR i) { return m_pModel->GetCommunity(i); });
 }
 
 CSNMPTabpg::~CSNMPTabpg()
 {
-    if (m_bOwnsCopies)
-    {
-        StoreBack();
-        for (INT_PTR i = 0; i < m_Communities.GetSize(); ++i)
-            delete GetCommunity(i);
-    }
-    m_Communities.RemoveAll();
+    // The working trap addresses go with the loaded community's copy.
+    StoreBack();
     for (INT_PTR i = 0; i < m_TrapAddresses.GetSize(); ++i)
         delete GetTrapAddress(i);
     m_TrapAddresses.RemoveAll();
@@ -79,9 +79,7 @@ CSNMPTabpg::~CSNMPTabpg()
 
 CSNMPCommunity* CSNMPTabpg::GetCommunity(INT_PTR index) const
 {
-    if (index < 0 || index >= m_Communities.GetSize())
-        return NULL;
-    return static_cast<CSNMPCommunity*>(m_Communities.GetAt(index));
+    return m_Communities.GetAt(index);
 }
 
 BOOL CSNMPTabpg::OnInitDialog()
@@ -100,10 +98,10 @@ BOOL CSNMPTabpg::OnInitDialog()
     m_MaskEdit.SetIsMask(TRUE);
     m_NameEdit.SubclassEdit(IDC_SNMP_NAME, this);
     m_CommunityList.SubclassListBox(IDC_SNMP_COMMUNITIES, this);
-    for (INT_PTR i = 0; i < m_Communities.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_Communities.GetCount(); ++i)
         m_CommunityList.AddString(GetCommunity(i)->m_strName);
     GetDlgItem(IDC_SNMP_DELETE_COMMUNITY)->EnableWindow(FALSE);
-    if (m_Communities.GetSize() > 0)
+    if (m_Communities.GetCount() > 0)
     {
         m_CommunityList.SetCurSel(0);
         LoadTrapAddresses(0);
@@ -217,13 +215,16 @@ UINT CSNMPTabpg::CheckName(BOOL bSilent)
     if (pEditing == NULL)
         return 0;
     UINT nMessage = 0;
-    if (pEditing->m_strName.IsEmpty())
-        nMessage = IDS_COMMUNITY_BLANK;
-    else
+    switch (m_Communities.CheckName(m_nEditingCommunity))
     {
-        int nFound = m_CommunityList.FindStringExact(m_nEditingCommunity, pEditing->m_strName);
-        if (nFound != LB_ERR && nFound != m_nEditingCommunity)
-            nMessage = IDS_COMMUNITY_EXISTS;
+    case CListPageModel<CSNMPCommunity>::NameValid:
+        break;
+    case CListPageModel<CSNMPCommunity>::NameBlank:
+        nMessage = IDS_COMMUNITY_BLANK;
+        break;
+    case CListPageModel<CSNMPCommunity>::NameTaken:
+        nMessage = IDS_COMMUNITY_EXISTS;
+        break;
     }
     if (nMessage != 0 && !bSilent)
     {
@@ -315,16 +316,13 @@ void CSNMPTabpg::OnNewCommunity()
         return;
     }
     ++m_nCommunityCount;
-    CStringArray names;
-    for (INT_PTR i = 0; i < m_Communities.GetSize(); ++i)
-        names.Add(GetCommunity(i)->m_strName);
     const CString prefix = SystemString(IDS_COMMUNITY_PREFIX);
     CString name;
-    name.Format("%s%d", prefix, NextDefaultNumber(names, prefix));
-    auto* pCommunity = new CSNMPCommunity;
+    name.Format("%s%d", static_cast<LPCTSTR>(prefix), m_Communities.NextNumber(prefix));
+    auto pCommunity = std::make_unique<CSNMPCommunity>();
     pCommunity->m_strName = name;
     pCommunity->m_nAccess = nAccess;
-    const int nIndex = static_cast<int>(m_Communities.Add(pCommunity));
+    const int nIndex = static_cast<int>(m_Communities.Add(std::move(pCommunity)));
     m_CommunityList.AddString(name);
     m_CommunityList.SetCurSel(nIndex);
     m_nEditingCommunity = -1;
@@ -356,7 +354,6 @@ void CSNMPTabpg::OnDeleteCommunity()
     else
         StoreBack();
     ClearAddressFields();
-    delete pCommunity;
     m_Communities.RemoveAt(nSelected);
     m_CommunityList.DeleteString(nSelected);
     if (m_nCommunityCount > 0)
@@ -584,10 +581,8 @@ void CSNMPTabpg::ApplyChanges()
     m_pModel->m_bEnabled = m_bEnabled ? TRUE : FALSE;
     StoreBack();
     m_pModel->RemoveAllCommunities();
-    for (INT_PTR i = 0; i < m_Communities.GetSize(); ++i)
-        m_pModel->AddCommunity(GetCommunity(i));
-    m_Communities.RemoveAll();
-    m_bOwnsCopies = FALSE;
+    m_Communities.Commit([this](std::unique_ptr<CSNMPCommunity> community)
+                         { m_pModel->AddCommunity(community.release()); });
     m_pModel->m_bSetUp = TRUE;
     m_pModel->m_nCommunityCount = m_nCommunityCount;
     m_pModel->m_nTrapAddressCount = m_nTrapAddressCount;

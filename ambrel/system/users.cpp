@@ -1,4 +1,4 @@
-#include "ambrel/core/users.h"
+#include "ambrel/system/users.h"
 
 #include "ambrel/core/archiveform.h"
 #include "common/encryptpass.h"

@@ -1,9 +1,9 @@
 // The Users page: the permitted users with their permission and password,
 // and whether an administrator may log in on the console. Passwords appear
 // only in the two password-style edits.
-#include "ambrel/core/syslistpages.h"
-#include "ambrel/core/systemresource.h"
-#include "ambrel/core/users.h"
+#include "ambrel/system/syslistpages.h"
+#include "ambrel/system/systemresource.h"
+#include "ambrel/system/users.h"
 
 namespace
 {
@@ -31,30 +31,25 @@ ON_BN_CLICKED(IDC_USER_ADMINISTRATOR, OnAdministrator)
 ON_BN_CLICKED(IDC_USER_CONSOLE_LOGIN, OnConsoleLogin)
 END_MESSAGE_MAP()
 
-CUserTabpg::CUserTabpg(CUsers* pModel) : CTabPage(IDD_SYSTEM_USERS), m_pModel(pModel)
+CUserTabpg::CUserTabpg(CUsers* pModel)
+    : CTabPage(IDD_SYSTEM_USERS), m_Users([](const CUserData& user) { return user.m_strName; },
+                                          [](const CUserData& user)
+                                          {
+                                              auto pCopy = std::make_unique<CUserData>();
+                                              pCopy->Assign(user);
+                                              return pCopy;
+                                          }),
+      m_pModel(pModel)
 {
     m_bConsoleLogin = m_pModel->m_bConsoleLogin ? TRUE : FALSE;
-    for (INT_PTR i = 0; i < m_pModel->GetUserCount(); ++i)
-    {
-        auto* pCopy = new CUserData;
-        pCopy->Assign(*m_pModel->GetUser(i));
-        m_Users.Add(pCopy);
-    }
+    m_Users.Load(m_pModel->GetUserCount(), [this](INT_PTR i) { return m_pModel->GetUser(i); });
 }
 
-CUserTabpg::~CUserTabpg()
-{
-    if (m_bOwnsCopies)
-        for (INT_PTR i = 0; i < m_Users.GetSize(); ++i)
-            delete GetUser(i);
-    m_Users.RemoveAll();
-}
+CUserTabpg::~CUserTabpg() = default;
 
 CUserData* CUserTabpg::GetUser(INT_PTR index) const
 {
-    if (index < 0 || index >= m_Users.GetSize())
-        return NULL;
-    return static_cast<CUserData*>(m_Users.GetAt(index));
+    return m_Users.GetAt(index);
 }
 
 CListBox* CUserTabpg::List()
@@ -69,9 +64,9 @@ BOOL CUserTabpg::OnInitDialog()
         CTabPage::OnInitDialog();
     }
     m_NameEdit.SubclassEdit(IDC_USER_NAME, this);
-    for (INT_PTR i = 0; i < m_Users.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_Users.GetCount(); ++i)
         List()->AddString(GetUser(i)->m_strName);
-    if (m_Users.GetSize() > 0)
+    if (m_Users.GetCount() > 0)
     {
         List()->SetCurSel(0);
         ShowUser(0);
@@ -105,7 +100,7 @@ void CUserTabpg::EnableUserControls(BOOL bEnable)
 void CUserTabpg::UpdateConsoleLogin()
 {
     m_bAdministratorPresent = FALSE;
-    for (INT_PTR i = 0; i < m_Users.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_Users.GetCount(); ++i)
         if (GetUser(i)->m_nAccessLevel == CUserData::Administrator)
             m_bAdministratorPresent = TRUE;
     GetDlgItem(IDC_USER_CONSOLE_LOGIN)->EnableWindow(m_bAdministratorPresent);
@@ -165,16 +160,17 @@ BOOL CUserTabpg::CheckName()
     if (pEditing == NULL)
         return TRUE;
     UINT nMessage = 0;
-    if (pEditing->m_strName.IsEmpty())
-        nMessage = IDS_USER_BLANK;
-    else
+    switch (m_Users.CheckName(m_nEditing))
     {
-        int nFound = List()->FindStringExact(m_nEditing, pEditing->m_strName);
-        if (nFound != LB_ERR && nFound != m_nEditing)
-            nMessage = IDS_USER_EXISTS;
-    }
-    if (nMessage == 0)
+    case CListPageModel<CUserData>::NameValid:
         return TRUE;
+    case CListPageModel<CUserData>::NameBlank:
+        nMessage = IDS_USER_BLANK;
+        break;
+    case CListPageModel<CUserData>::NameTaken:
+        nMessage = IDS_USER_EXISTS;
+        break;
+    }
     AfxMessageBox(SystemString(nMessage), MB_OK);
     List()->SetCurSel(m_nEditing);
     m_NameEdit.SetFocus();
@@ -192,20 +188,18 @@ void CUserTabpg::OnNewUser()
     const int nAccess = pSelected != NULL ? pSelected->m_nAccessLevel : CUserData::Monitor;
     if (nAccess == CUserData::Administrator)
         CheckDlgButton(IDC_USER_CONSOLE_LOGIN, BST_CHECKED);
-    if (m_Users.GetSize() >= MaximumUsers)
+    if (m_Users.GetCount() >= MaximumUsers)
     {
         AfxMessageBox(SystemString(IDS_USER_MAXIMUM), MB_OK);
         return;
     }
-    CStringArray names;
-    for (INT_PTR i = 0; i < m_Users.GetSize(); ++i)
-        names.Add(GetUser(i)->m_strName);
     const CString prefix = SystemString(IDS_USER_PREFIX);
-    auto* pUser = new CUserData;
-    pUser->m_strName.Format("%s%d", prefix, NextDefaultNumber(names, prefix));
+    auto pUser = std::make_unique<CUserData>();
+    pUser->m_strName.Format("%s%d", static_cast<LPCTSTR>(prefix), m_Users.NextNumber(prefix));
     pUser->m_nAccessLevel = nAccess;
-    const int nIndex = static_cast<int>(m_Users.Add(pUser));
-    List()->AddString(pUser->m_strName);
+    const CString name = pUser->m_strName;
+    const int nIndex = static_cast<int>(m_Users.Add(std::move(pUser)));
+    List()->AddString(name);
     List()->SetCurSel(nIndex);
     m_nEditing = -1;
     ShowUser(nIndex);
@@ -222,7 +216,6 @@ void CUserTabpg::OnDelete()
         return;
     if (AfxMessageBox(SystemString(IDS_USER_DELETE) + pUser->m_strName, MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
-    delete pUser;
     m_Users.RemoveAt(nSelected);
     List()->DeleteString(nSelected);
     List()->SetCurSel(-1);
@@ -316,8 +309,5 @@ void CUserTabpg::ApplyChanges()
 {
     m_pModel->RemoveAllUsers();
     m_pModel->m_bConsoleLogin = m_bConsoleLogin ? TRUE : FALSE;
-    for (INT_PTR i = 0; i < m_Users.GetSize(); ++i)
-        m_pModel->AddUser(GetUser(i));
-    m_Users.RemoveAll();
-    m_bOwnsCopies = FALSE;
+    m_Users.Commit([this](std::unique_ptr<CUserData> user) { m_pModel->AddUser(user.release()); });
 }

@@ -1,6 +1,6 @@
-#include "ambrel/core/commonrouterdoc.h"
+#include "routerplugin/commonrouterdoc.h"
 
-#include "ambrel/core/hostmessages.h"
+#include "routerplugin/hostmessages.h"
 #include "common/appexception.h"
 
 IMPLEMENT_DYNCREATE(CCommonRouterDoc, CDocument)

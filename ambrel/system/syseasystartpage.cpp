@@ -1,8 +1,9 @@
 // The BOOTP EasyStart page: for each interface that can load the router by
 // BOOTP, whether it does, the address it loads from and its description.
-#include "ambrel/core/routerdoc.h"
-#include "ambrel/core/syslistpages.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/core/configurationcontext.h"
+#include "ambrel/interfaces/plugholearray.h"
+#include "ambrel/system/syslistpages.h"
+#include "ambrel/system/systemresource.h"
 #include "ambrel/interfaces/plughole.h"
 
 #include <algorithm>
@@ -33,9 +34,9 @@ CBootpTabPage::CBootpTabPage(CRouterDoc* pDoc) : CTabPage(IDD_SYSTEM_EASYSTART),
 BOOL CBootpTabPage::OnInitDialog()
 {
     m_Rows.clear();
-    for (INT_PTR i = 0; i < m_pDocument->m_PlugHoleArray.GetSize(); ++i)
+    for (INT_PTR i = 0; i < GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetSize(); ++i)
     {
-        CPlugHole* pPlugHole = m_pDocument->m_PlugHoleArray.GetPlugHole(i);
+        CPlugHole* pPlugHole = GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetPlugHole(i);
         if (pPlugHole == NULL || !pPlugHole->SupportsBootpLoad())
             continue;
         CBootpLoadRow row;
@@ -170,7 +171,8 @@ void CBootpTabPage::ApplyChanges()
 {
     for (const CBootpLoadRow& row : m_Rows)
     {
-        CPlugHole* pPlugHole = m_pDocument->m_PlugHoleArray.GetPlugHole(row.nPlugHole);
+        CPlugHole* pPlugHole =
+            GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetPlugHole(row.nPlugHole);
         if (pPlugHole == NULL)
             continue;
         pPlugHole->SetName(row.strDescription);

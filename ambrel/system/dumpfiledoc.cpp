@@ -1,4 +1,4 @@
-#include "ambrel/core/dumpfiledoc.h"
+#include "ambrel/system/dumpfiledoc.h"
 
 #include "ambrel/core/archiveform.h"
 #include "sram/sram.h"

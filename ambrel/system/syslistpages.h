@@ -9,6 +9,7 @@
 // ApplyChanges deletes its copies.
 #pragma once
 
+#include "ambrel/core/listpagemodel.h"
 #include "ambrel/core/tabdlg.h"
 #include "common/ipaddress.h"
 #include "controls/addressedit.h"
@@ -23,10 +24,6 @@ class CSNMP;
 class CSNMPCommunity;
 class CUserData;
 class CUsers;
-
-// The number of a new item: one more than the number after the prefix in
-// the name of the last name that begins with the prefix (1 when none does).
-int NextDefaultNumber(const CStringArray& names, const CString& prefix);
 
 // Marks the page's own changes of control texts for its lifetime, so that
 // the page's change handlers leave them alone.
@@ -55,14 +52,13 @@ public:
     BOOL OnKillActive() override;
     void ApplyChanges() override;
 
-    CObArray m_Addresses; // of CIPAddress, owned while m_bOwnsCopies
+    CListPageModel<CIPAddress> m_Addresses;
     CIpEdit m_AddressEdit;
     int m_bEnabled = FALSE;
     UINT m_nMaximumHops = 0;
     UINT m_nRetryTimer = 0;
     CString m_strAddress;
     int m_nEditing = -1;
-    BOOL m_bOwnsCopies = TRUE;
     CBootpForwarding* m_pModel;
 
 protected:
@@ -75,7 +71,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CIPAddress* GetAddress(INT_PTR index) const { return static_cast<CIPAddress*>(m_Addresses.GetAt(index)); }
     // The check of the entry being edited; FALSE after its message.
     BOOL CheckName();
     void EnableAddressControls(BOOL bEnable);
@@ -96,7 +91,7 @@ public:
     BOOL OnKillActive() override;
     void ApplyChanges() override;
 
-    CObArray m_Communities;   // of CSNMPCommunity, owned while m_bOwnsCopies
+    CListPageModel<CSNMPCommunity> m_Communities;
     CObArray m_TrapAddresses; // of CIPAddressMask: the loaded community's, owned
     int m_nEditingCommunity = -1;
     int m_nEditingAddress = -1;
@@ -112,7 +107,6 @@ public:
     CString m_strName;
     BYTE m_nCommunityCount = 0;
     BYTE m_nTrapAddressCount = 0;
-    BOOL m_bOwnsCopies = TRUE;
     CSNMP* m_pModel;
 
 protected:
@@ -178,7 +172,7 @@ public:
     BOOL OnKillActive() override;
     void ApplyChanges() override;
 
-    CObArray m_Users; // of CUserData, owned while m_bOwnsCopies
+    CListPageModel<CUserData> m_Users;
     CEditFiltered m_NameEdit;
     CString m_strName;
     CString m_strPassword;
@@ -187,7 +181,6 @@ public:
     int m_bConsoleLogin = FALSE;
     int m_nEditing = -1;
     BOOL m_bAdministratorPresent = FALSE;
-    BOOL m_bOwnsCopies = TRUE;
     CUsers* m_pModel;
 
 protected:

@@ -1,4 +1,4 @@
-#include "ambrel/dial/schedprofile.h"
+#include "schedule/profile/schedprofile.h"
 
 #include "platform/ui/dc.h"
 #include "platform/ui/imagelist.h"

@@ -1,7 +1,7 @@
-#include "ambrel/core/general.h"
+#include "ambrel/system/general.h"
 
 #include "ambrel/core/archiveform.h"
-#include "ambrel/core/systemdocument.h"
+#include "ambrel/system/systemdocument.h"
 #include "sram/sram.h"
 
 IMPLEMENT_SERIAL(CGeneral, CObject, 1)

@@ -4,13 +4,15 @@
 // after the sheet's OK.
 #pragma once
 
+#include "ambrel/core/listpagemodel.h"
 #include "ambrel/core/tabdlg.h"
+#include "ambrel/system/dumpfiledoc.h"
 #include "controls/addressedit.h"
 #include "controls/editfiltered.h"
 
-class CBootFileInfo;
-class CBootInterfaceAddress;
-class CDumpFileDoc;
+#include <memory>
+#include <vector>
+
 class CRouterDoc;
 
 class DumpFile : public CTabPage
@@ -34,8 +36,9 @@ public:
 
     CRouterDoc* m_pDocument;
     CDumpFileDoc* m_pDumpFiles;
-    CObArray m_Interfaces; // of CBootInterfaceAddress, one per top-level LAN interface, owned
-    CObArray m_Files;      // of CBootFileInfo, owned
+    // One entry per top-level LAN interface.
+    std::vector<std::unique_ptr<CBootInterfaceAddress>> m_Interfaces;
+    CListPageModel<CBootFileInfo> m_Files{[](const CBootFileInfo& file) { return file.m_strName; }};
     int m_nShownInterface = -1;
     BOOL m_bAddressChanged = FALSE;
     CEditFiltered m_NameEdit;
@@ -86,7 +89,6 @@ private:
     // LAN interface (with the model's settings where it has some) and a copy
     // of every file entry.
     void CopyFromModel();
-    void DeleteWorkingCopies();
     void EnableControls(BOOL bEnable);
     void AddEntry(BOOL bDump);
     void ShowFile();

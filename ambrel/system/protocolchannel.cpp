@@ -1,4 +1,4 @@
-#include "ambrel/core/protocolchannel.h"
+#include "ambrel/system/protocolchannel.h"
 
 #include "ambrel/core/archiveform.h"
 

@@ -1,9 +1,10 @@
 // The General Information page: the router's location, contact, console
 // speed, hardware address and in-band management address.
-#include "ambrel/core/general.h"
-#include "ambrel/core/routerdoc.h"
-#include "ambrel/core/systempages.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/general.h"
+#include "ambrel/core/configurationcontext.h"
+#include "ambrel/interfaces/plugholearray.h"
+#include "ambrel/system/systempages.h"
+#include "ambrel/system/systemresource.h"
 #include "ambrel/interfaces/plughole.h"
 #include "ambrel/ip/ipgeneral.h"
 
@@ -52,11 +53,12 @@ ON_EN_KILLFOCUS(IDC_GENERAL_IP_ADDRESS, OnAddressKillFocus)
 END_MESSAGE_MAP()
 
 CGeneralTabpg::CGeneralTabpg(CRouterDoc* pDoc, CHubTabPg* pHubPage)
-    : CTabPage(IDD_SYSTEM_GENERAL), m_pGeneral(pDoc->m_pGeneral), m_pDocument(pDoc), m_pHubPage(pHubPage)
+    : CTabPage(IDD_SYSTEM_GENERAL), m_pGeneral(GetConfigurationContext(pDoc)->GetGeneral()),
+      m_pDocument(pDoc), m_pHubPage(pHubPage)
 {
     if (m_pHubPage != NULL)
         m_pHubPage->m_pGeneralPage = this;
-    CIPGeneral* pIP = m_pDocument->m_pIPGeneral;
+    CIPGeneral* pIP = GetConfigurationContext(m_pDocument)->GetIPGeneral();
     pIP->m_bRemovePreviousAddress = FALSE;
     pIP->m_bMoveAddress = FALSE;
     pIP->m_bReplaceUnusedAddress = FALSE;
@@ -116,7 +118,7 @@ void CGeneralTabpg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_GENERAL_INTERFACE, m_strInterfaceNumber);
     DDV_MaxChars(pDX, m_strInterfaceNumber, 3);
     DDX_Text(pDX, IDC_GENERAL_INTERFACE, m_nInterfaceNumber);
-    INT_PTR nPlugHoles = m_pDocument->m_PlugHoleArray.GetSize();
+    INT_PTR nPlugHoles = GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetSize();
     if (nPlugHoles <= 0)
     {
         // No interface at all: every number is out of the range 0 to -1.
@@ -126,7 +128,8 @@ void CGeneralTabpg::DoDataExchange(CDataExchange* pDX)
         DDV_MinMaxUInt(pDX, m_nInterfaceNumber, 0, static_cast<UINT>(nPlugHoles - 1));
     if (pDX->m_bSaveAndValidate)
     {
-        CPlugHole* pPlugHole = m_pDocument->m_PlugHoleArray.GetPlugHole(m_nInterfaceNumber);
+        CPlugHole* pPlugHole =
+            GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetPlugHole(m_nInterfaceNumber);
         if (pPlugHole == NULL || !pPlugHole->HasInterfaceNumber())
         {
             AfxMessageBox(SystemString(IDS_NOT_MANAGEMENT_INTERFACE), MB_OK);
@@ -172,7 +175,8 @@ void CGeneralTabpg::SuggestMask()
     CString suggestion;
     if (IsDlgButtonChecked(IDC_GENERAL_BRIDGE_ONLY) == 0)
     {
-        LPCTSTR channelMask = m_pDocument->m_pIPGeneral->GetChannelMaskText(m_pDocument, address);
+        LPCTSTR channelMask =
+            GetConfigurationContext(m_pDocument)->GetIPGeneral()->GetChannelMaskText(m_pDocument, address);
         if (channelMask != NULL)
             suggestion = channelMask;
     }
@@ -198,7 +202,7 @@ BOOL CGeneralTabpg::Refuse(const CString& message, int nIDFocus)
 
 BOOL CGeneralTabpg::CheckWithIPModel()
 {
-    CIPGeneral* pIP = m_pDocument->m_pIPGeneral;
+    CIPGeneral* pIP = GetConfigurationContext(m_pDocument)->GetIPGeneral();
     pIP->m_bRemovePreviousAddress = FALSE;
     pIP->m_bMoveAddress = FALSE;
     pIP->m_bReplaceUnusedAddress = FALSE;
@@ -207,7 +211,8 @@ BOOL CGeneralTabpg::CheckWithIPModel()
     const int nInterface = static_cast<int>(m_nInterfaceNumber);
     const int bits =
         pIP->CheckInBandAddressChange(m_pDocument, m_strInBandAddress, m_strInBandMask, nInterface);
-    const int nLast = static_cast<int>(m_pDocument->m_PlugHoleArray.GetSize()) - 1;
+    const int nLast =
+        static_cast<int>(GetConfigurationContext(m_pDocument)->GetPlugHoleArray().GetSize()) - 1;
     if (bits & InterfaceTooLarge)
         return Refuse(FormatMessage(IDS_INTERFACE_TOO_LARGE, nInterface, nLast), IDC_GENERAL_INTERFACE);
     if (bits & NullInterfaceAddress)

@@ -1,8 +1,8 @@
 // The System Time page: the time host, how often the router asks it, and the
 // router's offset from GMT.
-#include "ambrel/core/systemdaytime.h"
-#include "ambrel/core/systempages.h"
-#include "ambrel/core/systemresource.h"
+#include "ambrel/system/systemdaytime.h"
+#include "ambrel/system/systempages.h"
+#include "ambrel/system/systemresource.h"
 
 namespace
 {
