@@ -1,5 +1,6 @@
 // cfgdesk: the router configurator's host program.
 #include "cfgdesk/cfgdeskapp.h"
+#include "platform/startup/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +28,6 @@ const char kUsage[] =
     "  --help        shows this text\n"
     "  --version     shows the program's version\n";
 
-bool IsSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 // The window is not shown for a registration or an automation start.
 bool RunsWithoutWindow(int argc, char** argv)
 {
@@ -52,34 +47,14 @@ CCfgdeskApp theApp;
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--help") == 0)
-        {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0)
-        {
-            std::puts("cfgdesk 1.0");
-            return 0;
-        }
-        if (std::strncmp(argv[i], "--", 2) == 0)
-        {
-            std::fprintf(stderr, "cfgdesk: unknown option '%s' (try 'cfgdesk --help')\n", argv[i]);
-            return 2;
-        }
-    }
-    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("QT_QPA_PLATFORM"))
+    const int status = startup::AnswerStandardOptions({"cfgdesk", kUsage}, argc, argv);
+    if (status != startup::kContinue)
+        return status;
+    if (!startup::HasDisplay())
     {
         if (!RunsWithoutWindow(argc, argv))
-        {
-            std::fputs("cfgdesk: no display to show the window on (DISPLAY is not set); "
-                       "cfgdesk /V registers without one\n",
-                       stderr);
-            return 1;
-        }
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            return startup::ReportNoDisplay("cfgdesk", "cfgdesk /V registers without one");
+        startup::UseOffscreenPlatformWithoutDisplay();
     }
     return AfxWinMain(argc, argv);
 }

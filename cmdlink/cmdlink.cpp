@@ -4,6 +4,11 @@
 #include "cmdlink/resource.h"
 #include "platform/win/win.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
 namespace
 {
 // A DWORD setting of the client, else the default.
@@ -32,7 +37,85 @@ const BYTE* Params(const char* lpszParams)
 {
     return reinterpret_cast<const BYTE*>(lpszParams);
 }
+
+// Why a file the host is to read cannot be read; empty when it can.
+CString UnreadableFileReason(const CString& strFile)
+{
+    if (strFile.IsEmpty())
+        return "no file name given";
+    if (::access(strFile, R_OK) == 0)
+        return CString();
+    CString strReason;
+    strReason.Format("cannot read \"%s\": %s", static_cast<LPCTSTR>(strFile), std::strerror(errno));
+    return strReason;
+}
+
+// Why a file the host is to write cannot be written; empty when it can.
+CString UnwritableFileReason(const CString& strFile)
+{
+    if (strFile.IsEmpty())
+        return "no output file name given";
+    int nError = 0;
+    if (::access(strFile, F_OK) == 0)
+    {
+        if (::access(strFile, W_OK) != 0)
+            nError = errno;
+    }
+    else
+    {
+        const int nSlash = strFile.ReverseFind('/');
+        const CString strDirectory = nSlash < 0    ? CString(".")
+                                     : nSlash == 0 ? CString("/")
+                                                   : strFile.Left(nSlash);
+        if (::access(strDirectory, W_OK | X_OK) != 0)
+            nError = errno;
+    }
+    if (nError == 0)
+        return CString();
+    CString strReason;
+    strReason.Format("cannot write \"%s\": %s", static_cast<LPCTSTR>(strFile), std::strerror(nError));
+    return strReason;
+}
+
+// The first reason of the list that is not empty.
+CString FirstReason(std::initializer_list<CString> reasons)
+{
+    for (const CString& strReason : reasons)
+        if (!strReason.IsEmpty())
+            return strReason;
+    return CString();
+}
 } // namespace
+
+CString DescribeAutomationFailure(SCODE sc, const CString& strDescription)
+{
+    CString strWords;
+    switch (sc)
+    {
+    case REGDB_E_CLASSNOTREG:
+    case CO_E_CLASSSTRING:
+        strWords = "the configurator's automation object is not registered (cfgdesk /V registers it)";
+        break;
+    case CO_E_SERVER_EXEC_FAILURE:
+        strWords = "the configurator could not be started";
+        break;
+    case RPC_E_DISCONNECTED:
+        strWords = "the configurator ended or closed the connection";
+        break;
+    default:
+        if (sc == HRESULT_FROM_WIN32(ERROR_TIMEOUT))
+            strWords = "the configurator did not answer in time";
+        else if (!strDescription.IsEmpty())
+            strWords = strDescription;
+        else
+            strWords = ipc::DescribeError(sc).c_str();
+        break;
+    }
+    CString strText;
+    strText.Format("%s (error 0x%08lX)", static_cast<LPCTSTR>(strWords),
+                   static_cast<unsigned long>(static_cast<DWORD>(sc)));
+    return strText;
+}
 
 DWORD GetScriptPollInterval()
 {
@@ -163,6 +246,9 @@ void CCmdlinkApp::RunCommandQueue()
         COleException error;
         if (!m_pConnection->CreateDispatch(m_variant.lpszProgId, &error))
         {
+            std::fprintf(stderr, "%s: cannot reach the configurator through %s: %s\n",
+                         m_variant.lpszProgramName, m_variant.lpszProgId,
+                         static_cast<LPCTSTR>(DescribeAutomationFailure(error.m_sc, error.m_strDescription)));
             EndWaitCursor();
             m_pConnection.reset();
             SetStatusText(" ");
@@ -204,6 +290,10 @@ void CCmdlinkApp::WaitForScript()
             return;
     }
     // The script still runs: the next command starts anyway.
+    CString strReason;
+    strReason.Format("a router script is still running after %lu polls; the next command starts anyway",
+                     static_cast<unsigned long>(dwLimit));
+    ReportCommandFailure(m_nNextCommand - 1, strReason);
     while (m_nWaitCursors > 0)
     {
         EndWaitCursor();
@@ -253,7 +343,7 @@ BOOL CCmdlinkApp::PollScriptDone(BOOL bContinue)
         }
         catch (CException* e)
         {
-            ReportAutomationError(e);
+            ReportAutomationError(e, m_nNextCommand - 1);
             e->Delete();
             bScriptRunning = FALSE;
         }
@@ -294,7 +384,63 @@ CString CCmdlinkApp::GetTelnetDirectory() const
     return strDirectory + "/";
 }
 
-void CCmdlinkApp::ReportAutomationError(CException* pException)
+void CCmdlinkApp::ReportCommandFailure(int nCommand, const CString& strReason) const
+{
+    CString strCommand;
+    if (nCommand >= 0 && nCommand < GetQueueLength())
+    {
+        strCommand.Format("/%s", GetCommandTable()[m_commandKeywords[nCommand]].lpszKeyword);
+        if (!m_commandParameters[nCommand].IsEmpty())
+            strCommand += " " + m_commandParameters[nCommand];
+        strCommand += ": ";
+    }
+    std::fprintf(stderr, "%s: %s%s\n", m_variant.lpszProgramName, static_cast<LPCTSTR>(strCommand),
+                 static_cast<LPCTSTR>(strReason));
+}
+
+CString CCmdlinkApp::FindFailureReason(int nKeyword, const std::vector<CString>& slots) const
+{
+    CString strReason;
+    switch (nKeyword)
+    {
+    case KW_LOAD:
+        strReason.Format("the configurator could not load configuration \"%s\" of router \"%s\" (no such "
+                         "router or configuration in its catalogue)",
+                         static_cast<LPCTSTR>(slots[1]), static_cast<LPCTSTR>(slots[0]));
+        return strReason;
+    case KW_LOAD_IP:
+    case KW_EDIT:
+    case KW_TELNET_IP:
+        strReason.Format("no configuration at the address %s", static_cast<LPCTSTR>(slots[0]));
+        return strReason;
+    case KW_SCRIPT:
+        strReason = FirstReason({UnreadableFileReason(slots[0]),
+                                 slots[1].IsEmpty() ? CString() : UnwritableFileReason(slots[1]),
+                                 slots[2].IsEmpty() ? CString() : UnwritableFileReason(slots[2])});
+        if (strReason.IsEmpty())
+            strReason.Format("no configuration at the address %s, or the configurator refused the script",
+                             static_cast<LPCTSTR>(slots[3]));
+        return strReason;
+    case KW_LIST_IP:
+        strReason = FirstReason({slots[1].IsEmpty() ? CString() : UnwritableFileReason(slots[1]),
+                                 UnwritableFileReason(slots[2])});
+        if (strReason.IsEmpty())
+            strReason.Format("no configuration at the address %s, or a router script is still running",
+                             static_cast<LPCTSTR>(slots[0]));
+        return strReason;
+    case KW_CONVERT:
+        strReason = FirstReason({UnreadableFileReason(slots[0]), UnwritableFileReason(slots[1])});
+        if (strReason.IsEmpty())
+            strReason =
+                "the configurator could not convert it (not a configuration image, or a router script "
+                "is still running)";
+        return strReason;
+    default:
+        return "the configurator refused the command";
+    }
+}
+
+void CCmdlinkApp::ReportAutomationError(CException* pException, int nCommand)
 {
     while (m_nWaitCursors > 0)
     {
@@ -310,6 +456,11 @@ void CCmdlinkApp::ReportAutomationError(CException* pException)
             "OLE Automation error when calling the Orrindel Router Configurator.\r\nApplication %s "
             "generated error code %d [%X]\n%s\nDo you want more help?",
             pDispatch->m_strSource, nCode, nCode, pDispatch->m_strDescription);
+        CString strReason;
+        strReason.Format("the configurator reported an error: %s (%s, code %ld)",
+                         static_cast<LPCTSTR>(pDispatch->m_strDescription),
+                         static_cast<LPCTSTR>(pDispatch->m_strSource), nCode);
+        ReportCommandFailure(nCommand, strReason);
         if (AfxMessageBox(strMessage, MB_YESNO) == IDYES)
         {
             CWnd helpOwner;
@@ -318,10 +469,15 @@ void CCmdlinkApp::ReportAutomationError(CException* pException)
     }
     else
     {
+        const SCODE sc = COleException::Process(pException);
+        auto* pOleException = dynamic_cast<COleException*>(pException);
+        ReportCommandFailure(nCommand, DescribeAutomationFailure(sc, pOleException != nullptr
+                                                                         ? pOleException->m_strDescription
+                                                                         : CString()));
         strMessage.Format(
             "Error during automation of the Orrindel Router Configurator.\r\nException status code "
             "reported=%08lx",
-            static_cast<unsigned long>(static_cast<DWORD>(COleException::Process(pException))));
+            static_cast<unsigned long>(static_cast<DWORD>(sc)));
         AfxMessageBox(strMessage, MB_OK);
     }
     m_bRunning = FALSE;
@@ -417,6 +573,7 @@ BOOL CCmdlinkApp::ExecuteCommand(int nCommand)
             if (!bResult)
             {
                 m_dwResult |= row.dwFailureBit;
+                ReportCommandFailure(nCommand, FindFailureReason(nKeyword, slots));
                 EndWaitCursor();
                 --m_nWaitCursors;
                 return FALSE;
@@ -441,7 +598,10 @@ BOOL CCmdlinkApp::ExecuteCommand(int nCommand)
                 host.InvokeHelper(DISPID_EDIT_ROUTER_IP_ADDRESS, DISPATCH_METHOD, VT_BOOL, &bResult,
                                   Params(VTS_BSTR), static_cast<LPCTSTR>(slots[0]));
             if (!bResult)
+            {
                 m_dwResult |= row.dwFailureBit;
+                ReportCommandFailure(nCommand, FindFailureReason(nKeyword, slots));
+            }
             return FALSE;
         }
         case KW_CMD:
@@ -467,7 +627,7 @@ BOOL CCmdlinkApp::ExecuteCommand(int nCommand)
     }
     catch (CException* e)
     {
-        ReportAutomationError(e);
+        ReportAutomationError(e, nCommand);
         e->Delete();
     }
     return FALSE;

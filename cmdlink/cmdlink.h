@@ -93,13 +93,22 @@ protected:
     BOOL IsConnected() const;
     // The directory of the telnet script files, with its trailing '/'.
     CString GetTelnetDirectory() const;
-    // Reports an automation failure of a call (message box) and stops the run.
-    void ReportAutomationError(CException* pException);
+    // Reports an automation failure of a call (message box, and a line on
+    // standard error naming the command) and stops the run.
+    void ReportAutomationError(CException* pException, int nCommand);
+    // Writes "<program>: /KEYWORD PARAMETERS: <reason>" on standard error.
+    void ReportCommandFailure(int nCommand, const CString& strReason) const;
+    // Why a call that answered FALSE failed, as far as the client can tell.
+    CString FindFailureReason(int nKeyword, const std::vector<CString>& slots) const;
 
 private:
     CmdlinkVariant m_variant;
     int m_nWaitCursors = 0;
 };
+
+// A failure of the automation transport in words, its code beside them:
+// "the configurator did not answer in time (error 0x800705B4)".
+CString DescribeAutomationFailure(SCODE sc, const CString& strDescription);
 
 // The client's settings (see above).
 DWORD GetScriptPollInterval();

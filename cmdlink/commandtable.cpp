@@ -32,12 +32,11 @@ const CmdlinkCommandRow kCommandTable[KW_COUNT] = {
 };
 
 const CmdlinkVariant kCmdlink1 = {
-    "cmdlink1",      "OrrindelRouterConfig.Application.1", KW_COUNT, "cmdlink1.EXE", "&About Cmdlink1...",
+    "cmdlink1",      "OrrindelRouterConfig.Application.1", KW_COUNT, "cmdlink1", "&About Cmdlink1...",
     "About Cmdlink1"};
 // The older build: the older object, and no MARKLOADED.
-const CmdlinkVariant kCmdlink0 = {
-    "cmdlink0",     "OrrindelRouterConfig.Application.0", KW_MARKLOADED,
-    "cmdlink0.EXE", "&About Cmdlink0_Driver...",          "About Cmdlink0_Driver"};
+const CmdlinkVariant kCmdlink0 = {"cmdlink0", "OrrindelRouterConfig.Application.0", KW_MARKLOADED,
+                                  "cmdlink0", "&About Cmdlink0_Driver...",          "About Cmdlink0_Driver"};
 
 bool IsBlankOrTab(char c)
 {

@@ -63,7 +63,7 @@ struct CmdlinkVariant
     LPCTSTR lpszProgramName; // "cmdlink1"
     LPCTSTR lpszProgId;      // the host's automation object
     int nTableRows;          // the first rows of the table that are keywords
-    LPCTSTR lpszExeName;     // the name the usage text shows
+    LPCTSTR lpszExeName;     // the name the usage text shows: the installed program's
     LPCTSTR lpszAboutMenu;   // the system menu's About item
     LPCTSTR lpszAboutTitle;  // the About box's title
 };

@@ -1,6 +1,7 @@
 // The program: a conversion runs here, without the window system; the
 // windows come from the viewer's module, loaded only when they are shown.
 #include "imagelister/listingconversion.h"
+#include "platform/startup/startup.h"
 
 #include <clocale>
 #include <cstdio>
@@ -28,34 +29,14 @@ const char kUsage[] = "Usage: imagelister [IMAGE [LISTING]]\n"
                       "The router catalogue routers.ini is read from the install directory of the\n"
                       "registry, else from $ROUTERCONFIG_DATA_DIR, else from share/routerconfig\n"
                       "beside the program's bin directory.\n";
-
-bool IsSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Options are answered before any window system starts.
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strncmp(argv[i], "--", 2) != 0)
-            continue;
-        if (std::strcmp(argv[i], "--help") == 0)
-        {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0)
-        {
-            std::puts("imagelister 1.0");
-            return 0;
-        }
-        std::fprintf(stderr, "imagelister: unknown option '%s' (try 'imagelister --help')\n", argv[i]);
-        return 2;
-    }
+    const int status = startup::AnswerStandardOptions({"imagelister", kUsage}, argc, argv);
+    if (status != startup::kContinue)
+        return status;
 
     std::vector<CString> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ImagelisterCommandLine command = ParseImagelisterCommandLine(arguments);
@@ -68,14 +49,9 @@ int main(int argc, char** argv)
         return ConvertImageToText(models.get(), command.strImage, command.strTextFile);
     }
 
-    const bool hasDisplay = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
-    if (!hasDisplay)
-    {
-        std::fputs("imagelister: no display to show the window on (DISPLAY is not set); "
-                   "to write a listing without a window give two names: imagelister IMAGE LISTING\n",
-                   stderr);
-        return 1;
-    }
+    if (!startup::HasDisplay())
+        return startup::ReportNoDisplay("imagelister", "to write a listing without a window give two names: "
+                                                       "imagelister IMAGE LISTING");
     // The module lies in the program's library directory, ../lib beside bin/.
     std::string module = "libimagelister_gui.so";
     char self[4096];

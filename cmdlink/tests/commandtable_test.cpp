@@ -80,17 +80,16 @@ TEST(CmdlinkTable, KeywordsOfEachBuild)
 TEST(CmdlinkTable, UsageListsTheBuildsKeywords)
 {
     CString usage1 = FormatUsage(GetCmdlink1Variant(), "/BAD");
-    EXPECT_EQ(
-        usage1.Find("/BAD\r\nThe above command supplied had incorrect syntax Try:\r\ncmdlink1.EXE  /Arg "
-                    "[Param[,Param]]  [/Arg [Param[,Param]]]\r\nWhere the following arguments are "
-                    "legal...\r\n\r\nWINDOW   \r\n  Runs the application with a visible window\r\n"),
-        0);
+    EXPECT_EQ(usage1.Find("/BAD\r\nThe above command supplied had incorrect syntax Try:\r\ncmdlink1  /Arg "
+                          "[Param[,Param]]  [/Arg [Param[,Param]]]\r\nWhere the following arguments are "
+                          "legal...\r\n\r\nWINDOW   \r\n  Runs the application with a visible window\r\n"),
+              0);
     EXPECT_NE(
         usage1.Find("MARKLOADED  %s, %s\r\n  Mark the router (param1) with configuration name (param2) as "
                     "loaded\r\n"),
         -1);
     CString usage0 = FormatUsage(GetCmdlink0Variant(), "");
-    EXPECT_NE(usage0.Find("cmdlink0.EXE  /Arg"), -1);
+    EXPECT_NE(usage0.Find("cmdlink0  /Arg"), -1);
     EXPECT_EQ(usage0.Find("MARKLOADED"), -1);
     EXPECT_NE(usage0.Find("CMD  %s\r\n  Provide a new command line for the Router Configurator to use.\r\n"),
               -1);

@@ -154,7 +154,7 @@ TEST_F(CmdlinkRunTest, NoCommandsShowTheUsageAndSucceed)
 {
     EXPECT_EQ(Run(""), 0u);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("cmdlink1.EXE  /Arg"), std::string::npos);
+    EXPECT_NE(Messages()[0].find("cmdlink1  /Arg"), std::string::npos);
 }
 
 TEST_F(CmdlinkRunTest, FailedCallsSetTheirBitsAndTheQueueGoesOn)
@@ -214,7 +214,7 @@ TEST_F(CmdlinkRunTest, TheOlderBuildKnowsNoMarkLoaded)
     EXPECT_EQ(Run("/MARKLOADED R1,Main"), RESULT_UNKNOWN_KEYWORD);
     EXPECT_TRUE(m_calls.empty());
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("cmdlink0.EXE"), std::string::npos);
+    EXPECT_NE(Messages()[0].find("cmdlink0  /Arg"), std::string::npos);
     EXPECT_EQ(Run("/show /load R1,Main"), 0u);
     EXPECT_EQ(Calls(), CallList({"SetVisible(TRUE)", "LoadRouter(R1|Main)"}));
 }
@@ -288,4 +288,26 @@ TEST_F(CmdlinkRunTest, WindowModeWaitsOnTheDialogsTimer)
     Click(dialog, IDC_PARSE_AND_RUN);
     EXPECT_EQ(Calls(), CallList({"LoadRouter(R2|Main)", "SetVisible(FALSE)"}));
     dialog.DestroyWindow();
+}
+
+TEST(CmdlinkAutomationFailure, TransportCodesInWordsWithTheCodeBeside)
+{
+    const struct
+    {
+        SCODE sc;
+        const char* description;
+        const char* text;
+    } cases[] = {
+        {HRESULT_FROM_WIN32(ERROR_TIMEOUT), "", "the configurator did not answer in time (error 0x800705B4)"},
+        {CO_E_SERVER_EXEC_FAILURE, "Server execution failed.",
+         "the configurator could not be started (error 0x80080005)"},
+        {REGDB_E_CLASSNOTREG, "",
+         "the configurator's automation object is not registered (cfgdesk /V registers "
+         "it) (error 0x80040154)"},
+        {RPC_E_DISCONNECTED, "", "the configurator ended or closed the connection (error 0x80010108)"},
+        {DISP_E_UNKNOWNNAME, "", "Unknown name. (error 0x80020006)"},
+        {E_FAIL, "the host's own words", "the host's own words (error 0x80004005)"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(DescribeAutomationFailure(row.sc, row.description), row.text);
 }

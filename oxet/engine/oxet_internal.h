@@ -141,6 +141,12 @@ int soc_last_error();
 void soc_set_last_error(int code);
 int soc_error_from_errno(int error);
 const char* soc_error_name(int code);
+// The reason of a sockets error code in the system's words ("Connection refused").
+std::string soc_error_reason(int code);
+// How connection errors are worded: the trace program's form (off: a bare
+// "-OXET Error- " on standard output, then "step: (code), NAME") or, for a
+// shell user, one line "step: reason (NAME)".
+AFX_EXT_API void soc_set_shell_wording(bool shellWording);
 // The login request: port, local user, remote user and command, each
 // zero-terminated.
 std::string soc_login_request(const char* user, const char* password);

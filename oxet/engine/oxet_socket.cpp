@@ -4,6 +4,7 @@
 #include "oxet/engine/oxet_internal.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,16 @@ const ErrnoCode ERRNO_CODES[] = {
 };
 
 thread_local int t_lastError = 0;
+std::atomic<bool> g_shellWording{false};
+
+// The bare error prefix the trace program's form writes before a step's report.
+void ErrorPrefixOnStdout()
+{
+    if (!g_shellWording.load())
+    {
+        oxet_stdout("\n-OXET Error- ");
+    }
+}
 // Number of a connection being logged in, so that a run ended meanwhile can
 // still close it.
 thread_local std::uint32_t t_loggingIn = 0;
@@ -280,7 +291,7 @@ void FailConnect(const char* step, _connect_t* record, std::uint32_t number, int
         oxet_set_pending_connection(nullptr);
         std::free(record);
     }
-    oxet_stdout("\n-OXET Error- ");
+    ErrorPrefixOnStdout();
     soc_error(step);
 }
 
@@ -322,9 +333,49 @@ const char* soc_error_name(int code)
     return "";
 }
 
+std::string soc_error_reason(int code)
+{
+    switch (code)
+    {
+    case WSAHOST_NOT_FOUND:
+        return "host not found";
+    case WSATRY_AGAIN:
+        return "host name lookup failed for now, try again";
+    case WSANO_RECOVERY:
+        return "host name lookup failed";
+    case WSANO_DATA:
+        return "the host name has no address";
+    default:
+        break;
+    }
+    for (const ErrnoCode& entry : ERRNO_CODES)
+    {
+        if (entry.code == code)
+        {
+            return std::strerror(entry.error);
+        }
+    }
+    // Codes without a sockets number are the system's own.
+    return code > 0 && code < 10000 ? std::strerror(code) : oxet_format("error %d", code);
+}
+
+void soc_set_shell_wording(bool shellWording)
+{
+    g_shellWording.store(shellWording);
+}
+
 void soc_error(const char* step)
 {
     int code = soc_last_error();
+    if (g_shellWording.load())
+    {
+        const char* name = soc_error_name(code);
+        const bool named = *name != '\0';
+        oxet_error(oxet_format("%s: %s%s%s%s", step, soc_error_reason(code).c_str(), named ? " (" : "", name,
+                               named ? ")" : "")
+                       .c_str());
+        return;
+    }
     oxet_error(oxet_format("%s: (%d), %s", step, code, soc_error_name(code)).c_str());
 }
 
@@ -483,7 +534,7 @@ int soc_send(std::uint32_t number, const void* buffer, int length, int* count)
     // Everything is sent: a partial send would leave the stream out of step.
     if (!SendAll(connection->socket, buffer, static_cast<std::size_t>(length)))
     {
-        oxet_stdout("\n-OXET Error- ");
+        ErrorPrefixOnStdout();
         soc_error("send");
         return 0;
     }
@@ -501,7 +552,7 @@ int soc_recv(std::uint32_t number, void* buffer, int length, int* count)
     oxet_check_stop();
     if (!ReceiveSome(connection->socket, buffer, length < MAX_RECEIVE ? length : MAX_RECEIVE, count))
     {
-        oxet_stdout("\n-OXET Error- ");
+        ErrorPrefixOnStdout();
         soc_error("recv");
         return 0;
     }

@@ -18,6 +18,11 @@ const char VERSION[] = "oidbuild 1.0\n";
 
 } // namespace
 
+const char* OidbuildUsage()
+{
+    return USAGE;
+}
+
 OidbuildCommandLine ParseOidbuildCommandLine(const std::vector<CString>& arguments)
 {
     OidbuildCommandLine command;

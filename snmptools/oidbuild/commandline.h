@@ -25,6 +25,9 @@ struct OidbuildCommandLine
 // blank, as a Windows command line is.
 OidbuildCommandLine ParseOidbuildCommandLine(const std::vector<CString>& arguments);
 
+// The text of --help.
+const char* OidbuildUsage();
+
 // Carries out a command line other than ShowDialog: usage and version on stdout; a failure on stderr and,
 // with `showMessageBoxes`, in a message box. Silent on success. Returns the exit status.
 int RunOidbuildCommandLine(const OidbuildCommandLine& command, bool showMessageBoxes);

@@ -1,11 +1,10 @@
+#include "platform/startup/startup.h"
 #include "platform/win/files.h"
 #include "snmptools/oidbuild/commandline.h"
 
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace
@@ -14,22 +13,6 @@ namespace
 // The module with the dialog and the application object (see oidbuild.h).
 constexpr const char* WINDOWS_MODULE = "liboidbuild_windows.so";
 constexpr const char* WINDOWS_ENTRY = "oidbuild_run_with_windows";
-
-bool IsSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// Whether windows can be shown: a display, and no platform without windows asked for.
-bool HasDisplay()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr &&
-        (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0))
-        return false;
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-}
 
 int RunWithWindows(int argc, char** argv)
 {
@@ -53,11 +36,16 @@ int RunWithWindows(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // A command line runs without windows where there is none to show; with a display, its failures are also
-    // shown in a message box, and without arguments the dialog opens.
+    const int status = startup::AnswerStandardOptions({"oidbuild", OidbuildUsage(), "1.0", true}, argc, argv);
+    if (status != startup::kContinue)
+        return status;
+    // A command line runs without windows where they would reach no user; with a display, its failures are
+    // also shown in a message box, and without arguments the dialog opens.
     std::vector<CString> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     OidbuildCommandLine command = ParseOidbuildCommandLine(arguments);
-    if (command.action != OidbuildCommandLine::ShowDialog && !HasDisplay())
+    if (command.action != OidbuildCommandLine::ShowDialog && !startup::ShowsWindowsToUser())
         return RunOidbuildCommandLine(command, false);
+    if (!startup::HasDisplay())
+        return startup::ReportNoDisplay("oidbuild", "oidbuild SOURCE OUTPUT compiles without one");
     return RunWithWindows(argc, argv);
 }

@@ -52,9 +52,17 @@ void COidbuildDlg::OnCompile()
     CFileDialog dialog(TRUE, "txt", "qmk.txt", OFN_HIDEREADONLY, "Text files (*.txt)|*.txt||", this);
     if (dialog.DoModal() != IDOK)
         return;
-    BeginWaitCursor();
     CString source = dialog.GetPathName();
-    CString result = CompileMib(source, CompiledFileName(source));
+    // Where the compiled MIB goes: beside the source unless the user chooses otherwise.
+    CFileDialog outputDialog(FALSE, "mib", CompiledFileName(source), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                             "Compiled MIB files (*.mib)|*.mib||", this);
+    if (outputDialog.DoModal() != IDOK)
+        return;
+    CString output = outputDialog.GetPathName();
+    BeginWaitCursor();
+    CString result = CompileMib(source, output);
+    if (result == COMPILATION_OK)
+        result += "\r\nWritten to " + output;
     SetDlgItemText(IDC_RESULT, result);
     EndWaitCursor();
 }

@@ -12,10 +12,12 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -73,6 +75,14 @@ std::string WaitWhile(const std::string& pending)
         state = UnitState();
     }
     return state;
+}
+
+// Whether systemctl's answer is one of its words for a unit's state.
+bool IsStateWord(const std::string& text)
+{
+    static const char* const kStates[] = {"active",       "reloading",   "inactive",   "failed", "activating",
+                                          "deactivating", "maintenance", "refreshing", "unknown"};
+    return std::find(std::begin(kStates), std::end(kStates), text) != std::end(kStates);
 }
 
 bool IsStopped(const std::string& state)
@@ -178,7 +188,16 @@ int Stop()
 
 int Status()
 {
-    std::string state = UnitState();
+    // Without a service manager to answer, systemctl gives no state word but its complaint.
+    SystemctlResult result = RunSystemctl({"is-active", SERVICE_UNIT});
+    std::string state = TrimLineEnd(result.output);
+    if (!result.ran || !IsStateWord(state))
+    {
+        if (result.ran && result.status == 0)
+            result.status = 1;
+        std::printf("OpenSCManager failed - %s\n", ReasonText(result).c_str());
+        return 1;
+    }
     if (state == "active")
         std::printf("%s running.\n", SERVICE_DISPLAY_NAME);
     else if (IsStopped(state))

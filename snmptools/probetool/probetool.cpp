@@ -1,9 +1,7 @@
 // probetool: the SNMP tester's application object; the program is its dialog.
+#include "platform/startup/startup.h"
 #include "platform/ui/ui.h"
 #include "snmptools/probetool/probedlg.h"
-
-#include <cstdio>
-#include <cstring>
 
 class CProbeApp : public CWinApp
 {
@@ -20,23 +18,19 @@ public:
 
 CProbeApp theApp;
 
+namespace
+{
+const char kUsage[] =
+    "Usage: probetool\nOpens the SNMP tester: the compiled MIB as a tree, and Get, Walk and Set "
+    "of a variable on an agent.\n";
+} // namespace
+
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--help") == 0)
-        {
-            std::fputs(
-                "Usage: probetool\nOpens the SNMP tester: the compiled MIB as a tree, and Get, Walk and Set "
-                "of a variable on an agent.\n",
-                stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0)
-        {
-            std::fputs("probetool 1.0\n", stdout);
-            return 0;
-        }
-    }
+    const int status = startup::AnswerStandardOptions({"probetool", kUsage}, argc, argv);
+    if (status != startup::kContinue)
+        return status;
+    if (!startup::HasDisplay())
+        return startup::ReportNoDisplay("probetool");
     return AfxWinMain(argc, argv);
 }

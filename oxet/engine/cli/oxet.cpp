@@ -6,6 +6,7 @@
 #include "oxet/engine/oxet_internal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -32,10 +33,18 @@ public:
     }
 };
 
+// What the option check learnt of the command line.
+struct CommandLine
+{
+    bool pipeMode = false;      // -P or -I
+    bool inputFile = false;     // -I
+    const char* text = nullptr; // the first operand
+};
+
 // Checks the options as the run will read them, before any run starts: an
 // unknown option or a missing argument gets getopt's own message on standard
 // error. FALSE then.
-bool OptionsAreKnown(int argc, char** argv)
+bool OptionsAreKnown(int argc, char** argv, CommandLine& command)
 {
     for (int i = 1; i < argc && argv[i][0] == '-'; ++i)
     {
@@ -65,9 +74,33 @@ bool OptionsAreKnown(int argc, char** argv)
         {
             return false;
         }
+        command.pipeMode = command.pipeMode || letter == 'P' || letter == 'I';
+        command.inputFile = command.inputFile || letter == 'I';
     }
+    command.text = optind < argc ? argv[optind] : nullptr;
     optind = 0;
     return true;
+}
+
+// Typed-in hexadecimal text: pairs of digits, which blanks and punctuation may
+// separate. A letter or digit outside 0-9 and A-F, or no digit at all, means
+// the text is something else (the run would skip it silently).
+bool IsHexText(const char* text)
+{
+    bool anyDigit = false;
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        const unsigned char character = static_cast<unsigned char>(*c);
+        if (std::isxdigit(character))
+        {
+            anyDigit = true;
+        }
+        else if (std::isalnum(character))
+        {
+            return false;
+        }
+    }
+    return anyDigit;
 }
 
 const char* const USAGE =
@@ -106,11 +139,25 @@ int main(int argc, char** argv)
         std::puts("oxet 1.0");
         return 0;
     }
-    if (!OptionsAreKnown(argc, argv))
+    if (argc < 2)
+    {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    CommandLine command;
+    if (!OptionsAreKnown(argc, argv, command))
     {
         std::fprintf(stderr, "Try '%s --help' for more information.\n", argv[0]);
         return 2;
     }
+    if (command.pipeMode && !command.inputFile && command.text != nullptr && !IsHexText(command.text))
+    {
+        std::fprintf(stderr, "%s: not hexadecimal text: '%s' (give pairs of the digits 0-9 and A-F)\n",
+                     argv[0], command.text);
+        return 1;
+    }
+    // A shell user reads connection errors in the system's words.
+    soc_set_shell_wording(true);
     std::signal(SIGPIPE, SIG_IGN);
 
     // Interrupts are taken by this thread alone, between waits for the run.

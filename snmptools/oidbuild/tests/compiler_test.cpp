@@ -112,16 +112,26 @@ TEST_F(CompilerTest, ReportsWhatFailed)
               "Compilation failed: Failed to open template");
 
     testkit::WriteFileBytes(Path("template.txt"), TemplateText());
-    EXPECT_EQ(CompileMib(Path("missing.txt").c_str(), Path("out.mib").c_str()),
-              "Compilation failed: Failed to open source");
+    EXPECT_EQ(
+        CompileMib(Path("missing.txt").c_str(), Path("out.mib").c_str()),
+        ("Compilation failed: Failed to open source " + Path("missing.txt") + ": No such file or directory")
+            .c_str());
     EXPECT_FALSE(testkit::FileExists(Path("out.mib")));
     EXPECT_FALSE(testkit::FileExists(Path("mib.tmp")));
 
-    // Parser errors count the lines of template and source as one text.
+    // A parser error names the line within the file that holds it.
     testkit::WriteFileBytes(Path("bad.txt"), "\nx OBJECT IDENTIFIER ::= { y }\n");
-    std::string expected = "Compilation failed: Missing end of oid: On or around line " +
-                           std::to_string(LineCount(TemplateText()) + 2);
+    std::string expected =
+        "Compilation failed: Missing end of oid: On or around line 2 of " + Path("bad.txt");
     EXPECT_EQ(CompileMib(Path("bad.txt").c_str(), Path("out.mib").c_str()), expected.c_str());
+
+    // An error in the template names the template.
+    testkit::WriteFileBytes(Path("template.txt"), TemplateText() + "x OBJECT IDENTIFIER ::= { y }\n");
+    testkit::WriteFileBytes(Path("small.txt"), kSmallMib);
+    expected = "Compilation failed: Missing end of oid: On or around line " +
+               std::to_string(LineCount(TemplateText()) + 1) + " of template.txt";
+    EXPECT_EQ(CompileMib(Path("small.txt").c_str(), Path("out.mib").c_str()), expected.c_str());
+    testkit::WriteFileBytes(Path("template.txt"), TemplateText());
 
     testkit::WriteFileBytes(Path("small.txt"), kSmallMib);
     EXPECT_EQ(CompileMib(Path("small.txt").c_str(), Path("no/such/directory/out.mib").c_str()),
@@ -211,7 +221,8 @@ TEST_F(OidbuildProgramTest, ReportsFailuresOnStandardErrorWithStatusOne)
 
     testkit::ProgramResult missing = Run({"missing.txt", "out.mib"});
     EXPECT_EQ(missing.exitStatus, 1);
-    EXPECT_EQ(missing.err, "oidbuild: Compilation failed: Failed to open source\n");
+    EXPECT_EQ(missing.err,
+              "oidbuild: Compilation failed: Failed to open source missing.txt: No such file or directory\n");
     EXPECT_EQ(missing.out, "");
 
     testkit::ProgramResult single = Run({"mib.txt"});

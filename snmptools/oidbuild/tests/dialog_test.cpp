@@ -55,12 +55,17 @@ TEST_F(OidbuildDialogTest, CompileWritesTheMibBesideTheChosenText)
     testkit::WriteFileBytes(folder + "/ROUTER.TXT", "R DEFINITIONS ::= BEGIN IMPORTS ; END\n"
                                                     "r OBJECT IDENTIFIER ::= { enterprises 7 }\n");
     prompter.ChooseFile(folder + "/ROUTER.TXT");
+    prompter.ChooseFile(folder + "/ROUTER.mib");
 
-    EXPECT_EQ(Compile(), "Compilation ok");
+    EXPECT_EQ(Compile(), "Compilation ok\r\nWritten to " + folder + "/ROUTER.mib");
 
     EXPECT_TRUE(testkit::FileExists(folder + "/ROUTER.mib"));
     std::vector<win::FileDialogRequest> requests = prompter.FileDialogs();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.size(), 2u);
+    // The output is proposed beside the source.
+    EXPECT_FALSE(requests[1].open);
+    EXPECT_EQ(requests[1].fileName, folder + "/ROUTER.mib");
+    EXPECT_EQ(requests[1].defaultExtension, "mib");
     const win::FileDialogRequest& request = requests[0];
     EXPECT_TRUE(request.open);
     EXPECT_EQ(request.defaultExtension, "txt");
@@ -70,9 +75,37 @@ TEST_F(OidbuildDialogTest, CompileWritesTheMibBesideTheChosenText)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(OidbuildDialogTest, TheOutputMayGoElsewhere)
+{
+    WriteTemplate();
+    testkit::WriteFileBytes(m_work / "router.txt", "R DEFINITIONS ::= BEGIN IMPORTS ; END\n"
+                                                   "r OBJECT IDENTIFIER ::= { enterprises 7 }\n");
+    const std::string output = m_work / "compiled/qmk.mib";
+    testkit::WriteFileBytes(m_work / "compiled/keep", "");
+    prompter.ChooseFile(m_work / "router.txt");
+    prompter.ChooseFile(output);
+
+    EXPECT_EQ(Compile(), "Compilation ok\r\nWritten to " + output);
+    EXPECT_TRUE(testkit::FileExists(output));
+    EXPECT_FALSE(testkit::FileExists(m_work / "router.mib"));
+}
+
+TEST_F(OidbuildDialogTest, CancellingTheOutputChoiceCompilesNothing)
+{
+    WriteTemplate();
+    testkit::WriteFileBytes(m_work / "router.txt", "R DEFINITIONS ::= BEGIN IMPORTS ; END\n");
+    prompter.ChooseFile(m_work / "router.txt");
+    prompter.CancelFileDialog();
+
+    EXPECT_EQ(Compile(), "");
+    EXPECT_EQ(prompter.FileDialogs().size(), 2u);
+    EXPECT_FALSE(testkit::FileExists(m_work / "router.mib"));
+}
+
 TEST_F(OidbuildDialogTest, ShowsAFailureInTheResultField)
 {
     prompter.ChooseFile(m_work / "router.txt");
+    prompter.ChooseFile(m_work / "router.mib");
 
     EXPECT_EQ(Compile(), "Compilation failed: Failed to open template");
     EXPECT_TRUE(Messages().empty());

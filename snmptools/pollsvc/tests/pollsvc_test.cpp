@@ -384,6 +384,11 @@ protected:
     {
         testkit::WriteFileBytes(m_stub / "systemctl", R"(#!/bin/sh
 echo "$*" >> "$STUB_DIR/calls"
+if [ -n "$NO_MANAGER" ]; then
+  echo "System has not been booted with systemd as init system (PID 1). Can't operate." >&2
+  echo "Failed to connect to bus: Host is down" >&2
+  exit 1
+fi
 state=$(cat "$STUB_DIR/state" 2>/dev/null)
 case "$1" in
   is-active) echo "$state"; [ "$state" = active ] && exit 0; exit 3 ;;
@@ -494,3 +499,47 @@ TEST_F(PollsvcControl, StartStopAndRemove)
     EXPECT_EQ(unknown.exitStatus, 1);
 }
 } // namespace
+
+// What a user gets wrong or what the machine lacks is said, with a status that is not 0; nothing is started.
+TEST_F(PollsvcControl, RefusalsAreSaidWithAStatus)
+{
+    const struct
+    {
+        std::string option;
+        std::vector<std::string> environment;
+        bool withStub;
+        int status;
+        const char* stream; // "out" or "err"
+        const char* words;
+    } cases[] = {
+        {"-bogus", {}, true, 2, "err", "pollsvc: unknown option '-bogus' (try 'pollsvc --help')"},
+        {"/instal", {}, true, 2, "err", "unknown option '/instal'"},
+        {"--bogus", {}, true, 2, "err", "pollsvc: unknown option '--bogus'"},
+        {"start", {}, true, 2, "err", "pollsvc: unexpected argument 'start'"},
+        {"-status", {}, false, 1, "out", "OpenSCManager failed - No such file or directory (0x2)"},
+        {"-status",
+         {"NO_MANAGER=1"},
+         true,
+         1,
+         "out",
+         "OpenSCManager failed - Failed to connect to bus: Host is down"},
+        {"-remove", {"NO_MANAGER=1"}, true, 1, "out", "OpenService failed - Failed to connect to bus"},
+        {"-stop", {"NO_MANAGER=1"}, true, 1, "out", "OpenService failed - Failed to connect to bus"},
+    };
+    for (const auto& row : cases)
+    {
+        testkit::ProgramResult result = Run(row.option, row.environment, row.withStub);
+        EXPECT_EQ(result.exitStatus, row.status) << row.option;
+        const std::string& text = std::string(row.stream) == "out" ? result.out : result.err;
+        EXPECT_NE(text.find(row.words), std::string::npos) << row.option << ": " << text;
+    }
+    // Only the service-control calls reached systemctl: the mistyped options started nothing.
+    for (const std::string& call : Calls())
+        EXPECT_TRUE(call.rfind("is-active", 0) == 0 || call.rfind("show", 0) == 0) << call;
+
+    m_install.WriteDataFile("pollsvc.service", "[Service]\n");
+    testkit::ProgramResult install = Run("-install", {"NO_MANAGER=1"});
+    EXPECT_EQ(install.exitStatus, 1);
+    EXPECT_NE(install.out.find("CreateService failed - Failed to connect to bus"), std::string::npos)
+        << install.out;
+}
