@@ -1,15 +1,20 @@
 // Configuration listing: converting data/sample.srm and generated images of
-// 2,000 and 20,000 records on 256 interfaces (each with an IP address, its
-// RIP flags and an OSPF interface, and a bridge port) to text, against the I/O limit
-// of the same image (reading it with ReadSRAMFile and writing as many text
-// bytes as its listing holds). The summary after the benchmarks prints the
-// ratios: the conversion should stay within 4x the I/O limit, and ten times
-// the records within 12x the time.
+// 2,000, 20,000 and 200,000 records on 256 interfaces (each with an IP
+// address, its RIP flags and an OSPF interface, and a bridge port) to text,
+// against the I/O limit of the same image (reading it with ReadSRAMFile and
+// writing as many text bytes as its listing holds, synced and renamed). The
+// benchmarks time a warm process; the summary after them times each
+// conversion as a user meets it, in a fresh process, next to the limit in a
+// fresh process, with the conversion's peak resident memory against the
+// text's size. Targets: the conversion within 4x the I/O limit, memory under
+// 2x the text, and ten times the records within 12x the time (10 is linear).
 #include "ambrel/listing/listing.h"
 #include "sram/sram.h"
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +25,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -573,19 +580,117 @@ template <class Work> double Median(Work work)
     std::sort(times.begin(), times.end());
     return times[2];
 }
+
+// ---- Work in a fresh process: this program started again with one of the
+// options below, in the same work directory.
+
+struct ProcessRun
+{
+    double seconds = 0;
+    double residentBytes = 0;
+};
+
+ProcessRun RunSelf(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words = {"/proc/self/exe"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0)
+        std::exit(1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ProcessRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream resident(WorkFile("resident"));
+    resident >> run.residentBytes;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        std::fprintf(stderr, "listing_bench: %s failed\n", arguments.front().c_str());
+        std::exit(1);
+    }
+    return run;
+}
+
+// The median time and the largest resident memory of five runs.
+ProcessRun MedianRun(const std::vector<std::string>& arguments)
+{
+    std::vector<ProcessRun> runs;
+    for (int run = 0; run < 5; ++run)
+        runs.push_back(RunSelf(arguments));
+    double resident = 0;
+    for (const ProcessRun& run : runs)
+        resident = std::max(resident, run.residentBytes);
+    std::sort(runs.begin(), runs.end(),
+              [](const ProcessRun& a, const ProcessRun& b) { return a.seconds < b.seconds; });
+    ProcessRun median = runs[2];
+    median.residentBytes = resident;
+    return median;
+}
+
+// Points the catalogue look-up at routers.ini in the work directory.
+void UseWorkDirectory(const std::filesystem::path& directory)
+{
+    ::setenv("ROUTERCONFIG_REGISTRY", (directory / "registry").c_str(), 1);
+    ::setenv("ROUTERCONFIG_DATA_DIR", directory.c_str(), 1);
+    std::filesystem::current_path(directory);
+}
+
+// Leaves this process's peak resident memory (bytes) in the work directory:
+// the rusage of a spawned child would also count the parent's memory, which
+// the child shared until it started this program.
+void ReportResidentMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double kilobytes = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            kilobytes = std::atof(line.c_str() + 6);
+    std::ofstream("resident") << kilobytes * 1024.0; // in the work directory, the current one
+}
+
+// `--convert DIRECTORY IMAGE TEXT` and `--limit DIRECTORY IMAGE BYTES OUT`.
+int RunChild(int argc, char** argv)
+{
+    const std::string option = argv[1];
+    if (argc < 5)
+        return 2;
+    UseWorkDirectory(argv[2]);
+    int result = 2;
+    if (option == "--convert")
+        result = WriteListingTextFile(argv[3], argv[4]) ? 0 : 1;
+    else if (option == "--limit" && argc == 6)
+    {
+        CSRAMFile read;
+        read.ReadSRAMFile(argv[3], GetListingCatalogue());
+        const std::string text(static_cast<std::size_t>(std::atoll(argv[4])), 'x');
+        CFile file(argv[5], CFile::modeCreate | CFile::modeWrite | CFile::modeAtomicReplace);
+        file.Write(text.data(), static_cast<UINT>(text.size()));
+        file.Close();
+        result = 0;
+    }
+    ReportResidentMemory();
+    return result;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && (std::string(argv[1]) == "--convert" || std::string(argv[1]) == "--limit"))
+        return RunChild(argc, argv);
+
     // routers.ini from the repository, found as "routers.ini" in the working
     // directory, which is also the data directory; an empty registry so that
     // no installation is looked up.
     const std::filesystem::path root = LISTING_BENCH_SOURCE_DIR;
     std::filesystem::copy_file(root / "data/routers.ini", WorkDirectory() / "routers.ini",
                                std::filesystem::copy_options::overwrite_existing);
-    ::setenv("ROUTERCONFIG_REGISTRY", WorkFile("registry").c_str(), 1);
-    ::setenv("ROUTERCONFIG_DATA_DIR", WorkDirectory().c_str(), 1);
-    std::filesystem::current_path(WorkDirectory());
+    UseWorkDirectory(WorkDirectory());
     if (GetListingCatalogue() == NULL)
     {
         std::fprintf(stderr, "listing_bench: cannot read %s\n", WorkFile("routers.ini").c_str());
@@ -617,16 +722,30 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    double convert[3] = {};
-    for (std::size_t k = 0; k < Inputs().size(); ++k)
+    // The summary: each conversion in a fresh process, as the export runs it.
+    Inputs().push_back({"200000", GeneratedImage(200000)});
+    std::printf("\n%-8s %12s %12s %8s %12s %10s %8s\n", "image", "convert ms", "limit ms", "ratio",
+                "resident MB", "text MB", "ratio");
+    std::vector<double> convert;
+    for (const Input& input : Inputs())
     {
-        const Input& input = Inputs()[k];
         const std::size_t textBytes = TextBytes(input.path);
-        convert[k] = Median([&] { Convert(input.path); });
-        const double io = Median([&] { ReadAndWrite(input.path, textBytes); });
-        std::printf("ratio %-7s conversion / I/O limit = %.2f (limit 4)\n", input.name, convert[k] / io);
+        const ProcessRun conversion =
+            MedianRun({"--convert", WorkDirectory().string(), input.path, WorkFile("listing.txt")});
+        const ProcessRun limit = MedianRun(
+            {"--limit", WorkDirectory().string(), input.path, std::to_string(textBytes), WorkFile("io.txt")});
+        convert.push_back(conversion.seconds);
+        std::printf("%-8s %12.1f %12.1f %8.2f %12.1f %10.1f %8.2f\n", input.name, conversion.seconds * 1e3,
+                    limit.seconds * 1e3, conversion.seconds / limit.seconds, conversion.residentBytes / 1e6,
+                    static_cast<double>(textBytes) / 1e6,
+                    conversion.residentBytes / static_cast<double>(textBytes));
     }
-    std::printf("growth 2000 -> 20000 records: %.2fx the time (limit 12)\n", convert[2] / convert[1]);
+    std::printf(
+        "(ratio: conversion / I/O limit, each a fresh process, target 4 or below; resident: peak memory "
+        "of the conversion against the text, target under 2 for the generated images)\n");
+    std::printf(
+        "growth 2000 -> 20000 records: %.2fx the time; 20000 -> 200000: %.2fx (10 is linear, limit 12)\n",
+        convert[2] / convert[1], convert[3] / convert[2]);
     std::error_code ignored;
     std::filesystem::current_path(root, ignored);
     std::filesystem::remove_all(WorkDirectory(), ignored);

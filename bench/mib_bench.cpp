@@ -1,11 +1,14 @@
 // The MIB: compiling the template with each MIB text of libsnmp-base that the compiler accepts, against
 // the system's snmptranslate -Tz reading the same modules (both as programs, and the compilation alone in
-// this process); then CMIB::Initialize of the installed qmk.mib and of a generated 5,000-node file, which
+// this process); compiling generated modules of 2,000, 20,000 and 200,000 nodes against snmptranslate -Tp
+// on the same modules, with the growth from 20,000 to 200,000 nodes and each program's peak memory; then
+// CMIB::Initialize of the installed qmk.mib and of a generated 5,000-node file, which
 // the call-cost report pays on every page. Prints median times and the ratio.
 #include "netmgmt/netmgmt.h"
 #include "platform/win/registry.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +71,9 @@ double Median(int repetitions, const std::function<void()>& work)
     return times[times.size() / 2];
 }
 
+// The peak resident memory of the last program that RunQuietly ran.
+double g_LastResidentBytes = 0;
+
 // Runs a program with its output discarded; whether it exited with status 0.
 bool RunQuietly(const std::string& program, const std::vector<std::string>& arguments,
                 const fs::path& directory)
@@ -91,7 +97,9 @@ bool RunQuietly(const std::string& program, const std::vector<std::string>& argu
         ::_exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    struct rusage usage = {};
+    ::wait4(child, &status, 0, &usage);
+    g_LastResidentBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -108,18 +116,18 @@ void CompileInProcess(const std::string& text)
     CMIB::DeleteTree(root);
 }
 
-// 5,000 objects in 50 tables of 99 columns, every third with an enumeration.
-std::string GeneratedMib()
+// `count` objects in tables of 99 columns, every third column with an enumeration.
+std::string GeneratedMib(int count = 5000)
 {
     std::ostringstream text;
     text << "GEN-MIB DEFINITIONS ::= BEGIN\nIMPORTS enterprises FROM SNMPv2-SMI;\n"
          << "gen OBJECT IDENTIFIER ::= { enterprises 99 }\n";
     int nodes = 1;
-    for (int table = 1; nodes < 5000; ++table)
+    for (int table = 1; nodes < count; ++table)
     {
         text << "genTable" << table << " OBJECT IDENTIFIER ::= { gen " << table << " }\n";
         ++nodes;
-        for (int column = 1; column < 100 && nodes < 5000; ++column, ++nodes)
+        for (int column = 1; column < 100 && nodes < count; ++column, ++nodes)
         {
             text << "gen" << table << "x" << column << " OBJECT-TYPE SYNTAX ";
             if (column % 3 == 0)
@@ -250,6 +258,51 @@ int main()
     else
         std::printf("(snmptranslate or libsnmp-base is missing: scripts/setup installs them)\n");
     std::printf("(ratio: oidbuild time / snmptranslate time; below 1 is faster)\n\n");
+
+    // Generated modules: the compiler as a program against snmptranslate -Tp on the same module.
+    std::printf("Compiling a generated module (template + GEN-MIB), median of 3 runs\n");
+    std::printf("%-10s %12s %12s %8s %8s %12s %12s\n", "nodes", "oidbuild", "snmptransl.", "ratio", "target",
+                "oidbuild MB", "snmptr. MB");
+    std::vector<double> generatedTimes;
+    for (const int nodes : {2000, 20000, 200000})
+    {
+        if (!systemTexts)
+            break;
+        const std::string module = GeneratedMib(nodes);
+        WriteFile(work / "mibs" / "GEN-MIB", module);
+        WriteFile(work / "generated.txt", module);
+        bool compiled = true;
+        double ourResident = 0;
+        double program =
+            Median(3,
+                   [&]
+                   {
+                       compiled &= RunQuietly(OIDBUILD_PROGRAM, {"generated.txt", "out.mib"}, work);
+                       ourResident = std::max(ourResident, g_LastResidentBytes);
+                   });
+        bool translated = true;
+        double theirResident = 0;
+        double theirs =
+            Median(3,
+                   [&]
+                   {
+                       translated &= RunQuietly(
+                           "/usr/bin/snmptranslate",
+                           {"-M", (work / "mibs").string(), "-m", templateModules + ":GEN-MIB", "-Tp"}, work);
+                       theirResident = std::max(theirResident, g_LastResidentBytes);
+                   });
+        if (!compiled || !translated)
+        {
+            std::printf("%-10d %s failed\n", nodes, compiled ? "snmptranslate" : "oidbuild");
+            continue;
+        }
+        generatedTimes.push_back(program);
+        std::printf("%-10d %9.2f ms %9.2f ms %8.2f %8s %12.1f %12.1f\n", nodes, program, theirs,
+                    program / theirs, "<= 1.2", ourResident / 1e6, theirResident / 1e6);
+    }
+    if (generatedTimes.size() == 3)
+        std::printf("growth 20000 -> 200000 nodes: %.2fx the time (10 is linear)\n\n",
+                    generatedTimes[2] / generatedTimes[1]);
 
     std::printf("CMIB::Initialize, median of %d runs\n", repetitions * 11);
     const fs::path installed = COMPILED_MIB;

@@ -2,8 +2,8 @@
 // images of 2,000, 20,000 and 200,000 records, half of them under one key, so
 // that work growing with the square of the record count shows at once. Each
 // piece of work runs next to its stdio limit on the same bytes (reading them
-// with fread; reading them and writing as much text with fwrite; fwrite,
-// fsync and rename), and the summary after the benchmarks prints the ratios
+// with fread; reading them and writing the same text with fwrite in 64 KB
+// pieces; fwrite, fsync and rename), and the summary after the benchmarks prints the ratios
 // (targets: within 3x of the limit) and the growth from 20,000 to 200,000
 // records. The viewer's command-line conversion (`imagelister IMAGE OUT`) is
 // timed as a program next to a stdio copy of the listing it writes, with its
@@ -141,20 +141,24 @@ struct Fixture
         CSRAMFile printer;
         CMemFile listing(1 << 20);
         printer.PrintSRAMFile(path.c_str(), models.get(), &listing);
-        textBytes[records] = static_cast<std::size_t>(listing.GetLength());
+        std::string& text = texts[records];
+        text.resize(static_cast<std::size_t>(listing.GetLength()));
+        listing.SeekToBegin();
+        listing.Read(text.data(), static_cast<UINT>(text.size()));
         return paths[records] = path;
     }
-    std::size_t TextBytes(int records)
+    // The printout of the image.
+    const std::string& Text(int records)
     {
         Image(records);
-        return textBytes[records];
+        return texts[records];
     }
     std::string Output() const { return directory + "/output"; }
 
     std::string directory;
     std::unique_ptr<CModelList> models;
     std::map<int, std::string> paths;
-    std::map<int, std::size_t> textBytes;
+    std::map<int, std::string> texts;
 };
 
 Fixture& Shared()
@@ -209,17 +213,16 @@ void ReadLimit(const std::string& path)
     benchmark::DoNotOptimize(ReadBytes(path).size());
 }
 
-// Reading the image and writing as many text bytes, in lines of 40.
-void PrintLimit(const std::string& path, std::size_t textBytes)
+// Reading the image and writing the same text, in pieces of 64 KB.
+void PrintLimit(const std::string& path, const std::string& text)
 {
     benchmark::DoNotOptimize(ReadBytes(path).size());
     FILE* file = std::fopen(Shared().Output().c_str(), "wb");
     if (file == NULL)
         std::abort();
-    static const char line[] = "    Field Name                   = 1234\n";
-    const std::size_t length = sizeof line - 1;
-    for (std::size_t done = 0; done < textBytes; done += length)
-        std::fwrite(line, 1, std::min(length, textBytes - done), file);
+    constexpr std::size_t piece = 65536;
+    for (std::size_t done = 0; done < text.size(); done += piece)
+        std::fwrite(text.data() + done, 1, std::min(piece, text.size() - done), file);
     std::fclose(file);
 }
 
@@ -472,9 +475,9 @@ void BM_PrintLimit(benchmark::State& state)
 {
     const int records = static_cast<int>(state.range(0));
     const std::string& path = Shared().Image(records);
-    const std::size_t textBytes = Shared().TextBytes(records);
+    const std::string& text = Shared().Text(records);
     for (auto _ : state)
-        PrintLimit(path, textBytes);
+        PrintLimit(path, text);
 }
 BENCHMARK(BM_PrintLimit)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
@@ -535,7 +538,7 @@ void PrintSummary()
     for (const int records : kRecordCounts)
     {
         const std::string& path = fixture.Image(records);
-        const std::size_t textBytes = fixture.TextBytes(records);
+        const std::string& text = fixture.Text(records);
         const std::vector<char> bytes = ReadBytes(path);
         CSRAMFile image;
         image.ReadSRAMFile(path.c_str(), fixture.models.get());
@@ -543,7 +546,7 @@ void PrintSummary()
         read[records] = Median([&] { ReadImage(path); });
         const double readLimit = Median([&] { ReadLimit(path); });
         print[records] = Median([&] { PrintImage(path); });
-        const double printLimit = Median([&] { PrintLimit(path, textBytes); });
+        const double printLimit = Median([&] { PrintLimit(path, text); });
         write[records] = Median([&] { WriteImage(image); });
         const double writeLimit = Median([&] { WriteLimit(bytes); });
         std::printf("%-8d %-6s %12.2f %12.2f %8.2f\n", records, "read", read[records] * 1e3, readLimit * 1e3,

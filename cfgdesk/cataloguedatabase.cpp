@@ -87,20 +87,24 @@ BOOL InsertRecords(CDbConnection& target, const RecordList& records, CString& rs
         rstrFailure = "The upgraded database could not be written.";
         return FALSE;
     }
+    // One statement, parsed once, runs for every row.
     CDbStatement statement(&target);
+    const BOOL bPrepared =
+        statement.Prepare("insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, "
+                          "HWAddr, IPAddr, ModDate, "
+                          "FileName, Loadable, Selected) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") == 0;
     for (const auto& record : records)
     {
         int result =
-            statement.Execute("insert into Browser (RouterName, ConfigName, HWType, SWVer, SWLic, Current, "
-                              "HWAddr, IPAddr, ModDate, "
-                              "FileName, Loadable, Selected) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                              {record->m_strRouterName, record->m_strConfigName, record->m_strHardwareType,
-                               record->m_strSoftwareVersion, record->m_strSoftwareLicence, record->m_nCurrent,
-                               record->m_strHardwareAddress, record->m_strIPAddress, record->GetModDateText(),
-                               record->m_strDataFile, record->m_nLoadable, record->m_nSelected});
-        statement.Close();
+            bPrepared ? statement.ExecutePrepared(
+                            {record->m_strRouterName, record->m_strConfigName, record->m_strHardwareType,
+                             record->m_strSoftwareVersion, record->m_strSoftwareLicence, record->m_nCurrent,
+                             record->m_strHardwareAddress, record->m_strIPAddress, record->GetModDateText(),
+                             record->m_strDataFile, record->m_nLoadable, record->m_nSelected})
+                      : -1;
         if (result != 0)
         {
+            statement.Close();
             target.EndTransaction(FALSE);
             rstrFailure.Format(
                 "The row of configuration \"%s\" could not be copied into the upgraded database.",
@@ -108,6 +112,7 @@ BOOL InsertRecords(CDbConnection& target, const RecordList& records, CString& rs
             return FALSE;
         }
     }
+    statement.Close();
     if (target.EndTransaction(TRUE) != 0)
     {
         rstrFailure = "The upgraded database could not be written.";

@@ -4,6 +4,7 @@
 #include "cfgdesk/odbcheaders.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cfgdesk
 {
@@ -86,9 +87,25 @@ int CDbConnection::Connect(LPCTSTR lpszDataSource)
             return -1;
         m_hConnection = hConnection;
     }
-    SQLCHAR empty[] = "";
-    SQLRETURN rc = SQLConnect(m_hConnection, reinterpret_cast<SQLCHAR*>(const_cast<char*>(lpszDataSource)),
-                              SQL_NTS, empty, 0, empty, 0);
+    SQLRETURN rc;
+    CString driver = GetDataSourceDriver(lpszDataSource);
+    driver.MakeLower();
+    if (driver.Find("sqlite") >= 0 && std::strpbrk(lpszDataSource, ";{}=") == NULL)
+    {
+        // The SQLite driver is asked to step through a result as it is
+        // fetched instead of copying every row before the first fetch.
+        CString connection;
+        connection.Format("DSN=%s;StepAPI=1;", lpszDataSource);
+        rc = SQLDriverConnect(m_hConnection, NULL,
+                              reinterpret_cast<SQLCHAR*>(const_cast<char*>(static_cast<LPCTSTR>(connection))),
+                              SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT);
+    }
+    else
+    {
+        SQLCHAR empty[] = "";
+        rc = SQLConnect(m_hConnection, reinterpret_cast<SQLCHAR*>(const_cast<char*>(lpszDataSource)), SQL_NTS,
+                        empty, 0, empty, 0);
+    }
     return Succeeded(rc) ? 0 : -1;
 }
 
@@ -146,6 +163,48 @@ CDbStatement::~CDbStatement()
 
 int CDbStatement::Execute(LPCTSTR lpszSQL, const std::vector<CDbValue>& values)
 {
+    if (AllocateStatement() != 0 || BindValues(values) != 0)
+        return -1;
+    SQLRETURN rc =
+        SQLExecDirect(m_hStatement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(lpszSQL)), SQL_NTS);
+    if (rc == SQL_NO_DATA)
+        rc = SQL_SUCCESS;
+    if (CheckResult(rc, "SQLExecDirect") != 0)
+        return -1;
+    return ReadColumnCount();
+}
+
+int CDbStatement::Prepare(LPCTSTR lpszSQL)
+{
+    if (AllocateStatement() != 0)
+        return -1;
+    m_bPrepared =
+        CheckResult(SQLPrepare(m_hStatement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(lpszSQL)), SQL_NTS),
+                    "SQLPrepare") == 0;
+    return m_bPrepared ? 0 : -1;
+}
+
+int CDbStatement::ExecutePrepared(const std::vector<CDbValue>& values)
+{
+    if (m_hStatement == NULL || !m_bPrepared)
+        return -1;
+    // The rows of the previous run, if any, are dropped; the statement stays prepared.
+    SQLFreeStmt(m_hStatement, SQL_CLOSE);
+    m_row.RemoveAll();
+    m_nColumns = 0;
+    if (BindValues(values) != 0)
+        return -1;
+    SQLRETURN rc = SQLExecute(m_hStatement);
+    if (rc == SQL_NO_DATA)
+        rc = SQL_SUCCESS;
+    // Reported as a direct execution is: the same step of the same statement.
+    if (CheckResult(rc, "SQLExecDirect") != 0)
+        return -1;
+    return ReadColumnCount();
+}
+
+int CDbStatement::AllocateStatement()
+{
     if (m_hStatement != NULL)
         Close();
     SQLHSTMT hStatement = SQL_NULL_HSTMT;
@@ -154,15 +213,21 @@ int CDbStatement::Execute(LPCTSTR lpszSQL, const std::vector<CDbValue>& values)
         return -1;
     m_hStatement = hStatement;
 
+    // Rows are only ever read forward, one after the other: a forward-only
+    // cursor lets the driver hand them out as it reads them.
     if (CheckResult(SQLSetStmtAttr(hStatement, SQL_ATTR_CURSOR_TYPE,
-                                   reinterpret_cast<SQLPOINTER>(SQL_CURSOR_KEYSET_DRIVEN), 0),
+                                   reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0),
                     "SQLSetStmtOption,SQL_CURSOR_TYPE") != 0)
         return -1;
     if (CheckResult(SQLSetStmtAttr(hStatement, SQL_ATTR_CONCURRENCY,
                                    reinterpret_cast<SQLPOINTER>(SQL_CONCUR_LOCK), 0),
                     "SQLSetStmtOption,SQL_CONCURRENCY") != 0)
         return -1;
+    return 0;
+}
 
+int CDbStatement::BindValues(const std::vector<CDbValue>& values)
+{
     m_values = values;
     m_valueLengths.assign(m_values.size(), 0);
     for (size_t i = 0; i < m_values.size(); ++i)
@@ -172,14 +237,15 @@ int CDbStatement::Execute(LPCTSTR lpszSQL, const std::vector<CDbValue>& values)
         SQLRETURN rc;
         if (value.IsNumber())
         {
-            rc = SQLBindParameter(hStatement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_SLONG,
-                                  SQL_INTEGER, 0, 0, const_cast<int*>(&value.GetNumber()), 0, pLength);
+            rc =
+                SQLBindParameter(m_hStatement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_SLONG,
+                                 SQL_INTEGER, 0, 0, const_cast<int*>(&value.GetNumber()), 0, pLength);
         }
         else
         {
             const CString& text = value.GetText();
             *pLength = text.GetLength();
-            rc = SQLBindParameter(hStatement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+            rc = SQLBindParameter(m_hStatement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
                                   SQL_VARCHAR, std::max<SQLULEN>(1, text.GetLength()), 0,
                                   const_cast<char*>(static_cast<LPCTSTR>(text)), text.GetLength() + 1,
                                   pLength);
@@ -187,15 +253,13 @@ int CDbStatement::Execute(LPCTSTR lpszSQL, const std::vector<CDbValue>& values)
         if (CheckResult(rc, "SQLBindParameter") != 0)
             return -1;
     }
+    return 0;
+}
 
-    SQLRETURN rc = SQLExecDirect(hStatement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(lpszSQL)), SQL_NTS);
-    if (rc == SQL_NO_DATA)
-        rc = SQL_SUCCESS;
-    if (CheckResult(rc, "SQLExecDirect") != 0)
-        return -1;
-
+int CDbStatement::ReadColumnCount()
+{
     SQLSMALLINT nColumns = 0;
-    if (CheckResult(SQLNumResultCols(hStatement, &nColumns), "SQLNumResultCols") != 0)
+    if (CheckResult(SQLNumResultCols(m_hStatement, &nColumns), "SQLNumResultCols") != 0)
         return -1;
     m_nColumns = nColumns < 1 ? 0 : nColumns;
     m_row.SetSize(m_nColumns);
@@ -204,25 +268,38 @@ int CDbStatement::Execute(LPCTSTR lpszSQL, const std::vector<CDbValue>& values)
 
 BOOL CDbStatement::ReadColumn(int nColumn, CString& rText)
 {
-    rText.Empty();
+    // The text of the previous row keeps its storage: the first part is
+    // assigned into it, later parts appended.
     char buffer[256];
+    BOOL bFirst = TRUE;
     for (;;)
     {
         SQLLEN length = 0;
         SQLRETURN rc = SQLGetData(m_hStatement, static_cast<SQLUSMALLINT>(nColumn), SQL_C_CHAR, buffer,
                                   sizeof buffer, &length);
-        if (rc == SQL_NO_DATA)
-            return TRUE;
-        if (!Succeeded(rc))
+        if (rc != SQL_NO_DATA && !Succeeded(rc))
+        {
+            rText.Empty();
             return FALSE;
-        if (length == SQL_NULL_DATA)
+        }
+        if (rc == SQL_NO_DATA || length == SQL_NULL_DATA)
+        {
+            if (bFirst)
+                rText.Empty();
             return TRUE;
+        }
         // A part that did not fit fills the buffer; the last part's length is
         // what remained.
         SQLLEN part = length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof buffer)
                           ? static_cast<SQLLEN>(sizeof buffer) - 1
                           : length;
-        rText += CString(buffer, static_cast<int>(part));
+        if (bFirst && std::strlen(buffer) == static_cast<size_t>(part))
+            rText = buffer;
+        else if (bFirst)
+            rText = CString(buffer, static_cast<int>(part));
+        else
+            rText += CString(buffer, static_cast<int>(part));
+        bFirst = FALSE;
         if (rc == SQL_SUCCESS)
             return TRUE;
     }
@@ -254,6 +331,7 @@ int CDbStatement::Close()
 {
     m_row.RemoveAll();
     m_nColumns = 0;
+    m_bPrepared = FALSE;
     int result = 0;
     if (m_hStatement != NULL)
     {

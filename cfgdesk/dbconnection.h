@@ -77,6 +77,13 @@ public:
     // failing step shows the database error box. A search that changes no
     // row succeeds.
     int Execute(LPCTSTR lpszSQL, const std::vector<CDbValue>& values = {});
+    // Prepares the statement once, so that ExecutePrepared runs it with one
+    // set of values after another without parsing it again (an insert per
+    // row). 0 or -1, with the database error box on failure.
+    int Prepare(LPCTSTR lpszSQL);
+    // Runs the prepared statement with one value per marker, in order, after
+    // dropping the rows of its previous run. 0 or -1 as Execute.
+    int ExecutePrepared(const std::vector<CDbValue>& values);
     // The texts of the next row's columns, whole (a NULL reads empty), valid
     // until the next Fetch or Close; NULL when there is no further row or
     // the fetch failed. Shows nothing.
@@ -94,12 +101,16 @@ public:
     BOOL FetchFailed() const { return m_bFetchFailed; }
 
 private:
+    int AllocateStatement();
+    int BindValues(const std::vector<CDbValue>& values);
+    int ReadColumnCount();
     BOOL ReadColumn(int nColumn, CString& rText);
 
     CDbConnection* m_pConnection;
     void* m_hStatement = NULL;
     short m_nColumns = 0;
     BOOL m_bFetchFailed = FALSE;
+    BOOL m_bPrepared = FALSE;
     CStringArray m_row;
     // The bound values live until the statement is closed.
     std::vector<CDbValue> m_values;

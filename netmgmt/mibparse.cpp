@@ -4,10 +4,14 @@
 
 #include "netmgmt/snmpexception.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -832,7 +836,7 @@ private:
         return true;
     }
 
-    static std::size_t Bucket(const std::string& label)
+    static std::size_t Bucket(std::string_view label)
     {
         unsigned sum = 0;
         for (char c : label)
@@ -855,34 +859,68 @@ private:
         return node;
     }
 
-    // Takes out of the bucket the next record defined under `label`; none when the walk meets a
-    // record of that label first (a second definition keeps the records defined before it).
-    std::unique_ptr<Record> TakeChild(std::vector<std::vector<std::unique_ptr<Record>>>& buckets,
-                                      const char* label)
+    // The records still to be linked, found by label. A node's children are the records defined under its
+    // label, taken the latest first. Taking stops at a record that redefines the node's own label and that
+    // was defined after the next child, when that record's parent label falls into the node's label's
+    // bucket: such a second definition keeps the records defined before it.
+    class PendingRecords
     {
-        std::vector<std::unique_ptr<Record>>& bucket = buckets[Bucket(label)];
-        for (auto it = bucket.begin(); it != bucket.end(); ++it)
+    public:
+        explicit PendingRecords(const std::vector<Record>& records) : m_taken(records.size(), false)
         {
-            if ((*it)->parent == label)
+            for (std::size_t index = 0; index < records.size(); ++index)
             {
-                std::unique_ptr<Record> record = std::move(*it);
-                bucket.erase(it);
-                return record;
+                const Record& record = records[index];
+                m_children[record.parent].push_back(index);
+                if (Bucket(record.parent) == Bucket(record.label))
+                    m_redefinitions[record.label].push_back(index);
             }
-            if ((*it)->label == label)
-                break;
         }
-        return nullptr;
-    }
+
+        // The index of the next record to link under `label`; none when there is none.
+        std::optional<std::size_t> TakeChild(std::string_view label)
+        {
+            const auto children = m_children.find(label);
+            if (children == m_children.end() || children->second.empty())
+                return std::nullopt;
+            const std::size_t child = children->second.back();
+            const auto redefinitions = m_redefinitions.find(label);
+            if (redefinitions != m_redefinitions.end())
+            {
+                std::vector<std::size_t>& later = redefinitions->second;
+                while (!later.empty() && m_taken[later.back()])
+                    later.pop_back();
+                if (!later.empty() && later.back() > child)
+                    return std::nullopt;
+            }
+            children->second.pop_back();
+            m_taken[child] = true;
+            return child;
+        }
+
+        // The records never linked, by bucket of their parent label, each bucket the latest first.
+        std::vector<std::size_t> Left(const std::vector<Record>& records) const
+        {
+            std::vector<std::size_t> left;
+            for (std::size_t index = records.size(); index-- > 0;)
+                if (!m_taken[index])
+                    left.push_back(index);
+            std::stable_sort(left.begin(), left.end(),
+                             [&records](std::size_t a, std::size_t b)
+                             { return Bucket(records[a].parent) < Bucket(records[b].parent); });
+            return left;
+        }
+
+    private:
+        // Keys view the labels of the records, which outlive this object.
+        std::unordered_map<std::string_view, std::vector<std::size_t>> m_children;
+        std::unordered_map<std::string_view, std::vector<std::size_t>> m_redefinitions;
+        std::vector<bool> m_taken;
+    };
 
     tree* Link()
     {
-        // Each bucket holds its records in reverse order of definition.
-        std::vector<std::vector<std::unique_ptr<Record>>> buckets(BUCKETS);
-        for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
-            buckets[Bucket(it->parent)].push_back(std::make_unique<Record>(std::move(*it)));
-        m_records.clear();
-
+        PendingRecords pending(m_records);
         tree* iso = MakeNode("iso", 1, 0, {});
         tree* ccitt = MakeNode("ccitt", 0, 0, {});
         tree* joint = MakeNode("joint-iso-ccitt", 2, 0, {});
@@ -902,16 +940,17 @@ private:
                 std::vector<Frame> stack{{root, nullptr}};
                 while (!stack.empty())
                 {
-                    std::unique_ptr<Record> record;
+                    std::optional<std::size_t> index;
                     if (stack.size() < MAX_OID_LEN)
-                        record = TakeChild(buckets, stack.back().node->label);
-                    if (!record)
+                        index = pending.TakeChild(stack.back().node->label);
+                    if (!index)
                     {
                         stack.pop_back();
                         continue;
                     }
                     Frame& frame = stack.back();
-                    tree* child = MakeNode(record->label, record->subid, record->syntax, record->enums);
+                    const Record& record = m_records[*index];
+                    tree* child = MakeNode(record.label, record.subid, record.syntax, record.enums);
                     child->parent = frame.node;
                     if (frame.lastChild == nullptr)
                         frame.node->first_child = child;
@@ -922,11 +961,12 @@ private:
                 }
             }
             CString left;
-            for (const auto& bucket : buckets)
-                for (const auto& record : bucket)
-                    left.AppendFormat("%s ::= { %s %d } (%d)\n", record->label.c_str(),
-                                      record->parent.c_str(), static_cast<int>(record->subid),
-                                      record->syntax);
+            for (const std::size_t index : pending.Left(m_records))
+            {
+                const Record& record = m_records[index];
+                left.AppendFormat("%s ::= { %s %d } (%d)\n", record.label.c_str(), record.parent.c_str(),
+                                  static_cast<int>(record.subid), record.syntax);
+            }
             if (!left.IsEmpty())
             {
                 CString message = "The mib description doesn't seem to be consistent.\n"

@@ -563,118 +563,127 @@ CString IPV6BytesText(const CIPV6AddressVal& address)
                 b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return text;
 }
-} // namespace
 
-#define SRAM_WRITE_LITERAL(text, file) WriteText(text, sizeof(text) - 1, file)
-#define SRAM_WRITE_LABEL(file, indent, description, opening, name)                                           \
-    WriteJoined({indent, description, opening, name, ") = "},                                                \
-                [this, file](std::string_view text) { WriteText(text.data(), text.size(), file); })
-
-void CSRAMRecord::PrintCString(const CString& value, CFile* file)
+// Each value's text, handed to use as a string_view.
+template <class Use> void TextCString(const CString& value, Use use)
 {
-    WriteCString(value, file);
+    use(value.View());
 }
 
-void CSRAMRecord::PrintUINT8(BYTE value, CFile* file)
+template <class Use> void TextUINT8(BYTE value, Use use)
 {
     const HexText hex(value, 2);
-    WriteText(hex.text, hex.length, file);
+    use(std::string_view(hex.text, static_cast<std::size_t>(hex.length)));
 }
 
-void CSRAMRecord::PrintUINT16(WORD value, CFile* file)
+template <class Use> void TextUINT16(WORD value, Use use)
 {
     const HexText hex(value, 4);
-    WriteText(hex.text, hex.length, file);
+    use(std::string_view(hex.text, static_cast<std::size_t>(hex.length)));
 }
 
-void CSRAMRecord::PrintUINT32(DWORD value, CFile* file)
+template <class Use> void TextUINT32(DWORD value, Use use)
 {
     const HexText hex(value, 8);
-    WriteText(hex.text, hex.length, file);
+    use(std::string_view(hex.text, static_cast<std::size_t>(hex.length)));
 }
 
 // A negative value shows all its bits (sign-extended to 32), as "%02X" of an
 // int does.
-void CSRAMRecord::PrintINT8(char value, CFile* file)
+template <class Use> void TextINT8(char value, Use use)
 {
     const HexText hex(static_cast<unsigned>(static_cast<int>(static_cast<signed char>(value))), 2);
-    WriteText(hex.text, hex.length, file);
+    use(std::string_view(hex.text, static_cast<std::size_t>(hex.length)));
 }
 
-void CSRAMRecord::PrintINT16(short value, CFile* file)
+template <class Use> void TextINT16(short value, Use use)
 {
     const HexText hex(static_cast<unsigned>(static_cast<int>(value)), 4);
-    WriteText(hex.text, hex.length, file);
+    use(std::string_view(hex.text, static_cast<std::size_t>(hex.length)));
 }
 
-void CSRAMRecord::PrintINT32(int value, CFile* file)
+template <class Use> void TextINT32(int value, Use use)
 {
     const HexText hex(static_cast<unsigned>(value), 8);
-    WriteText(hex.text, hex.length, file);
+    use(std::string_view(hex.text, static_cast<std::size_t>(hex.length)));
 }
 
-void CSRAMRecord::PrintBOOL(int value, CFile* file)
+template <class Use> void TextBOOL(int value, Use use)
 {
-    if (value != 0)
-        SRAM_WRITE_LITERAL("TRUE", file);
-    else
-        SRAM_WRITE_LITERAL("FALSE", file);
+    use(value != 0 ? std::string_view("TRUE") : std::string_view("FALSE"));
 }
 
-void CSRAMRecord::PrintCIPAddress(const CIPAddress& value, CFile* file)
+template <class Use> void TextCIPAddress(const CIPAddress& value, Use use)
 {
-    WriteCString(value.GetIPAddress(), file);
+    const CString text = value.GetIPAddress();
+    use(text.View());
 }
 
-void CSRAMRecord::PrintCMACAddress(const CMACAddress& value, CFile* file)
+template <class Use> void TextCMACAddress(const CMACAddress& value, Use use)
 {
-    WriteCString(value.GetMACAddress(), file);
+    const CString text = value.GetMACAddress();
+    use(text.View());
 }
 
-void CSRAMRecord::PrintCIPV6Address(const CIPV6Address& value, CFile* file)
+template <class Use> void TextCIPV6Address(const CIPV6Address& value, Use use)
 {
     CString text = IPV6BytesText(value.GetIPAddressVal());
     text.AppendFormat(" / %03d", value.GetIPPrefixVal());
-    WriteCString(text, file);
+    use(text.View());
 }
 
-void CSRAMRecord::PrintCIPV6AddressVal(const CIPV6AddressVal& value, CFile* file)
+template <class Use> void TextCIPV6AddressVal(const CIPV6AddressVal& value, Use use)
 {
-    WriteCString(IPV6BytesText(value), file);
+    const CString text = IPV6BytesText(value);
+    use(text.View());
 }
 
-void CSRAMRecord::PrintSecret(const CString& value, CFile* file)
+// Written even when empty: a pending length-error text goes first.
+template <class Use> void TextSecret(const CString& value, Use use)
 {
-    // Written even when empty: a pending length-error text goes first.
-    WriteText("********", value.IsEmpty() ? 0 : 8, file);
+    use(std::string_view("********", value.IsEmpty() ? 0 : 8));
 }
+} // namespace
 
-// The label is written in its pieces: a listing has many of them.
-#define SRAM_LABELLED_PRINTER(Printer, ValueType)                                                            \
+#define SRAM_WRITE_LABEL(file, indent, description, opening, name)                                           \
+    WriteJoined({indent, description, opening, name, ") = "},                                                \
+                [this, file](std::string_view text) { WriteText(text.data(), text.size(), file); })
+
+// A labelled value is one line put together on the stack and written at
+// once: a listing has many of them.
+#define SRAM_PRINTER(Printer, ValueType)                                                                     \
+    void CSRAMRecord::Print##Printer(ValueType value, CFile* file)                                           \
+    {                                                                                                        \
+        Text##Printer(value,                                                                                 \
+                      [this, file](std::string_view text) { WriteText(text.data(), text.size(), file); });   \
+    }                                                                                                        \
     void CSRAMRecord::Print##Printer(CFile* file, LPCTSTR description, LPCTSTR name, ValueType value,        \
                                      int lineEnd)                                                            \
     {                                                                                                        \
-        SRAM_WRITE_LABEL(file, "", description, "(", name);                                                  \
-        Print##Printer(value, file);                                                                         \
-        if (lineEnd != 0)                                                                                    \
-            SRAM_WRITE_LITERAL("\n", file);                                                                  \
+        Text##Printer(value,                                                                                 \
+                      [&](std::string_view text)                                                             \
+                      {                                                                                      \
+                          WriteJoined({description, "(", name, ") = ", text, lineEnd != 0 ? "\n" : ""},      \
+                                      [this, file](std::string_view line)                                    \
+                                      { WriteText(line.data(), line.size(), file); });                       \
+                      });                                                                                    \
     }
 
-SRAM_LABELLED_PRINTER(CString, const CString&)
-SRAM_LABELLED_PRINTER(UINT8, BYTE)
-SRAM_LABELLED_PRINTER(UINT16, WORD)
-SRAM_LABELLED_PRINTER(UINT32, DWORD)
-SRAM_LABELLED_PRINTER(INT8, char)
-SRAM_LABELLED_PRINTER(INT16, short)
-SRAM_LABELLED_PRINTER(INT32, int)
-SRAM_LABELLED_PRINTER(BOOL, int)
-SRAM_LABELLED_PRINTER(CIPAddress, const CIPAddress&)
-SRAM_LABELLED_PRINTER(CMACAddress, const CMACAddress&)
-SRAM_LABELLED_PRINTER(CIPV6Address, const CIPV6Address&)
-SRAM_LABELLED_PRINTER(CIPV6AddressVal, const CIPV6AddressVal&)
-SRAM_LABELLED_PRINTER(Secret, const CString&)
+SRAM_PRINTER(CString, const CString&)
+SRAM_PRINTER(UINT8, BYTE)
+SRAM_PRINTER(UINT16, WORD)
+SRAM_PRINTER(UINT32, DWORD)
+SRAM_PRINTER(INT8, char)
+SRAM_PRINTER(INT16, short)
+SRAM_PRINTER(INT32, int)
+SRAM_PRINTER(BOOL, int)
+SRAM_PRINTER(CIPAddress, const CIPAddress&)
+SRAM_PRINTER(CMACAddress, const CMACAddress&)
+SRAM_PRINTER(CIPV6Address, const CIPV6Address&)
+SRAM_PRINTER(CIPV6AddressVal, const CIPV6AddressVal&)
+SRAM_PRINTER(Secret, const CString&)
 
-#undef SRAM_LABELLED_PRINTER
+#undef SRAM_PRINTER
 
 void CSRAMRecord::PrintHeaderLine(CFile* file, LPCTSTR format, int block, int record)
 {
@@ -707,10 +716,13 @@ void CSRAMRecord::PrintArrayIndex(CFile* file, int index)
 
 void CSRAMRecord::PrintFlagLine(CFile* file, LPCTSTR description, LPCTSTR name, int bit)
 {
-    SRAM_WRITE_LABEL(file, "      ", description, " (", name);
-    PrintBOOL(bit, file);
-    SRAM_WRITE_LITERAL("\n", file);
+    TextBOOL(bit,
+             [&](std::string_view text)
+             {
+                 WriteJoined({"      ", description, " (", name, ") = ", text, "\n"},
+                             [this, file](std::string_view line)
+                             { WriteText(line.data(), line.size(), file); });
+             });
 }
 
-#undef SRAM_WRITE_LITERAL
 #undef SRAM_WRITE_LABEL

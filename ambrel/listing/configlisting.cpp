@@ -4,6 +4,9 @@
 #include "ambrel/listing/listingsupport.h"
 #include "sram/records/ifcs/interfacerecords.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace
 {
 // The router's own datalink numbering of interface record 3/1.
@@ -110,9 +113,53 @@ CConfigListing::~CConfigListing()
 
 // ---- Lines ----
 
+namespace
+{
+// Bytes gathered before they are written to the listing's file.
+constexpr size_t kOutputBufferSize = 64 * 1024;
+} // namespace
+
 void CConfigListing::AddLine(const CString& line)
 {
-    m_Lines.Add(line);
+    if (m_pOutput == NULL)
+    {
+        m_Lines.Add(line);
+        return;
+    }
+    const std::string_view text = line.View();
+    if (text.size() + 2 > kOutputBufferSize - m_OutputUsed)
+    {
+        WriteBufferedLines();
+        if (text.size() + 2 > kOutputBufferSize)
+        {
+            m_pOutput->Write("\r\n", 2);
+            m_pOutput->Write(text.data(), static_cast<UINT>(text.size()));
+            return;
+        }
+    }
+    char* const end = m_OutputBuffer.get() + m_OutputUsed;
+    end[0] = '\r';
+    end[1] = '\n';
+    std::memcpy(end + 2, text.data(), text.size());
+    m_OutputUsed += text.size() + 2;
+}
+
+void CConfigListing::WriteLinesTo(CFile* file)
+{
+    if (m_pOutput != NULL)
+        WriteBufferedLines();
+    m_pOutput = file;
+    if (file != NULL && !m_OutputBuffer)
+        m_OutputBuffer = std::make_unique<char[]>(kOutputBufferSize);
+}
+
+void CConfigListing::WriteBufferedLines()
+{
+    // Emptied first: bytes the file refused are not offered again.
+    const size_t used = m_OutputUsed;
+    m_OutputUsed = 0;
+    if (used > 0)
+        m_pOutput->Write(m_OutputBuffer.get(), static_cast<UINT>(used));
 }
 
 int CConfigListing::GetLineCount() const

@@ -13,6 +13,8 @@
 #include "platform/afx/afx.h"
 #include "sram/sramfile.h"
 
+#include <memory>
+
 class CPROFILERecord;
 
 class AFX_EXT_CLASS CConfigListing : public CObject
@@ -25,11 +27,20 @@ public:
 
     // ---- Lines ----
 
-    // Appends a copy of the line.
+    // Appends a copy of the line; while the lines go to a file, writes it
+    // there instead.
     void AddLine(const CString& line);
+    // The lines held (those written to a file are not).
     int GetLineCount() const;
     // A copy of line index (0 is the first); callers stay below the count.
     CString GetLine(int index) const;
+
+    // From now on each appended line goes to the file, as CR LF followed by
+    // the line, through a buffer, instead of being held: a listing of any size
+    // is written as it is produced. NULL writes out what is buffered and
+    // holds the lines again. A failing write throws the file's exception;
+    // what was buffered then is dropped.
+    void WriteLinesTo(CFile* file);
 
     // Appends the whole report of the image, every section in its fixed order.
     // The option is compared upper-cased: "IP_ONLY" leaves out the OSI,
@@ -367,7 +378,13 @@ public:
     void ListIPHostGateways(CSRAMFile* image);
 
 private:
+    void WriteBufferedLines();
+
     CStringArray m_Lines;
+    // The file the lines go to, and the bytes not yet written to it.
+    CFile* m_pOutput = NULL;
+    std::unique_ptr<char[]> m_OutputBuffer;
+    size_t m_OutputUsed = 0;
 };
 
 // Writes the listing of the image file as a text file: CR LF before every

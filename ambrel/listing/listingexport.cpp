@@ -31,37 +31,6 @@ BOOL IsRegularFile(const CString& path)
     struct stat status;
     return ::stat(resolved, &status) == 0 && S_ISREG(status.st_mode);
 }
-
-// The lines as the text file holds them: CR LF before each line.
-CString ListingText(const CConfigListing& listing)
-{
-    CString text;
-    for (int index = 0; index < listing.GetLineCount(); ++index)
-    {
-        text += "\r\n";
-        text += listing.GetLine(index);
-    }
-    return text;
-}
-
-BOOL WriteTextFile(const CString& path, const CString& text)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::modeAtomicReplace))
-        return FALSE;
-    try
-    {
-        file.Write(static_cast<LPCTSTR>(text), static_cast<UINT>(text.GetLength()));
-        file.Close();
-        return TRUE;
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        file.Abort();
-        return FALSE;
-    }
-}
 } // namespace
 
 CModelList* GetListingCatalogue()
@@ -113,9 +82,25 @@ BOOL WriteListingTextFile(CString imagePath, CString textPath)
             return FALSE;
         }
 
-        CConfigListing listing;
-        listing.Generate(&image, "MULTIPROTOCOL");
-        return WriteTextFile(textPath, ListingText(listing));
+        // The lines go to the file as the sections produce them.
+        CFile file;
+        if (!file.Open(textPath, CFile::modeCreate | CFile::modeWrite | CFile::modeAtomicReplace))
+            return FALSE;
+        try
+        {
+            CConfigListing listing;
+            listing.WriteLinesTo(&file);
+            listing.Generate(&image, "MULTIPROTOCOL");
+            listing.WriteLinesTo(NULL);
+            file.Close();
+            return TRUE;
+        }
+        catch (...)
+        {
+            // Nothing replaces the text file unless all was written.
+            file.Abort();
+            throw;
+        }
     }
     catch (CException* e)
     {

@@ -99,6 +99,28 @@ TEST(MibParser, PlacesSiblingsInReverseOrderOfDefinition)
     EXPECT_EQ(ChildLabels(enterprises), "c b a");
 }
 
+// A second definition of a name stops the first one's node from taking the children defined before the
+// second, when the second one's parent falls into the name's bucket ("ba" sums as "ab"); those children go
+// under the second definition's node instead.
+TEST(MibParser, ASecondDefinitionKeepsTheChildrenDefinedBeforeIt)
+{
+    ParsedTree parsed(std::string(kRoots) + "ba OBJECT IDENTIFIER ::= { enterprises 1 }\n"
+                                            "ab OBJECT IDENTIFIER ::= { enterprises 2 }\n"
+                                            "c OBJECT IDENTIFIER ::= { ab 1 }\n"
+                                            "ab OBJECT IDENTIFIER ::= { ba 3 }\n"
+                                            "d OBJECT IDENTIFIER ::= { ab 2 }\n");
+    tree* enterprises = parsed.Find({1, 3, 6, 1, 4, 1});
+    ASSERT_NE(enterprises, nullptr);
+    EXPECT_EQ(ChildLabels(enterprises), "ab ba");
+    tree* first = parsed.Find({1, 3, 6, 1, 4, 1, 2});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ChildLabels(first), "d");
+    tree* second = parsed.Find({1, 3, 6, 1, 4, 1, 1, 3});
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->label, "ab");
+    EXPECT_EQ(ChildLabels(second), "c");
+}
+
 TEST(MibParser, ReadsModulesCommentsAndTheOtherDefinitions)
 {
     ParsedTree parsed(std::string(kRoots) + R"(

@@ -1,11 +1,12 @@
 // Collection classes: arrays, lists and maps of bytes, words, pointers, object
 // pointers and strings, with the archive forms of the serialisable ones.
 //
-// Arrays grow in steps of their grow-by size (or a step derived from their size
-// when it is 0); lists hand out POSITIONs that stay valid until their node is
-// removed; maps keep chained hash buckets and iterate bucket by bucket, the
-// newest entry of a bucket first, so the order only depends on the keys and the
-// order in which they were added.
+// Arrays grow by at least their grow-by size and by at least half of what they
+// hold, so that adding elements one by one takes amortised constant time;
+// lists hand out POSITIONs that stay valid until their node is removed; maps
+// keep chained hash buckets and iterate bucket by bucket, the newest entry of
+// a bucket first, so the order only depends on the keys and the order in which
+// they were added.
 //
 // A collection of pointers never owns what it points to.
 #pragma once
@@ -87,19 +88,7 @@ public:
         if (newSize > m_data.max_size())
             ThrowMemory();
         if (newSize > m_data.capacity())
-        {
-            std::size_t newCapacity;
-            if (m_data.capacity() == 0)
-                newCapacity = std::max(newSize, static_cast<std::size_t>(m_nGrowBy));
-            else
-            {
-                INT_PTR step = m_nGrowBy;
-                if (step == 0)
-                    step = std::min<INT_PTR>(1024, std::max<INT_PTR>(4, GetSize() / 8));
-                newCapacity = std::max(newSize, m_data.capacity() + static_cast<std::size_t>(step));
-            }
-            Reserve(newCapacity);
-        }
+            Reserve(GrownCapacity(newSize));
         Resize(newSize);
     }
 
@@ -202,6 +191,21 @@ protected:
         if (nIndex < 0 || nIndex >= GetSize())
             ThrowInvalidArgument();
         return static_cast<std::size_t>(nIndex);
+    }
+
+    // The storage for at least newSize elements: the first storage holds the
+    // grow-by (when given); later storage grows by at least the grow-by and
+    // by at least half of what it holds, so that appending one element at a
+    // time costs amortised constant time whatever the grow-by.
+    std::size_t GrownCapacity(std::size_t newSize) const
+    {
+        const std::size_t capacity = m_data.capacity();
+        const std::size_t growBy = static_cast<std::size_t>(m_nGrowBy);
+        if (capacity == 0)
+            return std::max(newSize, growBy);
+        const std::size_t step = std::max({growBy, capacity / 2, std::size_t{4}});
+        const std::size_t limit = m_data.max_size();
+        return std::max(newSize, step > limit - capacity ? limit : capacity + step);
     }
 
     void Reserve(std::size_t capacity)

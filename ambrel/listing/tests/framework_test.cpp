@@ -20,6 +20,48 @@ TEST(ListingLines, AddAndReadBack)
     EXPECT_EQ("first\n\n\nlast", Text(listing));
 }
 
+// Lines sent to a file go there as they come, CR LF before each, and are not
+// held; a line longer than the buffer goes whole; NULL writes out the rest and
+// holds lines again.
+TEST(ListingLines, WrittenToAFileAsTheyCome)
+{
+    CMemFile file;
+    CConfigListing listing;
+    listing.WriteLinesTo(&file);
+    listing.AddLine("first");
+    listing.AddBlankLines(1);
+    listing.AddLine(CString('x', 70000));
+    listing.AddLine("last");
+    listing.WriteLinesTo(NULL);
+    listing.AddLine("held");
+    EXPECT_EQ("held", Text(listing));
+
+    std::string written(static_cast<size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    file.Read(written.data(), static_cast<UINT>(written.size()));
+    EXPECT_EQ("\r\nfirst\r\n\r\n" + std::string(70000, 'x') + "\r\nlast", written);
+}
+
+TEST(ListingLines, AFileThatFailsThrowsItsException)
+{
+    BYTE bytes[16];
+    CMemFile file(bytes, sizeof bytes); // cannot grow
+    CConfigListing listing;
+    listing.WriteLinesTo(&file);
+    listing.AddLine("more than sixteen bytes in all");
+    bool thrown = false;
+    try
+    {
+        listing.WriteLinesTo(NULL);
+    }
+    catch (CException* e)
+    {
+        thrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
+}
+
 TEST(ListingLayout, BoxedTitleIsEightyColumnsWithTheTitleInColumnFive)
 {
     const auto lines = LinesOf(Lines([](CConfigListing& l) { l.AddBoxedTitle("EXTRA COMMANDS SCRIPT"); }));

@@ -226,6 +226,76 @@ TEST(CollectionsArray, StorageGrowsByTheGrowBySize)
     EXPECT_TRUE(array.IsEmpty());
 }
 
+// An array that tells how many elements its storage holds.
+class CCapacityArray : public CDWordArray
+{
+public:
+    size_t Capacity() const { return m_data.capacity(); }
+};
+
+TEST(CollectionsArray, StorageTable)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CCapacityArray&)> edit;
+        INT_PTR size;
+        size_t capacity;
+    };
+    const auto add = [](CCapacityArray& a, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            a.Add(static_cast<DWORD>(i));
+    };
+    const Case cases[] = {
+        {"the first storage holds the grow-by", [&](CCapacityArray& a) { a.SetSize(0, 100), add(a, 1); }, 1,
+         100},
+        {"the grow-by is the least step", [&](CCapacityArray& a) { a.SetSize(0, 100), add(a, 101); }, 101,
+         200},
+        {"half of what is held when more than the grow-by",
+         [&](CCapacityArray& a) { a.SetSize(0, 4), add(a, 13); }, 13, 18},
+        {"a size without grow-by keeps the grow-by",
+         [&](CCapacityArray& a) { a.SetSize(1, 50), a.SetSize(51, -1); }, 51, 100},
+        {"without grow-by the first storage fits", [&](CCapacityArray& a) { a.SetSize(7); }, 7, 7},
+        {"without grow-by it grows by half", [&](CCapacityArray& a) { a.SetSize(100), add(a, 1); }, 101, 150},
+        {"free extra fits the storage to the size",
+         [&](CCapacityArray& a) { a.SetSize(0, 100), add(a, 3), a.FreeExtra(); }, 3, 3},
+        {"size 0 frees the storage", [&](CCapacityArray& a) { add(a, 10), a.SetSize(0); }, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        CCapacityArray array;
+        c.edit(array);
+        EXPECT_EQ(c.size, array.GetSize()) << c.name;
+        EXPECT_EQ(c.capacity, array.Capacity()) << c.name;
+    }
+}
+
+// Adding one element at a time moves the elements a logarithmic number of
+// times, with or without a grow-by, and every element stays where it was put.
+TEST(CollectionsArray, AddingOneByOneGrowsGeometrically)
+{
+    for (const INT_PTR growBy : {INT_PTR{0}, INT_PTR{16}, INT_PTR{1024}})
+    {
+        CStringArray array;
+        array.SetSize(0, growBy);
+        const CString* storage = nullptr;
+        int moves = 0;
+        for (int i = 0; i < 200000; ++i)
+        {
+            CString text;
+            text.Format("%d", i);
+            array.Add(text);
+            if (array.GetData() != storage)
+                ++moves, storage = array.GetData();
+        }
+        EXPECT_LT(moves, 40) << growBy;
+        EXPECT_EQ(CString("0"), array[0]);
+        EXPECT_EQ(CString("123456"), array[123456]);
+        EXPECT_EQ(199999, array.GetUpperBound());
+    }
+}
+
 TEST(CollectionsArray, EditingTable)
 {
     struct Case
