@@ -34,14 +34,23 @@ std::size_t Walk(const tree* node, int depth = 0)
     return count;
 }
 
-// The MIB the party files' names are looked up in, once per process.
-void EnsureNamesMib()
+// The MIB the party files' names are looked up in, current while it lives.
+class NamesMib
 {
-    static tree* const root = read_mib_text("internet OBJECT IDENTIFIER ::= { iso org(3) dod(6) 1 }\n"
-                                            "snmpV2 OBJECT IDENTIFIER ::= { internet 6 }\n");
-    if (CMIB::GetTree() != root)
-        mib_finish_setup(root);
-}
+public:
+    NamesMib() { mib_finish_setup(Root()); }
+    ~NamesMib() { mib_release_tree(Root()); }
+    NamesMib(const NamesMib&) = delete;
+    NamesMib& operator=(const NamesMib&) = delete;
+
+private:
+    static tree* Root()
+    {
+        static tree* const root = read_mib_text("internet OBJECT IDENTIFIER ::= { iso org(3) dod(6) 1 }\n"
+                                                "snmpV2 OBJECT IDENTIFIER ::= { internet 6 }\n");
+        return root;
+    }
+};
 } // namespace
 
 int FuzzMibText(const std::uint8_t* data, std::size_t size)
@@ -87,7 +96,7 @@ int FuzzPartyFiles(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    EnsureNamesMib();
+    const NamesMib names;
     static const std::string path = fuzzkit::WorkFile("party.conf");
     fuzzkit::WriteBytes(path, data + 1, size - 1);
     int (*const readers[])(LPCSTR) = {read_party_file, read_context_file, read_acl_file};
