@@ -342,14 +342,17 @@ void CTftpServer::Worker::Run()
             std::lock_guard lock(m_mutex);
             for (int i = 0; i < count; ++i)
             {
-                if (events[i].data.u64 == 0)
+                // Copied out: the kernel's event structure is packed, so its
+                // field may not be aligned for a reference.
+                const uint64_t key = events[i].data.u64;
+                if (key == 0)
                 {
                     uint64_t value;
                     ssize_t read = ::read(m_wake, &value, sizeof value);
                     (void)read;
                     continue;
                 }
-                auto found = m_transfers.find(events[i].data.u64);
+                auto found = m_transfers.find(key);
                 if (found != m_transfers.end())
                     Receive(*found->second);
             }
