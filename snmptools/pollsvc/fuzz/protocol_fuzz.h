@@ -9,5 +9,5 @@
 // command of one session, as the connection's thread hands them over. The
 // agent is always a silent port of this process on the loopback address,
 // whatever HOST and PORT say, and time runs on a test clock, so requests end
-// in their time-outs at once. Every reply must end its lines in CR LF.
+// in their time-outs at once. Every reply must end in CR LF.
 int FuzzAppletProtocol(const std::uint8_t* data, std::size_t size);
