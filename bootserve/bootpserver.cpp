@@ -131,6 +131,7 @@ int CBootpServer::Start(ServerEventCallback callback)
 {
     CloseSockets();
     m_callback = callback;
+    ForgetIgnored();
 
     char hostName[256] = {};
     if (gethostname(hostName, sizeof hostName - 1) != 0 || !GetLocalInterfaceAddresses(m_localAddresses) ||
@@ -201,9 +202,11 @@ void CBootpServer::HandleRequest(SOCKET s)
     if (m_receivedLength < 1 || packet.Op() != bootRequest)
         return;
 
+    // Discarded requests are logged under the per-address limit, so a flood
+    // of junk cannot fill the log.
     auto discard = [&](const std::string& message)
     {
-        if (logDiscarded != 0)
+        if (logDiscarded != 0 && MayLogIgnored(m_peer.sin_addr.s_addr))
         {
             DumpPacket("BOOTP RCV:    ", m_receiveBuffer, m_receivedLength, 0);
             WriteLogLine(message.c_str());
@@ -222,7 +225,7 @@ void CBootpServer::HandleRequest(SOCKET s)
     if (packet.NamesServer())
     {
         discard(FormatText("BOOTP from %s discarded - requested host is %s", hardwareAddress.c_str(),
-                           packet.ServerName().c_str()));
+                           EscapedText(packet.ServerName()).c_str()));
         return;
     }
     std::string client =

@@ -52,6 +52,11 @@ std::string Collapse(const std::string& path)
     return result;
 }
 
+bool IsAbsolute(const std::string& name)
+{
+    return !name.empty() && (name[0] == '/' || name[0] == '\\');
+}
+
 bool IsBelow(const std::string& path, const std::string& root)
 {
     if (root == "/")
@@ -127,16 +132,17 @@ TftpPathCheck ResolveTftpRead(const std::string& name)
     TftpPathCheck check;
     if (name.empty() || HasParentComponent(name))
         return check;
-    std::string root = TftpRootDirectory();
-    if (IsNamedInIni(name))
+    if (IsAbsolute(name) && IsNamedInIni(name))
     {
         check.allowed = true;
-        check.path = Locate(name, root.empty() ? std::string(".") : root);
+        check.path = Locate(name, ".");
         return check;
     }
+    std::string root = TftpRootDirectory();
     if (root.empty())
         return check;
     check.path = Locate(name, root);
+    check.root = root;
     check.allowed = StaysBelowRoot(check.path, root);
     return check;
 }
@@ -146,10 +152,25 @@ TftpPathCheck ResolveTftpWrite(const std::string& name)
     TftpPathCheck check;
     if (name.empty() || HasParentComponent(name))
         return check;
+    if (IsAbsolute(name))
+    {
+        check.path = Locate(name, ".");
+        check.allowed = true;
+        return check;
+    }
     std::string root = TftpRootDirectory();
-    check.path = Locate(name, root.empty() ? std::string(".") : root);
-    check.allowed = true;
+    if (root.empty())
+        return check;
+    check.path = Locate(name, root);
+    check.root = root;
+    check.allowed = StaysBelowRoot(check.path, root);
     return check;
+}
+
+bool DescriptorStaysBelow(int descriptor, const std::string& root)
+{
+    std::string real = RealPath("/proc/self/fd/" + std::to_string(descriptor));
+    return !real.empty() && (real == root || IsBelow(real, root));
 }
 
 bool IsRegularFile(const std::string& path)

@@ -59,7 +59,7 @@ bool ClockIsSet()
 // ---------------------------------------------------------------------------
 // CTftpFile
 
-bool CTftpFile::OpenForRead(const std::string& path)
+bool CTftpFile::OpenForRead(const std::string& path, const std::string& root)
 {
     Close();
     m_notRegular = false;
@@ -79,6 +79,15 @@ bool CTftpFile::OpenForRead(const std::string& path)
         ::close(descriptor);
         return false;
     }
+    // Checked again on the open file: a link swapped in after the name was
+    // checked cannot lead out of the root.
+    if (!root.empty() && !DescriptorStaysBelow(descriptor, root))
+    {
+        m_openError = EXDEV;
+        m_notRegular = true;
+        ::close(descriptor);
+        return false;
+    }
     const int flags = fcntl(descriptor, F_GETFL);
     if (flags >= 0)
         fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
@@ -94,7 +103,7 @@ bool CTftpFile::OpenForRead(const std::string& path)
     return true;
 }
 
-bool CTftpFile::CreateForWrite(const std::string& path)
+bool CTftpFile::CreateForWrite(const std::string& path, const std::string& root)
 {
     Close();
     m_notRegular = false;
@@ -108,9 +117,21 @@ bool CTftpFile::CreateForWrite(const std::string& path)
     }
     // A replaced file keeps its permissions; a new one is the owner's only.
     auto save = std::make_unique<CAfxSaveFile>();
-    m_openError = save->Open(path.c_str(), TRUE, TRUE);
+    if (root.empty())
+        m_openError = save->Open(path.c_str(), TRUE, TRUE);
+    else
+    {
+        // The name below the root, opened from the root.
+        const size_t skip = root == "/" ? 1 : root.size() + 1;
+        const bool below =
+            path.size() > skip && path.compare(0, root.size(), root) == 0 && path[skip - 1] == '/';
+        m_openError = below ? save->OpenBeneath(root.c_str(), path.c_str() + skip, TRUE, TRUE) : EXDEV;
+    }
     if (m_openError != 0)
+    {
+        m_notRegular = m_openError == ELOOP || m_openError == EXDEV || m_openError == EINVAL;
         return false;
+    }
     int descriptor = fcntl(save->GetDescriptor(), F_DUPFD_CLOEXEC, 0);
     m_file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
     if (!m_file)
@@ -321,14 +342,17 @@ void CTftpServer::Worker::Run()
             std::lock_guard lock(m_mutex);
             for (int i = 0; i < count; ++i)
             {
-                if (events[i].data.u64 == 0)
+                // Copied out: the kernel's event structure is packed, so its
+                // field may not be aligned for a reference.
+                const uint64_t key = events[i].data.u64;
+                if (key == 0)
                 {
                     uint64_t value;
                     ssize_t read = ::read(m_wake, &value, sizeof value);
                     (void)read;
                     continue;
                 }
-                auto found = m_transfers.find(events[i].data.u64);
+                auto found = m_transfers.find(key);
                 if (found != m_transfers.end())
                     Receive(*found->second);
             }
@@ -473,7 +497,9 @@ BOOL CTftpServer::Start(ServerEventCallback callback)
         std::max(ReadIniInt("Server", "TFTPMaxTransfersPerClient", defaultMaximumTransfersPerClient), 1);
     m_refusalLogged = false;
     m_refusalsNotLogged = 0;
-    m_ignored.clear();
+    m_replacementLogged = false;
+    m_replacementsNotLogged = 0;
+    ForgetIgnored();
 
     if (BindPort("tftp", ReadIniInt("Server", "TFTPPort", 69), INADDR_ANY, false) != 0)
     {
@@ -1074,7 +1100,8 @@ int CTftpServer::ParseRequest(CTftpTransfer& transfer, const BYTE* data, int len
         return -2;
     }
 
-    bool opened = write ? transfer.file.CreateForWrite(check.path) : transfer.file.OpenForRead(check.path);
+    bool opened = write ? transfer.file.CreateForWrite(check.path, check.root)
+                        : transfer.file.OpenForRead(check.path, check.root);
     ReportEvent(transfer, SE_TFTP_PEER, 0, peerText.c_str());
     ReportEvent(transfer, SE_TFTP_FILE, 0, name.c_str());
     if (!opened && transfer.file.NotRegular())
@@ -1094,31 +1121,10 @@ int CTftpServer::ParseRequest(CTftpTransfer& transfer, const BYTE* data, int len
     return 0;
 }
 
-void CTftpServer::LogIgnored(DWORD address, const std::string& line)
+bool CTftpServer::AdmitTransfer(SOCKET s, const sockaddr_in& requester)
 {
-    const ULONGLONG now = AfxGetTickCount64();
-    // Addresses quiet for an interval are forgotten, so junk from many
-    // addresses cannot grow the table without bound.
-    if (m_ignored.size() >= 4096)
-        std::erase_if(m_ignored,
-                      [now](const auto& entry) { return now - entry.second.logged >= refusalLogInterval; });
-    auto [entry, added] = m_ignored.try_emplace(address);
-    IgnoredFrom& from = entry->second;
-    if (!added && now - from.logged < refusalLogInterval)
-    {
-        ++from.notLogged;
-        return;
-    }
-    if (from.notLogged != 0)
-        LogText("%u more ignored datagrams from node %s were not logged.", from.notLogged,
-                AddressText(address).c_str());
-    WriteLogLine(line.c_str());
-    from.logged = now;
-    from.notLogged = 0;
-}
-
-bool CTftpServer::AdmitTransfer(SOCKET s, const sockaddr_in& peer)
-{
+    // A copy: sending changes the last datagram's peer, which the caller passes.
+    const sockaddr_in peer = requester;
     const int fromPeer =
         static_cast<int>(std::count_if(m_transfers.begin(), m_transfers.end(),
                                        [&peer](const std::unique_ptr<CTftpTransfer>& transfer)
@@ -1126,6 +1132,34 @@ bool CTftpServer::AdmitTransfer(SOCKET s, const sockaddr_in& peer)
     const int total = static_cast<int>(m_transfers.size());
     if (total < m_maximumTransfers && fromPeer < m_maximumTransfersPerClient)
         return true;
+
+    // A flood of requests that are never acknowledged holds the places only
+    // until their first time-out: then a new request takes the oldest one's.
+    // A transfer its peer has answered is never given up.
+    CTftpTransfer* oldest = fromPeer < m_maximumTransfersPerClient ? OldestUnconfirmedTransfer() : nullptr;
+    if (oldest)
+    {
+        const ULONGLONG now = AfxGetTickCount64();
+        if (!m_replacementLogged || now - m_lastReplacementLogged >= refusalLogInterval)
+        {
+            LogText(
+                "TFTP transfer to node %s not acknowledged - its place goes to node %s (%u more since the "
+                "last report).",
+                AddressText(oldest->peer.sin_addr.s_addr).c_str(), AddressText(peer.sin_addr.s_addr).c_str(),
+                m_replacementsNotLogged);
+            m_replacementLogged = true;
+            m_lastReplacementLogged = now;
+            m_replacementsNotLogged = 0;
+        }
+        else
+            ++m_replacementsNotLogged;
+        SendErrorTo(oldest->socket, oldest->peer, 0, "Too many transfers in progress - try again later",
+                    false);
+        CloseTransfer(*oldest);
+        m_peer = peer;
+        Report(SE_TFTP_FAILED, 0, "Transfer not acknowledged");
+        return OwnsBoundSocket(s); // unless the callback stopped the server
+    }
 
     // Answered at once and holding nothing: no socket, no file, no timer.
     SendErrorTo(s, peer, 0, "Too many transfers in progress - try again later", false);
@@ -1143,6 +1177,19 @@ bool CTftpServer::AdmitTransfer(SOCKET s, const sockaddr_in& peer)
     else
         ++m_refusalsNotLogged;
     return false;
+}
+
+CTftpTransfer* CTftpServer::OldestUnconfirmedTransfer()
+{
+    // New transfers are put at the front: the oldest are at the back. Those
+    // on a worker are past their first blocks.
+    for (auto entry = m_transfers.rbegin(); entry != m_transfers.rend(); ++entry)
+    {
+        CTftpTransfer& transfer = **entry;
+        if (!transfer.closed && transfer.worker < 0 && transfer.block <= 1 && transfer.count >= 1)
+            return &transfer;
+    }
+    return nullptr;
 }
 
 void CTftpServer::Transmit(SOCKET s, const sockaddr_in& to, const char* label, CTftpTransfer* transfer)

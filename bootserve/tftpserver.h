@@ -32,8 +32,11 @@ public:
 
     // Only regular files are read or replaced: anything else (a directory, a
     // FIFO, a device) is refused without blocking, and NotRegular() says so.
-    bool OpenForRead(const std::string& path);
-    bool CreateForWrite(const std::string& path);
+    // With a root, the file must lie below it: a read checks where the opened
+    // file is, a write opens below the root without following a link in the
+    // last component; a file elsewhere counts as not regular.
+    bool OpenForRead(const std::string& path, const std::string& root = std::string());
+    bool CreateForWrite(const std::string& path, const std::string& root = std::string());
     // Bytes read (0 at the end), or -1 on a read error.
     int Read(BYTE* buffer, int count);
     bool Write(const BYTE* data, int count);
@@ -105,9 +108,8 @@ public:
     // descriptors (each transfer holds a socket and a file).
     static constexpr int defaultMaximumTransfers = 256;
     static constexpr int defaultMaximumTransfersPerClient = 8;
-    // Refusals are logged at most once in this time, with how many followed;
-    // so are the ignored datagrams of one client address.
-    static constexpr ULONGLONG refusalLogInterval = 10000;
+    // Refusals are logged at most once in this time, with how many followed.
+    static constexpr ULONGLONG refusalLogInterval = ignoredLogInterval;
 
     BOOL Start(ServerEventCallback callback);
     void Stop();
@@ -193,11 +195,12 @@ private:
     void SendPacket(CTftpTransfer* transfer, SOCKET s, const sockaddr_in& to, const BYTE* data, int length);
     // Whether a new transfer for the peer stays within the limits; a refused
     // request is answered with an ERROR from the port socket and logged
-    // within the log interval.
+    // within the log interval. At the total limit, the oldest transfer that
+    // is still unconfirmed past its first time-out gives its place up.
     bool AdmitTransfer(SOCKET s, const sockaddr_in& peer);
-    // Logs an ignored datagram's line unless one from that address was logged
-    // within the interval; the next line logged first says how many were not.
-    void LogIgnored(DWORD address, const std::string& line);
+    // The oldest transfer whose peer has not confirmed its first block and
+    // whose first time-out has passed; NULL when there is none.
+    CTftpTransfer* OldestUnconfirmedTransfer();
 
     // Read by the workers as well.
     std::atomic<int> m_transmissions{3};
@@ -215,10 +218,7 @@ private:
     ULONGLONG m_lastRefusalLogged = 0;
     bool m_refusalLogged = false;
     unsigned m_refusalsNotLogged = 0;
-    struct IgnoredFrom
-    {
-        ULONGLONG logged = 0;
-        unsigned notLogged = 0;
-    };
-    std::map<DWORD, IgnoredFrom> m_ignored;
+    ULONGLONG m_lastReplacementLogged = 0;
+    bool m_replacementLogged = false;
+    unsigned m_replacementsNotLogged = 0;
 };

@@ -1,5 +1,6 @@
 // Bound UDP sockets of a server and their notification.
 #include "bootserve/udpserver.h"
+#include "platform/afx/afxclock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,4 +112,33 @@ void CUdpServer::Report(int code, int value, const char* text) const
 {
     if (m_callback)
         m_callback(code, value, text);
+}
+
+bool CUdpServer::MayLogIgnored(DWORD address)
+{
+    const ULONGLONG now = AfxGetTickCount64();
+    // Addresses quiet for an interval are forgotten, so junk from many
+    // addresses cannot grow the table without bound.
+    if (m_ignored.size() >= 4096)
+        std::erase_if(m_ignored,
+                      [now](const auto& entry) { return now - entry.second.logged >= ignoredLogInterval; });
+    auto [entry, added] = m_ignored.try_emplace(address);
+    IgnoredFrom& from = entry->second;
+    if (!added && now - from.logged < ignoredLogInterval)
+    {
+        ++from.notLogged;
+        return false;
+    }
+    if (from.notLogged != 0)
+        LogText("%u more ignored datagrams from node %s were not logged.", from.notLogged,
+                AddressText(address).c_str());
+    from.logged = now;
+    from.notLogged = 0;
+    return true;
+}
+
+void CUdpServer::LogIgnored(DWORD address, const std::string& line)
+{
+    if (MayLogIgnored(address))
+        WriteLogLine(line.c_str());
 }

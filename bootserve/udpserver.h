@@ -4,6 +4,8 @@
 
 #include "bootserve/serverlib.h"
 
+#include <map>
+
 // The socket notification message of the hidden window.
 #define WM_SOCKET_NOTIFY (WM_USER + 1)
 
@@ -43,7 +45,19 @@ public:
 
     void Report(int code, int value = 0, const char* text = nullptr) const;
 
+    // Lines about datagrams that are not served (junk, discarded requests)
+    // are logged at most once in this time for one client address.
+    static constexpr ULONGLONG ignoredLogInterval = 10000;
+
 protected:
+    // TRUE when a line about a datagram from the address may be logged now;
+    // the line that says how many were held back is written first. FALSE
+    // (and one more held back) within the interval.
+    bool MayLogIgnored(DWORD address);
+    // The line, when MayLogIgnored allows it.
+    void LogIgnored(DWORD address, const std::string& line);
+    void ForgetIgnored() { m_ignored.clear(); }
+
     HWND m_owner;
     ServerEventCallback m_callback = nullptr;
     std::vector<BoundSocket> m_sockets;
@@ -51,4 +65,12 @@ protected:
     int m_receivedLength = 0;
     sockaddr_in m_peer{};
     PacketInfo m_packetInfo;
+
+private:
+    struct IgnoredFrom
+    {
+        ULONGLONG logged = 0;
+        unsigned notLogged = 0;
+    };
+    std::map<DWORD, IgnoredFrom> m_ignored;
 };

@@ -9,6 +9,7 @@
 
 #include "bootserve/bootserve.h"
 #include "platform/win/win.h"
+#include "bootserve/fuzz/fuzz_loopback.h"
 #include "testing/fuzz_support.h"
 
 #include <QCoreApplication>
@@ -26,31 +27,12 @@
 
 namespace
 {
-constexpr int MAX_DATAGRAMS = 16;
+// Enough for a transfer to pass the block at which a worker takes it over.
+constexpr int MAX_DATAGRAMS = 40;
 
-int IgnoreEvent(int, int, const char*)
-{
-    return 0;
-}
-
-unsigned short FreeLoopbackPort()
-{
-    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    socklen_t length = sizeof local;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&local), &length);
-    ::close(s);
-    return ntohs(local.sin_port);
-}
-
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+using bootfuzz::FreeLoopbackPort;
+using bootfuzz::IgnoreEvent;
+using bootfuzz::Pump;
 
 struct Servers
 {
@@ -69,6 +51,9 @@ struct Servers
         const std::string image(1300, 'I'); // three blocks
         fuzzkit::WriteBytes(root + "/image.srm", reinterpret_cast<const std::uint8_t*>(image.data()),
                             image.size());
+        const std::string longImage(20 * 512 + 100, 'L'); // carried on by a worker
+        fuzzkit::WriteBytes(root + "/long.srm", reinterpret_cast<const std::uint8_t*>(longImage.data()),
+                            longImage.size());
         bootpPort = FreeLoopbackPort();
         tftpPort = FreeLoopbackPort();
         const struct
@@ -87,6 +72,8 @@ struct Servers
             {"BOOTP Vendor Info", "08-00-2B-12-34-56", "255.255.255.0,,"},
             {"Files", "127.0.0.1.config", "image.srm"},
             {"Ambrel Routers", "127.0.0.1", "R1,Main"},
+            {"Access", "upload.bin", "W"},
+            {"Access", "sub/upload.bin", "W"},
         };
         for (const auto& setting : settings)
             WritePrivateProfileString(setting.section, setting.key, setting.value.c_str(), ini.c_str());

@@ -3,6 +3,7 @@
 
 #include "bootserve/bootpserver.h"
 #include "bootserve/tftpaccess.h"
+#include "platform/afx/afxclock.h"
 #include "platform/win/profile.h"
 
 #include <algorithm>
@@ -78,9 +79,19 @@ protected:
         SetIni("BOOTP Vendor Info", "08-00-2B-12-34-56", "255.255.255.0,,");
         SetIni("Files", "127.0.0.5.config", "/images/R1.wdl.SRM");
         SetIni("Ambrel Routers", "127.0.0.5", "R1,Main");
+        // Discards are logged once per client address in an interval: the
+        // tests move the clock past it between their cases.
+        m_clock.SetTickCount(5000000);
+        m_previousClock = AfxSetClock(&m_clock);
         StartLibrary(true, false);
         events.clear();
     }
+    void TearDown() override
+    {
+        ServerFixture::TearDown();
+        AfxSetClock(m_previousClock);
+    }
+    void NextLogInterval() { m_clock.Advance(CUdpServer::ignoredLogInterval); }
 
     // Sends a request from a socket on every loopback address, so that a
     // reply to any 127.x address arrives; false when no reply came. The
@@ -95,6 +106,8 @@ protected:
 
     UdpPeer m_client{"0.0.0.0"};
     sockaddr_in m_replyFrom{};
+    CAfxManualClock m_clock;
+    CAfxClock* m_previousClock = nullptr;
 };
 
 TEST_F(BootpTest, KnownClientGetsAddressBootPathAndVendorInfoWithEventsInOrder)
@@ -279,6 +292,7 @@ TEST_F(BootpTest, UnansweredRequestsAreLoggedOnlyWhenAsked)
         {
             SCOPED_TRACE(std::string(c.name) + ", LogDiscarded " + logDiscarded);
             SetIni("Logging", "LogDiscarded", logDiscarded);
+            NextLogInterval();
             events.clear();
             std::vector<BYTE> answer;
             EXPECT_FALSE(Exchange(c.request, answer, nullptr, c.toClientPort ? m_bootpClientPort : 0, false));
@@ -289,6 +303,33 @@ TEST_F(BootpTest, UnansweredRequestsAreLoggedOnlyWhenAsked)
             std::vector<int> codes = EventCodes();
             EXPECT_EQ(std::count(codes.begin(), codes.end(), SE_BOOTP_REPLY), 0);
         }
+}
+
+// What a client puts in its request reaches the log escaped, and a flood of
+// discarded requests from one address is logged once in the interval.
+TEST_F(BootpTest, DiscardedRequestsAreLoggedEscapedAndOncePerClientInTheInterval)
+{
+    SetIni("Logging", "LogDiscarded", "1");
+    Request forged;
+    forged.sname = "host\r\n12/15/2026 06:00:00 Response to 08-00-2B-12-34-56";
+    std::vector<BYTE> answer;
+    EXPECT_FALSE(Exchange(forged, answer, nullptr, 0, false));
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"BOOTP from 08-00-2B-12-34-56 discarded - requested host is "
+                                        "host\\r\\n12/15/2026 06:00:00 Response to 08-00-2B-12-34-56"}));
+
+    Request unknown;
+    unknown.hardware = unknownHardware;
+    events.clear();
+    for (int i = 0; i < 50; ++i)
+        m_client.Send(Endpoint(m_bootpServerPort), BuildRequest(unknown));
+    EXPECT_FALSE(Exchange(unknown, answer, nullptr, 0, false)); // the last one, once all are handled
+    EXPECT_TRUE(LogTexts().empty());
+    NextLogInterval();
+    EXPECT_FALSE(Exchange(unknown, answer, nullptr, 0, false));
+    EXPECT_EQ(LogTexts(),
+              (std::vector<std::string>{"51 more ignored datagrams from node 127.0.0.1 were not logged.",
+                                        "BOOTP from 08-00-2B-99-99-99 discarded - not in table."}));
 }
 
 TEST_F(BootpTest, FileMissingFromFilesIsAnsweredWhenTftpWouldServeIt)
@@ -364,6 +405,7 @@ TEST_F(BootpTest, DebugLogDumpsRequestAndReply)
     {
         SCOPED_TRACE(logDiscarded);
         SetIni("Logging", "LogDiscarded", logDiscarded);
+        NextLogInterval();
         events.clear();
         EXPECT_FALSE(Exchange(unknown, reply, nullptr, 0, false));
         std::vector<std::string> expected;

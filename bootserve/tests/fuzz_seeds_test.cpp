@@ -1,5 +1,6 @@
 // The servers' fuzz seeds, and inputs the fuzzer once found, run as a
 // regression test.
+#include "bootserve/fuzz/bootini_fuzz.h"
 #include "bootserve/fuzz/server_fuzz.h"
 #include "testing/fuzz_support.h"
 
@@ -18,6 +19,17 @@ TEST(ServerFuzzSeeds, EverySeedIsHandled)
         EXPECT_EQ(0, FuzzBootServers(bytes.data(), bytes.size()));
     }
     FuzzBootServersShutDown();
+}
+
+TEST(BootIniFuzzSeeds, EverySeedIsHandled)
+{
+    const auto seeds = fuzzkit::Seeds(BOOTSERVE_BOOTINI_SEEDS);
+    ASSERT_GE(seeds.size(), 5u) << BOOTSERVE_BOOTINI_SEEDS;
+    for (const auto& [name, bytes] : seeds)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(0, FuzzBootIni(bytes.data(), bytes.size()));
+    }
 }
 
 } // namespace

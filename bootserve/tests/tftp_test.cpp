@@ -307,6 +307,70 @@ TEST_F(TftpTest, NamesOutsideTheRootAreRefusedUnlessBootpIniNamesThem)
               (std::vector<std::string>{"7 0 <null>", "11 0 127.0.0.1", "12 0 nothere.bin", "5 -1 <null>"}));
 }
 
+// A relative name is confined below the root after its links are resolved,
+// whether BOOTP.INI lists it or not, for reads and for writes; a write never
+// follows a link in its last component. Only an absolute path that BOOTP.INI
+// names may lie outside the root.
+TEST_F(TftpTest, ListedRelativeNamesStayBelowTheRootThroughLinks)
+{
+    const std::string outside = m_directory / "outside";
+    std::filesystem::create_directory(m_root + "/sub");
+    ASSERT_EQ(0, symlink((outside + "/secret.txt").c_str(), (m_root + "/link_out").c_str()));
+    ASSERT_EQ(0, symlink(outside.c_str(), (m_root + "/dirlink").c_str()));
+    ASSERT_EQ(0, symlink("small.bin", (m_root + "/link_in").c_str()));
+    ASSERT_EQ(0, symlink((m_root + "/sub").c_str(), (m_root + "/sublink").c_str()));
+    const std::string absolute = outside + "/absolute.bin";
+    for (const std::string& name :
+         {std::string("link_out"), std::string("dirlink/secret.txt"), std::string("dirlink/evil.txt"),
+          std::string("link_in"), std::string("sub/new.bin"), std::string("sublink/via.bin"), absolute})
+    {
+        SetIni("Access", name.c_str(), "W");
+        SetIni("Files", ("127.0.0.5." + name).c_str(), name.c_str());
+    }
+    Start();
+
+    struct Case
+    {
+        std::string name;
+        bool write;
+        bool served;
+    };
+    const Case cases[] = {
+        {"link_out", false, false}, {"dirlink/secret.txt", false, false}, {"link_in", false, true},
+        {absolute, false, false}, // not there yet
+        {"link_out", true, false},  {"dirlink/evil.txt", true, false},    {"dirlink/secret.txt", true, false},
+        {"link_in", true, false},   {"sub/new.bin", true, true},          {"sublink/via.bin", true, true},
+        {absolute, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE((c.write ? "write " : "read ") + c.name);
+        UdpPeer peer;
+        std::vector<BYTE> answer = Request(peer, c.write ? TFTP_WRQ : TFTP_RRQ, c.name);
+        if (!c.served)
+        {
+            EXPECT_EQ(Opcode(answer), TFTP_ERROR);
+            if (c.name != absolute)
+                EXPECT_EQ(Block(answer), 2);
+            continue;
+        }
+        ASSERT_EQ(Opcode(answer), c.write ? TFTP_ACK : TFTP_DATA);
+        if (!c.write)
+            continue;
+        peer.Send(m_transferEndpoint, TftpData(1, "uploaded"));
+        ASSERT_TRUE(peer.Receive(answer));
+        EXPECT_EQ(Opcode(answer), TFTP_ACK);
+    }
+    EXPECT_EQ(testkit::ReadFileBytes(outside + "/secret.txt"), "secret");
+    EXPECT_FALSE(std::filesystem::exists(outside + "/evil.txt"));
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/small.bin"), m_small);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_root + "/link_in"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_root + "/link_out"));
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/sub/new.bin"), "uploaded");
+    EXPECT_EQ(testkit::ReadFileBytes(m_root + "/sub/via.bin"), "uploaded");
+    EXPECT_EQ(testkit::ReadFileBytes(absolute), "uploaded");
+}
+
 // Only regular files are served or replaced; anything else is refused at once
 // with ERROR 2, without blocking the server (a FIFO without a writer would
 // stop it in open()), and the next transfer is served.
@@ -1071,6 +1135,71 @@ TEST_F(TftpClockTest, IgnoredDatagramsAreLoggedOncePerClientInTheInterval)
     EXPECT_EQ(LogTexts(),
               (std::vector<std::string>{"50 more ignored datagrams from node 127.0.0.2 were not logged.",
                                         "Invalid TFTP opcode 8, received from node 127.0.0.2"}));
+}
+
+// A burst of requests from 253 addresses that never acknowledge fills every
+// place; once their first time-out has passed, a real client's request takes
+// the oldest unconfirmed transfer's place and is served, while a transfer its
+// peer has confirmed is never given up.
+TEST_F(TftpClockTest, ABurstFromManyAddressesHoldsItsPlacesOnlyUntilItsFirstTimeout)
+{
+    testkit::WriteFileBytes(m_root + "/long.bin", RandomBytes(4 * 512, 5));
+    Start();
+    UdpPeer established("127.0.0.255");
+    ASSERT_EQ(Block(Request(established, TFTP_RRQ, "long.bin")), 1);
+    const sockaddr_in establishedEndpoint = m_transferEndpoint;
+    established.Send(establishedEndpoint, TftpAck(1));
+    std::vector<BYTE> packet;
+    ASSERT_TRUE(established.Receive(packet));
+    ASSERT_EQ(Block(packet), 2);
+
+    std::vector<std::unique_ptr<UdpPeer>> flood;
+    int opened = 0;
+    for (int host = 2; host <= 254; ++host)
+    {
+        flood.push_back(std::make_unique<UdpPeer>(("127.0.0." + std::to_string(host)).c_str()));
+        for (int i = 0; i < 20; ++i)
+            flood.back()->Send(Endpoint(m_tftpPort), TftpRequest(TFTP_RRQ, "small.bin"));
+        for (int i = 0; i < 20; ++i)
+        {
+            ASSERT_TRUE(flood.back()->Receive(packet)) << host;
+            opened += Opcode(packet) == TFTP_DATA ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(opened, CTftpServer::defaultMaximumTransfers - 1);
+    EXPECT_EQ(Transfers(), CTftpServer::defaultMaximumTransfers);
+
+    UdpPeer client;
+    EXPECT_EQ(Opcode(Request(client, TFTP_RRQ, "small.bin")), TFTP_ERROR) << "refused before the time-out";
+    Advance(10000);
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            const std::vector<std::string> logged = LogTexts();
+            return std::count(logged.begin(), logged.end(), "Retransmitting last packet") ==
+                   CTftpServer::defaultMaximumTransfers;
+        }));
+    std::vector<BYTE> answer = Request(client, TFTP_RRQ, "small.bin");
+    ASSERT_EQ(Opcode(answer), TFTP_DATA);
+    std::string received = Payload(answer);
+    for (WORD block = 1; answer.size() == 4 + 512; ++block)
+    {
+        client.Send(m_transferEndpoint, TftpAck(block));
+        ASSERT_TRUE(client.Receive(answer));
+        ASSERT_EQ(Block(answer), block + 1);
+        received += Payload(answer);
+    }
+    EXPECT_EQ(received, m_small);
+    EXPECT_TRUE(
+        HasLogText("TFTP transfer to node 127.0.0.2 not acknowledged - its place goes to node 127.0.0.1 "
+                   "(0 more since the last report)."));
+
+    // The confirmed transfer goes on (its block 2 was sent again meanwhile).
+    ASSERT_TRUE(established.Receive(packet));
+    EXPECT_EQ(Block(packet), 2);
+    established.Send(establishedEndpoint, TftpAck(2));
+    ASSERT_TRUE(established.Receive(packet));
+    EXPECT_EQ(Block(packet), 3);
 }
 
 TEST_F(TftpClockTest, UnansweredDataIsSentAgainAfterEachTimeoutUntilTheLast)

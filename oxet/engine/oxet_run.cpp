@@ -123,9 +123,16 @@ std::uint32_t OpenOutput(oxet_context_t* context, const char* value)
     }
     else
     {
-        stream = std::fopen(name, "w");
+        // Created owner-only, as the data file: the decoded text holds
+        // community strings.
+        const int descriptor = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+        stream = descriptor >= 0 ? fdopen(descriptor, "w") : nullptr;
         if (stream == nullptr)
         {
+            if (descriptor >= 0)
+            {
+                close(descriptor);
+            }
             oxet_error_file("cannot open output file", name);
             return OXET_BAD_ARGUMENT;
         }

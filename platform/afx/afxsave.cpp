@@ -233,27 +233,132 @@ int CAfxSaveFile::Open(LPCTSTR lpszPath, BOOL bOwnerOnly, BOOL bKeepReplacedMode
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    mode_t mode = bOwnerOnly ? 0600 : (0666 & ~CurrentUmask());
-    if (exists)
-    {
-        if (!bOwnerOnly || bKeepReplacedMode)
-            mode = info.st_mode & 07777;
-        // Only a privileged process may give the file away; the mode is kept regardless.
-        if (fchown(fd, info.st_uid, info.st_gid) != 0)
-        {
-        }
-    }
-    if (fchmod(fd, mode) != 0)
-    {
-        const int error = errno;
-        close(fd);
-        unlink(name.data());
-        return error;
-    }
     m_fd = fd;
     m_bDirect = FALSE;
     m_strTarget = CString(final.c_str());
     m_strTemporary = CString(name.data());
+    if (const int error = SetTemporaryMode(exists, info, bOwnerOnly, bKeepReplacedMode))
+    {
+        Discard();
+        return error;
+    }
+    return 0;
+}
+
+int CAfxSaveFile::SetTemporaryMode(bool exists, const struct stat& replaced, BOOL bOwnerOnly,
+                                   BOOL bKeepReplacedMode)
+{
+    mode_t mode = bOwnerOnly ? 0600 : (0666 & ~CurrentUmask());
+    if (exists)
+    {
+        if (!bOwnerOnly || bKeepReplacedMode)
+            mode = replaced.st_mode & 07777;
+        // Only a privileged process may give the file away; the mode is kept regardless.
+        if (fchown(m_fd, replaced.st_uid, replaced.st_gid) != 0)
+        {
+        }
+    }
+    return fchmod(m_fd, mode) != 0 ? errno : 0;
+}
+
+int CAfxSaveFile::OpenBeneath(LPCTSTR lpszRoot, LPCTSTR lpszRelative, BOOL bOwnerOnly, BOOL bKeepReplacedMode)
+{
+    Discard();
+    if (lpszRoot == nullptr || lpszRelative == nullptr)
+        return ENOENT;
+    const std::string relative(lpszRelative);
+    const std::string base = BaseNameOf(relative);
+    if (relative.empty() || relative[0] == '/' || base.empty() || base == "." || base == "..")
+        return EINVAL;
+    char rootBuffer[PATH_MAX];
+    if (realpath(lpszRoot, rootBuffer) == nullptr)
+        return errno;
+    const std::string root(rootBuffer);
+
+    // The directory is opened first and then checked by where its
+    // descriptor really leads.
+    const size_t slash = relative.find_last_of('/');
+    const std::string directoryPart =
+        slash == std::string::npos ? std::string(".") : relative.substr(0, slash);
+    int rootFd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0)
+        return errno;
+    const int directoryFd = openat(rootFd, directoryPart.empty() ? "." : directoryPart.c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int openError = errno;
+    close(rootFd);
+    if (directoryFd < 0)
+        return openError;
+    std::vector<char> reached(PATH_MAX + 1);
+    const std::string self = "/proc/self/fd/" + std::to_string(directoryFd);
+    const ssize_t length = readlink(self.c_str(), reached.data(), reached.size() - 1);
+    const std::string directory = length > 0 ? std::string(reached.data(), static_cast<size_t>(length)) : "";
+    const bool below = directory == root ||
+                       (directory.size() > root.size() && directory.compare(0, root.size(), root) == 0 &&
+                        (root == "/" || directory[root.size()] == '/'));
+    if (!below)
+    {
+        close(directoryFd);
+        return EXDEV;
+    }
+
+    struct stat info
+    {
+    };
+    const bool exists = fstatat(directoryFd, base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    int error = !exists && errno != ENOENT ? errno : 0;
+    if (error == 0 && exists)
+    {
+        if (S_ISLNK(info.st_mode))
+            error = ELOOP;
+        else if (S_ISDIR(info.st_mode))
+            error = EISDIR;
+        else if (!S_ISREG(info.st_mode))
+            error = EINVAL;
+        else if (faccessat(directoryFd, base.c_str(), W_OK, AT_EACCESS) != 0)
+            error = errno;
+    }
+    if (error != 0)
+    {
+        close(directoryFd);
+        return error;
+    }
+
+    RemoveStaleTemporaries(directory);
+    const std::string prefix = "." + base + "." + ProgramName() + "." + std::to_string(getpid()) + ".";
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        unsigned random = 0;
+        if (getentropy(&random, sizeof random) != 0)
+            random = static_cast<unsigned>(attempt) * 2654435761u ^ static_cast<unsigned>(getpid());
+        temporary = prefix;
+        for (int i = 0; i < 6; ++i, random /= 62)
+            temporary += letters[random % 62];
+        fd = openat(directoryFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+    {
+        error = errno;
+        close(directoryFd);
+        return error;
+    }
+    m_fd = fd;
+    m_directoryFd = directoryFd;
+    m_bDirect = FALSE;
+    m_strBaseName = CString(base.c_str());
+    m_strTarget = CString((directory == "/" ? "/" + base : directory + "/" + base).c_str());
+    m_strTemporary = CString(temporary.c_str());
+    if (const int modeError = SetTemporaryMode(exists, info, bOwnerOnly, bKeepReplacedMode))
+    {
+        Discard();
+        return modeError;
+    }
     return 0;
 }
 
@@ -273,7 +378,20 @@ int CAfxSaveFile::Commit(struct stat* pWritten)
     if (close(m_fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     m_fd = -1;
-    if (!m_bDirect)
+    if (m_directoryFd >= 0)
+    {
+        // Inside the directory reached when the save began.
+        if (error == 0 && renameat(m_directoryFd, m_strTemporary, m_directoryFd, m_strBaseName) != 0)
+            error = errno;
+        if (error != 0)
+            unlinkat(m_directoryFd, m_strTemporary, 0);
+        else if (fsync(m_directoryFd) != 0 && errno != EINVAL && errno != EROFS)
+            error = errno;
+        m_strTemporary.Empty();
+        close(m_directoryFd);
+        m_directoryFd = -1;
+    }
+    else if (!m_bDirect)
     {
         if (error == 0 && rename(m_strTemporary, m_strTarget) != 0)
             error = errno;
@@ -294,8 +412,16 @@ void CAfxSaveFile::Discard()
         close(m_fd);
     m_fd = -1;
     if (!m_strTemporary.IsEmpty())
-        unlink(m_strTemporary);
+    {
+        if (m_directoryFd >= 0)
+            unlinkat(m_directoryFd, m_strTemporary, 0);
+        else
+            unlink(m_strTemporary);
+    }
     m_strTemporary.Empty();
+    if (m_directoryFd >= 0)
+        close(m_directoryFd);
+    m_directoryFd = -1;
     m_bDirect = FALSE;
 }
 

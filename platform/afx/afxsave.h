@@ -38,6 +38,14 @@ public:
     // Prepares the save of lpszPath (taken as it is: callers resolve names
     // first). Returns 0, or the errno value with nothing changed on disk.
     int Open(LPCTSTR lpszPath, BOOL bOwnerOnly, BOOL bKeepReplacedMode = FALSE);
+    // Prepares the save of lpszRelative below the directory lpszRoot, for
+    // names that come from outside: the directories on the way may be links,
+    // but the one reached must lie below the root (EXDEV otherwise), and a
+    // link in the last component is refused (ELOOP), as is anything but a
+    // regular file (EINVAL) or a directory (EISDIR). The temporary file is
+    // made and renamed inside the directory reached, by its descriptor, so
+    // a link put in place meanwhile changes nothing.
+    int OpenBeneath(LPCTSTR lpszRoot, LPCTSTR lpszRelative, BOOL bOwnerOnly, BOOL bKeepReplacedMode = FALSE);
     // Where the bytes go until Commit.
     int GetDescriptor() const { return m_fd; }
     // TRUE when the target is written directly (device, FIFO, descriptor).
@@ -54,10 +62,16 @@ public:
     void Discard();
 
 private:
+    // Gives the temporary file its mode and owner: those of the replaced file
+    // or the new file's.
+    int SetTemporaryMode(bool exists, const struct stat& replaced, BOOL bOwnerOnly, BOOL bKeepReplacedMode);
+
     int m_fd = -1;
+    int m_directoryFd = -1; // the directory of a save below a root
+    CString m_strBaseName;  // the target's name in that directory
     BOOL m_bDirect = FALSE;
     CString m_strTarget;
-    CString m_strTemporary;
+    CString m_strTemporary; // a path, or a name in m_directoryFd's directory
 };
 
 // Writes the bytes to lpszPath through CAfxSaveFile (the name resolved as

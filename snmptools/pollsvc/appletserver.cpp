@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,14 +25,21 @@ std::mutex g_clientsLock;
 int g_nClients = 0;
 std::mutex g_consoleLock;
 
+// Counts a connection in when there is room for it (the listener, before its thread starts).
+bool AdmitClient(int maximum)
+{
+    std::lock_guard<std::mutex> lock(g_clientsLock);
+    if (g_nClients >= maximum)
+        return false;
+    ++g_nClients;
+    return true;
+}
+
+// Counts the connection out when its thread ends.
 class ClientCount
 {
 public:
-    ClientCount()
-    {
-        std::lock_guard<std::mutex> lock(g_clientsLock);
-        ++g_nClients;
-    }
+    ClientCount() = default;
     ~ClientCount()
     {
         std::lock_guard<std::mutex> lock(g_clientsLock);
@@ -97,10 +105,14 @@ void AppletServerThread()
         DebugPrint("SNMPAppletServer closing down\n");
         return;
     }
+    const int maximumConnections = AppletMaxConnections();
+    const int idleSeconds = AppletIdleTimeout();
     for (;;)
     {
         DebugPrint("Accepting connects...\n");
-        int client = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        int client = ::accept4(server, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC);
         if (client < 0)
         {
             DebugPrint("Unable to accept\n");
@@ -108,7 +120,17 @@ void AppletServerThread()
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
-        std::thread(AppletClientThread, client).detach();
+        if (!AdmitClient(maximumConnections))
+        {
+            // Over the limit: closed at once, so that the served clients keep their descriptors.
+            char address[INET_ADDRSTRLEN] = "?";
+            ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+            std::fprintf(stderr, "pollsvc: connection from %s closed - %d connections in use\n", address,
+                         maximumConnections);
+            ::close(client);
+            continue;
+        }
+        std::thread(AppletClientThread, client, idleSeconds).detach();
     }
 }
 } // namespace
@@ -148,17 +170,46 @@ std::string AppletServerAddress()
     return reinterpret_cast<const char*>(value);
 }
 
+int AppletMaxConnections()
+{
+    DWORD maximum = 0;
+    if (!ReadSetting(APPLET_MAX_CONNECTIONS_VALUE, REG_DWORD, reinterpret_cast<BYTE*>(&maximum),
+                     sizeof maximum) ||
+        maximum == 0 || maximum > 65535)
+        return static_cast<int>(APPLET_DEFAULT_MAX_CONNECTIONS);
+    return static_cast<int>(maximum);
+}
+
+int AppletIdleTimeout()
+{
+    DWORD seconds = 0;
+    if (!ReadSetting(APPLET_IDLE_TIMEOUT_VALUE, REG_DWORD, reinterpret_cast<BYTE*>(&seconds),
+                     sizeof seconds) ||
+        seconds > 86400)
+        return static_cast<int>(APPLET_DEFAULT_IDLE_TIMEOUT);
+    return static_cast<int>(seconds);
+}
+
 void StartAppletServer()
 {
     std::thread(AppletServerThread).detach();
 }
 
-void AppletClientThread(int socket)
+void AppletClientThread(int socket, int idleSeconds)
 {
     DebugPrint("Starting SNMPAppletClient...\n");
+    if (idleSeconds > 0)
     {
-        CAppletSession session;
+        // A receive (or a send to a client that reads nothing) that waits this long fails and ends the
+        // connection.
+        timeval idle{};
+        idle.tv_sec = idleSeconds;
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
+        ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &idle, sizeof idle);
+    }
+    {
         ClientCount count;
+        CAppletSession session;
         std::string buffer;
         char received[1024];
         bool connected = true;

@@ -3,6 +3,7 @@
 #include "engine_test_support.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace oxet_test
 {
@@ -307,6 +308,23 @@ TEST_F(AnalysisTest, SettingsReportTexts)
     std::size_t type = text.find("\n-OXET- router type is Router (0)");
     ASSERT_NE(std::string::npos, type);
     EXPECT_NE(std::string::npos, text.find("\n-OXET- tracepoint-0 is using source filters \"ARP\"", type));
+}
+
+// The text output holds decoded community strings: it is created for its
+// owner only, whatever the umask, like the data file.
+TEST_F(AnalysisTest, TextOutputIsCreatedOwnerOnly)
+{
+    std::string output = dir.Path("decoded.lis");
+    std::string path = dir.Path("recorded.dat");
+    WriteFile(path, Record(0x0100, 1, {0x45}));
+    const mode_t previous = umask(0);
+    Args args{"-a", "-o", output, path};
+    const std::uint32_t status = Run(args);
+    umask(previous);
+    EXPECT_EQ(OXET_OK, status);
+    struct stat file;
+    ASSERT_EQ(0, stat(output.c_str(), &file));
+    EXPECT_EQ(0600u, file.st_mode & 07777);
 }
 
 TEST_F(AnalysisTest, MessageItemsAreReportedByName)

@@ -1,5 +1,6 @@
-// The trace input readers' fuzz seeds, and inputs the fuzzer once found, run
-// as a regression test.
+// The fuzz seeds of the trace input readers and of the definition files, and
+// inputs the fuzzers once found, run as a regression test.
+#include "oxet/engine/fuzz/definitions_fuzz.h"
 #include "oxet/engine/fuzz/stream_fuzz.h"
 #include "testing/fuzz_support.h"
 
@@ -46,6 +47,23 @@ TEST(StreamFuzzSeeds, EverySeedIsHandled)
         SCOPED_TRACE(name);
         ::testing::internal::CaptureStdout();
         const int result = FuzzTraceStream(bytes.data(), bytes.size());
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(0, result);
+    }
+}
+
+TEST(DefinitionsFuzzSeeds, EverySeedIsHandled)
+{
+    KeptEnvironment kept[] = {KeptEnvironment("OXET_TRACEPOINTS"), KeptEnvironment("OXET_EVENTS"),
+                              KeptEnvironment("OXET_EVENTS_000"), KeptEnvironment("OXET_NAMES"),
+                              KeptEnvironment("OXET_LOCAL_NAMES")};
+    const auto seeds = fuzzkit::Seeds(OXET_DEFINITIONS_FUZZ_SEEDS);
+    ASSERT_GE(seeds.size(), 4u) << OXET_DEFINITIONS_FUZZ_SEEDS;
+    for (const auto& [name, bytes] : seeds)
+    {
+        SCOPED_TRACE(name);
+        ::testing::internal::CaptureStdout();
+        const int result = FuzzDefinitionFiles(bytes.data(), bytes.size());
         ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(0, result);
     }

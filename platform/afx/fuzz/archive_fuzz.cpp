@@ -10,14 +10,85 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <set>
+#include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ARCHIVE_FUZZ_TRACKS_OBJECTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARCHIVE_FUZZ_TRACKS_OBJECTS 1
+#endif
+#endif
+#ifdef ARCHIVE_FUZZ_TRACKS_OBJECTS
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace
 {
 constexpr int MAX_ITEMS = 64;
 
 using Bytes = std::vector<BYTE>;
+
+#ifdef ARCHIVE_FUZZ_TRACKS_OBJECTS
+// The collections of objects do not own their elements, as their callers
+// expect; so the elements a collection read before a malformed part of the
+// archive are not freed when the load fails. That is the class library's
+// contract, not a fault this program looks for: the objects a failed load
+// created are recorded (through the classes' create functions) and those
+// still allocated afterwards are freed, so that every other leak is found.
+std::vector<CObject*> g_created;
+
+CRuntimeClass* const g_trackedClasses[] = {
+    RUNTIME_CLASS(CByteArray),  RUNTIME_CLASS(CWordArray),     RUNTIME_CLASS(CDWordArray),
+    RUNTIME_CLASS(CObArray),    RUNTIME_CLASS(CStringArray),   RUNTIME_CLASS(CObList),
+    RUNTIME_CLASS(CStringList), RUNTIME_CLASS(CMapStringToOb), RUNTIME_CLASS(CMapStringToString),
+};
+constexpr std::size_t TRACKED_CLASSES = std::size(g_trackedClasses);
+CObject* (*g_originalCreate[TRACKED_CLASSES])() = {};
+
+template <std::size_t Index> CObject* CreateTracked()
+{
+    CObject* object = g_originalCreate[Index]();
+    g_created.push_back(object);
+    return object;
+}
+
+template <std::size_t... Index> void TrackCreation(std::index_sequence<Index...>)
+{
+    ((g_originalCreate[Index] = g_trackedClasses[Index]->m_pfnCreateObject,
+      g_trackedClasses[Index]->m_pfnCreateObject = &CreateTracked<Index>),
+     ...);
+}
+
+// Starts recording (once per process) and forgets what an earlier input made.
+void BeginLoad()
+{
+    static const bool installed = []
+    {
+        TrackCreation(std::make_index_sequence<TRACKED_CLASSES>());
+        return true;
+    }();
+    (void)installed;
+    g_created.clear();
+}
+
+// Frees what a failed load created and nothing owns: the objects still
+// allocated once the content read is freed.
+void FreeOrphans()
+{
+    std::vector<CObject*> created;
+    created.swap(g_created);
+    for (CObject* object : created)
+        if (__sanitizer_get_ownership(object))
+            delete object;
+}
+#else
+void BeginLoad() {}
+void FreeOrphans() {}
+#endif
 
 // Deletes an object read from the archive and the objects its collections
 // hold (which the collections do not own); shared references once.
@@ -175,18 +246,11 @@ Bytes Store(const Content& content, Kind kind)
         file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
 }
-} // namespace
 
-int FuzzArchive(const std::uint8_t* data, std::size_t size)
+// What was read must store and load back, and store to the same bytes unless
+// a map's order may differ.
+void Check(const Content& first, Kind kind)
 {
-    if (size < 1)
-        return 0;
-    const Kind kind = static_cast<Kind>(data[0] % 3);
-    Content first;
-    if (!Load(Bytes(data + 1, data + size), kind, first))
-        return 0;
-    // What was read must store and load back, and store to the same bytes
-    // unless a map's order may differ.
     const Bytes stored = Store(first, kind);
     Content second;
     if (!Load(stored, kind, second))
@@ -196,19 +260,28 @@ int FuzzArchive(const std::uint8_t* data, std::size_t size)
                                       [&](const CObject* object) { return HoldsMap(object, seen); });
     if (ordered && Store(second, kind) != stored)
         std::abort();
+}
+} // namespace
+
+int FuzzArchive(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const Kind kind = static_cast<Kind>(data[0] % 3);
+    bool loaded = false;
+    {
+        BeginLoad();
+        Content first;
+        loaded = Load(Bytes(data + 1, data + size), kind, first);
+        if (loaded)
+            Check(first, kind);
+    }
+    if (!loaded)
+        FreeOrphans();
     return 0;
 }
 
 #ifdef FUZZ_ENTRY
-// The collections of objects do not own their elements, as their callers
-// expect; so the elements a collection read before a malformed part of the
-// archive are not freed when the load fails. That is the class library's
-// contract, not a fault this program looks for.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:CObList::Serialize\nleak:CObArray::Serialize\nleak:CMapStringToOb::Serialize\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     return FuzzArchive(data, size);

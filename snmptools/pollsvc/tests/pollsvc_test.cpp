@@ -354,6 +354,53 @@ TEST(PollsvcProgram, AnAddressThatIsNoneEndsOnlyTheListener)
     EXPECT_EQ(service.WaitForExit(100), static_cast<DWORD>(STILL_ACTIVE)); // the service goes on
 }
 
+// Connections beyond the limit are closed at once with a line on the console; a connection that stays
+// silent for the idle time-out is closed, and its place serves the next client.
+TEST(PollsvcProgram, ConnectionsAreLimitedAndIdleOnesClosed)
+{
+    testkit::TemporaryInstall install;
+    testkit::TemporaryInstall::SetMachineString(SNMP_SETTINGS_KEY, "MIB", COMPILED_MIB);
+    std::uint16_t port = testkit::FreeTcpLoopbackPort();
+    testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Server Port", port);
+    testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Max Connections", 2);
+    testkit::TemporaryInstall::SetMachineDword(SNMP_SETTINGS_KEY, "SNMP Applet Idle Timeout", 1);
+    std::string log = install.Path("pollsvc.err");
+    testkit::ChildProcess service(
+        {"/bin/sh", "-c", std::string("exec \"$0\" 2> \"$1\""), POLLSVC_PROGRAM, log});
+    ASSERT_TRUE(testkit::WaitForListener(port));
+
+    // A new connection that is served as the only one; the listener's probe and closed connections
+    // may hold their places until their threads end.
+    auto connectAlone = [port]
+    {
+        std::unique_ptr<testkit::LineClient> client;
+        std::string status;
+        for (int attempt = 0; attempt < 100 && status != "1 clients active\r\n"; ++attempt)
+        {
+            if (attempt > 0)
+                std::this_thread::sleep_for(20ms);
+            client = std::make_unique<testkit::LineClient>(port);
+            status = client->Command("STATUS");
+        }
+        EXPECT_EQ(status, "1 clients active\r\n");
+        return client;
+    };
+    auto first = connectAlone();
+    testkit::LineClient second(port);
+    EXPECT_EQ(second.Command("STATUS"), "2 clients active\r\n");
+    testkit::LineClient over(port);
+    EXPECT_TRUE(over.ClosedByPeer()) << "a third connection is over the limit";
+    EXPECT_NE(testkit::ReadFileBytes(log).find(
+                  "pollsvc: connection from 127.0.0.1 closed - 2 connections in use\n"),
+              std::string::npos);
+
+    // Both stay silent: each is closed after its second, and a new client is served.
+    EXPECT_TRUE(first->ClosedByPeer(5000));
+    EXPECT_TRUE(second.ClosedByPeer(5000));
+    auto next = connectAlone();
+    EXPECT_EQ(next->Command("HOST 127.0.0.1"), "OK\r\n");
+}
+
 TEST(PollsvcProgram, AMissingMibEndsTheService)
 {
     testkit::TemporaryInstall install;
