@@ -1,14 +1,24 @@
-# Entry points: make run, make test, make bench, make fuzz. Each runs scripts/setup first
+# Entry points: make run, make test, make tsan, make bench, make fuzz. Each runs scripts/setup first
 # (make test with --tests, for the packages only the tests use).
 PREFIX      ?= $(CURDIR)/install
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
+BUILD_TSAN  ?= build-tsan
 JOBS        ?= $(shell nproc)
 TEST_TIMEOUT ?= 600
 
-CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# With ccache installed, compiles go through it, with paths taken relative to
+# this directory so that another clone of the tree reuses the same objects.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+LAUNCHER = -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
+endif
 
-.PHONY: setup setup-tests build test test-release test-asan run bench fuzz clean
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+
+.PHONY: setup setup-tests build test test-release test-asan tsan test-tsan run bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -37,6 +47,17 @@ test-asan:
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
+# The programs of the code that runs threads (labelled "threads"), built with
+# ThreadSanitizer in their own directory; a report fails the test.
+tsan: setup-tests
+	$(MAKE) --no-print-directory test-tsan
+
+test-tsan:
+	$(CONFIGURE) -B $(BUILD_TSAN) -DTSAN=ON
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target threaded_tests
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp second_deadlock_stack=1" \
+	  ctest --test-dir $(BUILD_TSAN) -L threads --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
+
 run: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 	bash scripts/run "$(PREFIX)"
@@ -50,4 +71,4 @@ fuzz: setup-tests
 	bash scripts/fuzz
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz $(PREFIX)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) build-fuzz $(PREFIX)

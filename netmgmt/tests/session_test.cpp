@@ -273,7 +273,8 @@ TEST(Session, UndecodableAnswerFromThePeerIsReported)
                 }
             }
         });
-    Session session(agent.port(), 50000, 1);
+    // Time enough for the responder thread on a loaded machine; no time-out is expected here.
+    Session session(agent.port(), 2000000, 1);
     std::unique_ptr<pdu_record> response;
     int code = 0;
     EXPECT_EQ(snmp_error([&] { sync_request(session.get(), get_request(), response); }, &code),

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -145,14 +146,14 @@ TEST_F(MessageTest, SendFromAnotherThreadWaitsForTheOwnerThread)
         return static_cast<LRESULT>(wParam + 1);
     };
     LRESULT result = 0;
-    bool finished = false;
+    std::atomic<bool> finished = false; // set by the sender, read by the pumping thread
     std::thread sender(
         [&]
         {
             result = SendMessage(window, WM_USER, 41, 0);
             finished = true;
         });
-    ASSERT_TRUE(PumpUntil([&] { return finished; }));
+    ASSERT_TRUE(PumpUntil([&] { return finished.load(); }));
     sender.join();
     EXPECT_EQ(result, 42);
     EXPECT_EQ(handledOn, std::this_thread::get_id());
