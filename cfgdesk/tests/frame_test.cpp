@@ -2,6 +2,7 @@
 // their layout memory, the plug-ins' messages, dropped files, the BOOTP
 // command, help, the command queue around dialogs, and the splash window.
 #include "ambrel/core/hostmessages.h"
+#include "cfgdesk/autoobject.h"
 #include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"
@@ -578,6 +579,30 @@ TEST_F(FrameTest, TheStartupMessageStaysWhileTheSplashCloses)
     EXPECT_TRUE(shown);
     EXPECT_EQ(text, QStringLiteral("ODBC Data source connect failed.\nCheck ODBC configuration and retry."));
     EXPECT_EQ(title, QStringLiteral("Orrindel Router Configurator"));
+}
+
+// A host that an automation client started has no window; a user's start
+// that hands its line over shows it and gives the user control, another
+// automation start does not.
+TEST_F(FrameTest, AUserStartAfterAnAutomationStartShowsTheWindow)
+{
+    const BOOL bUserCtrl = AfxOleGetUserCtrl();
+    AfxOleSetUserCtrl(FALSE);
+    theApp.ParseCommandLine("/Automation");
+    ASSERT_FALSE(theApp.m_bInteractive);
+    StartFrame();
+    pFrame->ShowWindow(SW_HIDE);
+    auto* pObject = new CCfgdeskAutoObject1;
+    pObject->NewCommandLine("/Automation");
+    EXPECT_FALSE(pFrame->IsWindowVisible());
+    EXPECT_FALSE(theApp.m_bInteractive);
+
+    pObject->NewCommandLine("");
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+    EXPECT_TRUE(theApp.m_bInteractive);
+    EXPECT_TRUE(AfxOleGetUserCtrl());
+    pObject->OnFinalRelease();
+    AfxOleSetUserCtrl(bUserCtrl);
 }
 
 TEST_F(FrameTest, TheShellOpenTextQueuesTheQuotedPath)
