@@ -1,6 +1,9 @@
 # Entry points: make run, make test, make tsan, make bench, make fuzz. Each runs scripts/setup first
 # (make test with --tests, for the packages only the tests use).
 PREFIX      ?= $(CURDIR)/install
+# A prefix given on make's command line would reach the programs' environment,
+# where PREFIX is the prefix of the SNMP tester's MIB names.
+unexport PREFIX
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
 BUILD_TSAN  ?= build-tsan

@@ -626,7 +626,19 @@ BOOL CCfgdeskAutoObject1::ConvertImageToText(const CString& strImageFile, const 
 long CCfgdeskAutoObject1::NewCommandLine(LPCTSTR lpszCommandLine)
 {
     // The window comes up for the line, which runs once no dialog of it is open.
+    // A host started for an automation client shows it too when a user's
+    // start hands its line over; from then on the user controls the host.
     CCfgdeskApp* pApp = GetCfgdeskApp();
+    if (pApp != NULL && !pApp->m_bInteractive)
+    {
+        CCfgdeskCommandLineInfo lineInfo;
+        cfgdesk::ParseCommandLineText(lineInfo, lpszCommandLine);
+        if (lineInfo.m_bShowWindow && !lineInfo.m_bRunEmbedded && !lineInfo.m_bRunAutomated)
+        {
+            pApp->m_bInteractive = TRUE;
+            AfxOleSetUserCtrl(TRUE);
+        }
+    }
     if (pApp != NULL && pApp->m_bInteractive)
         SetVisible(TRUE);
     if (pApp != NULL)

@@ -11,6 +11,7 @@
 #include "cfgdesk/splash.h"
 #include "platform/ipc/marker.h"
 #include "platform/ui/dropfiles.h"
+#include "platform/win/installedtree.h"
 #include "platform/win/system.h"
 
 #include <cstdio>
@@ -197,11 +198,23 @@ CUip_cfgdeskDoc* CCfgdeskApp::GetCatalogueDocument() const
 
 void CCfgdeskApp::ShowStartupMessage(LPCTSTR lpszText)
 {
+    // Said on stderr too, for a start from a shell or a script; the splash
+    // goes first so that it does not cover the box.
+    ReportStartupFailure(lpszText);
+    if (CSplashWnd* pSplash = CSplashWnd::GetSplashWindow())
+        pSplash->HideSplashScreen();
     win::MessageBoxRequest request;
     request.text = lpszText;
     request.caption = kStartupCaption;
     request.type = MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL;
     win::CurrentPrompter().ShowMessageBox(request);
+}
+
+void CCfgdeskApp::ReportStartupFailure(LPCTSTR lpszText)
+{
+    CString strLine(lpszText);
+    strLine.Replace("\n", " ");
+    std::fprintf(stderr, "cfgdesk: %s\n", static_cast<LPCTSTR>(strLine));
 }
 
 CString CCfgdeskApp::GetProcessCommandLine() const
@@ -220,6 +233,12 @@ CString CCfgdeskApp::GetProcessCommandLine() const
 BOOL CCfgdeskApp::InitInstance()
 {
     m_nExitCode = 1;
+    // Started again from an installed tree with nothing set: the data sources
+    // are those of the installation, beside its registry.
+    const char* odbcIni = std::getenv("ODBCINI");
+    if (std::string state = win::InstalledStateDirectory();
+        !state.empty() && (odbcIni == nullptr || *odbcIni == '\0'))
+        ::setenv("ODBCINI", (state + "/odbc.ini").c_str(), 1);
     CString strOwnLine = GetProcessCommandLine();
     CString strLine = strOwnLine;
     CString strAdditions;
@@ -248,6 +267,14 @@ BOOL CCfgdeskApp::InitInstance()
     {
         if (m_bInteractive)
             ShowStartupMessage("ODBC Data source connect failed.\nCheck ODBC configuration and retry.");
+        else
+        {
+            CString strWhy;
+            strWhy.Format("ODBC Data source connect failed (the catalogue browser.mdb is looked for in the "
+                          "host's InstallPath, \"%s\").\nCheck ODBC configuration and retry.",
+                          static_cast<LPCTSTR>(cfgdesk::GetCfgdeskInstallPath(FALSE)));
+            ReportStartupFailure(strWhy);
+        }
         return FALSE;
     }
 
@@ -346,7 +373,8 @@ BOOL CCfgdeskApp::CheckSingleInstance(const CString& strOwnLine)
         hRunning = CreateFileMapping(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 128, kRunningMarker);
         if (hRunning == NULL)
         {
-            ShowStartupMessage("Failed to create \"Application Running\" marker.\nApplication will terminate.");
+            ShowStartupMessage(
+                "Failed to create \"Application Running\" marker.\nApplication will terminate.");
             return TRUE;
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS)

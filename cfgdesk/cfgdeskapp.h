@@ -43,6 +43,12 @@ public:
 
     BOOL LoadRouter(LPCTSTR lpszRouterName, LPCTSTR lpszConfigName);
 
+    // The start-up message box ("Orrindel Router Configurator", stop,
+    // system-modal), over a splash that goes first; also said on stderr.
+    static void ShowStartupMessage(LPCTSTR lpszText);
+    // One line on stderr that says why the start ends.
+    static void ReportStartupFailure(LPCTSTR lpszText);
+
     // ---- Automation objects that want state-change notices
     BOOL AddNotifyObject(CCmdTarget* pObject);
     BOOL RemoveNotifyObject(CCmdTarget* pObject);
@@ -92,8 +98,6 @@ protected:
     HandOver HandOverCommandLine(const CString& strLine);
     // The process's own command line, from its arguments.
     CString GetProcessCommandLine() const;
-    // The start-up message box ("Orrindel Router Configurator", stop, system-modal).
-    static void ShowStartupMessage(LPCTSTR lpszText);
     // TRUE while a dialog box owned by the main window is open.
     BOOL IsMainWindowDialogOpen() const;
 

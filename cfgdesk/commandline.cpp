@@ -27,6 +27,10 @@ void CCfgdeskCommandLineInfo::Reset()
 
 void CCfgdeskCommandLineInfo::ClearPerLine()
 {
+    // A start for an automation client says so on its own line; a later line
+    // handed over by a user's start does not, and asks for the window.
+    m_bRunEmbedded = FALSE;
+    m_bRunAutomated = FALSE;
     m_strIPAddress.Empty();
     m_words.RemoveAll();
     m_wordPosition = NULL;

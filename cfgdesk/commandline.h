@@ -16,7 +16,8 @@ public:
     void ParseParam(LPCTSTR lpszParam, BOOL bFlag, BOOL bLast) override;
     // Every value back to its default.
     virtual void Reset();
-    // Only the values that belong to one line: the IP address and the words.
+    // Only the values that belong to one line: the IP address, the words and
+    // how the line's start was made (by an automation client or a user).
     virtual void ClearPerLine();
 
     CString GetUserName() const { return m_strUserName; }

@@ -7,15 +7,25 @@
 #include "cfgdesk/hostregistry.h"
 #include "cfgdesk/resource.h"
 #include "platform/ui/dropfiles.h"
+#include "platform/ui/workarea.h"
 #include "platform/win/files.h"
 #include "platform/win/process.h"
 #include "platform/win/sync.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace
 {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_COUNT, ID_INDICATOR_CLOCK};
+
+// The size a router configuration's form needs with both bars and the
+// status bar around it.
+const int kDefaultFrameWidth = 1100;
+const int kDefaultFrameHeight = 820;
+// Placement values of the layout key.
+const char* const kPlacementValues[] = {"WindowLeft", "WindowTop", "WindowWidth", "WindowHeight"};
 
 // The BOOTP server's key, where its install directory is found.
 const char kBootpServerKey[] = "SOFTWARE\\Quellmark\\Orrindel BOOTP Server\\CurrentVersion";
@@ -114,6 +124,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 {
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
+    RestorePlacement();
     if (!GetCfgdeskApp()->m_bInteractive)
         ShowWindow(SW_HIDE);
     return TRUE;
@@ -124,7 +135,60 @@ BOOL CMainFrame::DestroyWindow()
     if (m_nTimer != 0)
         KillTimer(m_nTimer);
     m_nTimer = 0;
+    StorePlacement();
     return CMDIFrameWnd::DestroyWindow();
+}
+
+void CMainFrame::RestorePlacement()
+{
+    CRect workArea(0, 0, kDefaultFrameWidth, kDefaultFrameHeight);
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
+    DWORD values[4] = {};
+    BOOL bStored = TRUE;
+    for (int i = 0; i < 4 && bStored; ++i)
+        bStored = cfgdesk::ReadRegistryDword(HKEY_CURRENT_USER, kLayoutKey, kPlacementValues[i], values[i]);
+    CRect rect(static_cast<LONG>(values[0]), static_cast<LONG>(values[1]),
+               static_cast<LONG>(values[0]) + static_cast<LONG>(values[2]),
+               static_cast<LONG>(values[1]) + static_cast<LONG>(values[3]));
+    // A stored place must still show a good part of the window on the desktop.
+    CRect visible;
+    bStored = bStored && rect.Width() >= 200 && rect.Height() >= 150 &&
+              visible.IntersectRect(&rect, &workArea) && visible.Width() >= 100 && visible.Height() >= 50;
+    if (!bStored)
+    {
+        int nWidth = std::min(kDefaultFrameWidth, static_cast<int>(workArea.Width()));
+        int nHeight = std::min(kDefaultFrameHeight, static_cast<int>(workArea.Height()));
+        rect.left = workArea.left + (workArea.Width() - nWidth) / 2;
+        rect.top = workArea.top + (workArea.Height() - nHeight) / 2;
+        rect.right = rect.left + nWidth;
+        rect.bottom = rect.top + nHeight;
+    }
+    MoveWindow(&rect);
+    DWORD dwMaximized = 0;
+    CCfgdeskApp* pApp = GetCfgdeskApp();
+    if (cfgdesk::ReadRegistryDword(HKEY_CURRENT_USER, kLayoutKey, "WindowMaximized", dwMaximized) &&
+        dwMaximized != 0 && (pApp->m_nCmdShow == SW_SHOWNORMAL || pApp->m_nCmdShow == SW_SHOWDEFAULT))
+        pApp->m_nCmdShow = SW_SHOWMAXIMIZED;
+}
+
+void CMainFrame::StorePlacement()
+{
+    // Only a window that was shown has a place of the user's.
+    if (GetSafeHwnd() == NULL || !IsWindowVisible() || IsIconic())
+        return;
+    WriteLayoutValue("WindowMaximized", IsZoomed() ? 1 : 0);
+    if (IsZoomed())
+        return;
+    // The place of the whole window and the size inside its border, as
+    // MoveWindow takes them for a top-level window.
+    CRect rect;
+    GetWindowRect(&rect);
+    CRect client;
+    GetClientRect(&client);
+    const DWORD values[4] = {static_cast<DWORD>(rect.left), static_cast<DWORD>(rect.top),
+                             static_cast<DWORD>(client.Width()), static_cast<DWORD>(client.Height())};
+    for (int i = 0; i < 4; ++i)
+        WriteLayoutValue(kPlacementValues[i], values[i]);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)

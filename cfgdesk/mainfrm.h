@@ -66,6 +66,10 @@ protected:
 
     // Shows or hides the bar and stores the new state under the value's name.
     void ToggleBar(CControlBar* pBar, LPCTSTR lpszLayoutName);
+    // The window's place and size: the stored ones when they still lie on the
+    // desktop, else a size that holds a router form, centred.
+    void RestorePlacement();
+    void StorePlacement();
 
     CStatusBar m_wndStatusBar;
     CToolBar* m_pStandardToolBar = nullptr;

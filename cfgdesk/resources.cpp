@@ -5,6 +5,7 @@
 #include "cfgdesk/resource.h"
 #include "platform/ui/ui.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ const MenuResource kMenus[] = {
                  rc::MenuItem("Use &BOOTP", ID_ROUTER_USE_BOOTP), rc::Separator(),
                  rc::MenuItem("E&xit", ID_APP_EXIT)}),
       rc::Popup(
-          "B&rowser",
+          "Br&owser",
           {rc::Popup("&Show", {rc::MenuItem("Software &License", ID_BROWSER_SHOW_SW_LICENSE),
                                rc::MenuItem("Software &Version", ID_BROWSER_SHOW_SW_VERSION),
                                rc::MenuItem("&IP Address", ID_BROWSER_SHOW_IP_ADDRESS),
@@ -136,6 +137,13 @@ public:
             for (int col = std::max(x, 0); col < std::min(x + cx, m_width); ++col)
                 m_rows[row][col] = colour;
     }
+    // Copies rows of palette characters to (x, y).
+    template <size_t N> void Draw(int x, int y, const char* const (&rows)[N])
+    {
+        for (size_t row = 0; row < N; ++row)
+            for (int col = 0; rows[row][col] != '\0'; ++col)
+                Fill(x + col, y + static_cast<int>(row), 1, 1, rows[row][col]);
+    }
     void Frame(int x, int y, int cx, int cy, char colour)
     {
         Fill(x, y, cx, 1, colour);
@@ -178,22 +186,255 @@ const std::vector<std::string> kPalette = {
     "n c #0B1E3F", "c c #3C78C8", "y c #F0C020", "r c #C03030", "G c #30A040", "d c #14532A",
 };
 
-// The standard tool bar: one image per button, each a small glyph.
+// The glyphs of the standard tool bar, one per button in the bar's order;
+// 16 by 15 pixels, one palette character per pixel.
+const char* const kToolBarGlyphs[][15] = {
+    // New
+    {
+        "                ",
+        "  ........      ",
+        "  .wwwwww..     ",
+        "  .wwwwww.w.    ",
+        "  .wwwwww....   ",
+        "  .wwwwwwwww.   ",
+        "  .wwwwwwwww.   ",
+        "  .wwwwwwwww.   ",
+        "  .wwwwwwwww.   ",
+        "  .wwwwwwwww. y ",
+        "  .wwwwwwwww.yyy",
+        "  .wwwwwwwww. y ",
+        "  .wwwwwwwww.   ",
+        "  ...........   ",
+        "                ",
+    },
+    // Modify
+    {
+        "                ",
+        " ........       ",
+        " .wwwwww..      ",
+        " .w....w.w.  rr ",
+        " .wwwwww....rrr ",
+        " .w.....ww.yyr  ",
+        " .wwwwwwww.yy   ",
+        " .w......yyy.   ",
+        " .wwwwwwyyyw.   ",
+        " .w....gyy.w.   ",
+        " .wwwwwg.www.   ",
+        " .w....wwwww.   ",
+        " .wwwwwwwwww.   ",
+        " ............   ",
+        "                ",
+    },
+    // Save
+    {
+        "                ",
+        " .............  ",
+        " .c.wwwwwww.c.  ",
+        " .c.wwwwwww.c.  ",
+        " .c.wwwwwww.c.  ",
+        " .c.wwwwwww.c.  ",
+        " .c.........c.  ",
+        " .ccccccccccc.  ",
+        " .cc.......cc.  ",
+        " .cc.ll..l.cc.  ",
+        " .cc.ll..l.cc.  ",
+        " .cc.ll..l.cc.  ",
+        "  ............  ",
+        "                ",
+        "                ",
+    },
+    // Cut
+    {
+        "                ",
+        "    .     .     ",
+        "    .     .     ",
+        "    ..   ..     ",
+        "     .   .      ",
+        "     .. ..      ",
+        "      ...       ",
+        "       .        ",
+        "      r.r       ",
+        "    rrr rrr     ",
+        "   r  r r  r    ",
+        "   r  r r  r    ",
+        "   r  r r  r    ",
+        "    rr   rr     ",
+        "                ",
+    },
+    // Copy
+    {
+        "                ",
+        " ......         ",
+        " .wwww..        ",
+        " .w..w.w.       ",
+        " .wwww......    ",
+        " .w...ccccc..   ",
+        " .wwww.ccccc.c. ",
+        " .w...cc...c....",
+        " .wwww.ccccccc.c",
+        " ......cc....c.c",
+        "      .ccccccc.c",
+        "      .cc....c.c",
+        "      .ccccccc.c",
+        "      .........c",
+        "                ",
+    },
+    // Paste
+    {
+        "                ",
+        "     ....       ",
+        "  ....yy....    ",
+        "  .gg.yy.gg.    ",
+        "  .g......g.    ",
+        "  .gggggggg.    ",
+        "  .ggg......... ",
+        "  .ggg.wwwwww.. ",
+        "  .ggg.w....w.w.",
+        "  .ggg.wwwwww...",
+        "  .ggg.w.....ww.",
+        "  .ggg.wwwwwwww.",
+        "  .....w.....ww.",
+        "      ......... ",
+        "                ",
+    },
+    // Undo
+    {
+        "                ",
+        "                ",
+        "     b          ",
+        "    bb          ",
+        "   bbbbbbbb     ",
+        "  bbbbbbbbbb    ",
+        "   bb      bb   ",
+        "    b       bb  ",
+        "            bb  ",
+        "            bb  ",
+        "           bb   ",
+        "          bb    ",
+        "       bbbb     ",
+        "                ",
+        "                ",
+    },
+    // Print
+    {
+        "                ",
+        "    ........    ",
+        "    .wwwwww.    ",
+        "    .w....w.    ",
+        "    .wwwwww.    ",
+        "  ............  ",
+        " .llllllllllll. ",
+        " .llllllllllGl. ",
+        " .gggggggggggg. ",
+        " .gg........gg. ",
+        " ...wwwwwwww... ",
+        "   .w.....w.    ",
+        "   .wwwwwwww.   ",
+        "   ..........   ",
+        "                ",
+    },
+    // Print Preview
+    {
+        "                ",
+        " .........      ",
+        " .wwwwwww..     ",
+        " .w.....w.w.    ",
+        " .wwwwwww....   ",
+        " .w....  ...    ",
+        " .www. cccc .   ",
+        " .w.. cwwwwc.   ",
+        " .ww. cwwwwc.   ",
+        " .w.. cwwwwc.   ",
+        " .www. cccc     ",
+        " .wwwww...bb    ",
+        " .........bbb   ",
+        "           bbb  ",
+        "            bb  ",
+    },
+    // Find
+    {
+        "                ",
+        "   ....  ....   ",
+        "   .gg.  .gg.   ",
+        "   .gg....gg.   ",
+        "  .gggg..gggg.  ",
+        "  .gggg..gggg.  ",
+        " .gggggggggggg. ",
+        " .gg...gg...gg. ",
+        " .g.ccc..ccc.g. ",
+        " .g.ccc..ccc.g. ",
+        " .g.ccc..ccc.g. ",
+        "  ..ccc..ccc..  ",
+        "   .....  ...   ",
+        "                ",
+        "                ",
+    },
+    // BOOTP table
+    {
+        "                ",
+        " .............. ",
+        " .bbbbbbbbbbbb. ",
+        " .............. ",
+        " .www.wwww.www. ",
+        " .............. ",
+        " .www.wwww.www. ",
+        " .............. ",
+        " .www.wwww.www. ",
+        " .............. ",
+        " .www.wwww.www. ",
+        " .............. ",
+        "                ",
+        "   GG  GG  GG   ",
+        "                ",
+    },
+    // Add BOOTP entry
+    {
+        "                ",
+        " .............. ",
+        " .bbbbbbbbbbbb. ",
+        " .............. ",
+        " .www.wwww.www. ",
+        " .............. ",
+        " .www.wwww.w    ",
+        " ..........  dd ",
+        " .www.www  dddd ",
+        " ......... dddd ",
+        " .www.ww dddddd ",
+        " ....... dddddd ",
+        "           dddd ",
+        "           dd   ",
+        "                ",
+    },
+    // About
+    {
+        "                ",
+        "     ......     ",
+        "    .cccccc.    ",
+        "   .cccwwccc.   ",
+        "   .cccwwccc.   ",
+        "   .cccccccc.   ",
+        "   .ccwwwccc.   ",
+        "   .cccwwccc.   ",
+        "   .cccwwccc.   ",
+        "   .cccwwccc.   ",
+        "   .ccwwwwcc.   ",
+        "    .cccccc.    ",
+        "     ......     ",
+        "                ",
+        "                ",
+    },
+};
+
+// The standard tool bar: one image per button, drawn so that each command
+// can be told apart; the bar greys an image itself for a disabled button.
 const XpmStore& ToolBarPicture()
 {
     static const XpmStore store = []
     {
-        const char colours[] = {'c', 'y', 'b', 'r', 'b', 'y', 'g', 'g', 'l', 'c', 'G', 'G', 'y'};
-        const int count = sizeof colours;
+        const int count = static_cast<int>(std::size(kToolBarGlyphs));
         Picture picture(16 * count, 15, ' ');
         for (int i = 0; i < count; ++i)
-        {
-            int x = 16 * i;
-            picture.Fill(x + 2, 2, 12, 11, colours[i]);
-            picture.Frame(x + 2, 2, 12, 11, '.');
-            picture.Fill(x + 5, 5, 6, 2, 'w');
-            picture.Fill(x + 5, 8, 6 - i % 3, 2, 'w');
-        }
+            picture.Draw(16 * i, 0, kToolBarGlyphs[i]);
         return XpmStore(picture.Xpm(kPalette));
     }();
     return store;

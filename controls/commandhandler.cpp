@@ -229,6 +229,9 @@ BOOL CCommandHandler::MergeMenus(CMenu* pHostMenu, CMenu* pOwnMenu)
         else
         {
             UINT nState = pOwnMenu->GetMenuState(nOwn, MF_BYPOSITION);
+            // A popup's item count sits in the high byte of its state.
+            if (nState & MF_POPUP)
+                nState &= 0xFF;
             UINT nFlags = MF_BYPOSITION | (nState & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_MENUBREAK |
                                                      MF_MENUBARBREAK | MF_SEPARATOR));
             if (pOwnSubMenu != NULL)

@@ -3,6 +3,7 @@
 
 #include "platform/ipc/remotewnd.h"
 
+#include <cstdio>
 #include <cstring>
 
 CLoaderPanelApp theApp;
@@ -26,7 +27,11 @@ BOOL CLoaderPanelApp::InitInstance()
 {
     // One copy per desktop: a running panel is left as it is.
     if (::FindWindow(NULL, LOADERPANEL_TITLE) != NULL)
+    {
+        std::fprintf(stderr,
+                     "loaderpanel: a panel is already running on this desktop (it starts minimised)\n");
         return FALSE;
+    }
 
     Enable3dControls();
 
@@ -37,7 +42,11 @@ BOOL CLoaderPanelApp::InitInstance()
         m_bTftpEnabled = switches.bTftpEnabled;
         m_bSubprocess = switches.bSubprocess;
         if (!m_bBootpEnabled && !m_bTftpEnabled)
-            return FALSE; // nothing to serve: no window
+        {
+            // Nothing to serve: no window.
+            std::fprintf(stderr, "loaderpanel: /nobootp and /notftp leave nothing to serve; ending\n");
+            return FALSE;
+        }
     }
 
     CLoaderPanelDlg dlg(m_bBootpEnabled, m_bTftpEnabled, m_bSubprocess);

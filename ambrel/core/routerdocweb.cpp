@@ -239,7 +239,18 @@ void CRouterDoc::RemoveWebPages(const CString& configurationName, const CString&
     try
     {
         RewriteIndexPage(webDirectory, marker, CString());
-        CFile::Remove(WebFile(webDirectory, GetRouterPageName(configurationName)));
+        // A configuration that never had a page (a new or copied one) has
+        // nothing to delete.
+        try
+        {
+            CFile::Remove(WebFile(webDirectory, GetRouterPageName(configurationName)));
+        }
+        catch (CFileException* e)
+        {
+            if (e->m_cause != CFileException::fileNotFound)
+                throw;
+            e->Delete();
+        }
     }
     catch (CException* e)
     {

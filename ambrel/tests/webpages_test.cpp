@@ -174,6 +174,22 @@ TEST_F(WebPages, RemovingTakesOutTheRowAndThePage)
     EXPECT_EQ(empty, Index());
 }
 
+// A new or copied configuration has no page yet: taking out its pages is no
+// error, and a page that cannot be deleted still is one.
+TEST_F(WebPages, RemovingPagesThatWereNeverWrittenIsNoError)
+{
+    CRouterDoc doc;
+    MakeDocument(doc);
+    const std::string empty = Index();
+    doc.RemoveWebPages("Main Office/2", Path("main.wdl").c_str());
+    EXPECT_EQ(empty, Index());
+    EXPECT_TRUE(prompter.Texts().empty());
+
+    std::filesystem::create_directories(web + "/RouterMain_Office_2.html/inside");
+    doc.RemoveWebPages("Main Office/2", Path("main.wdl").c_str());
+    EXPECT_EQ(std::vector<std::string>{"Error deleting router from web pages"}, prompter.Texts());
+}
+
 TEST_F(WebPages, AnIndexWithoutTheBodyMarkerGetsNoNewRow)
 {
     testkit::WriteFileBytes(web + "/Tollwise.html", "<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n");

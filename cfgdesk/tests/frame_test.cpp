@@ -2,6 +2,7 @@
 // their layout memory, the plug-ins' messages, dropped files, the BOOTP
 // command, help, the command queue around dialogs, and the splash window.
 #include "routerplugin/hostmessages.h"
+#include "cfgdesk/autoobject.h"
 #include "cfgdesk/bootptableview.h"
 #include "cfgdesk/cataloguedoc.h"
 #include "cfgdesk/cfgdeskapp.h"
@@ -15,10 +16,23 @@
 #include "testing/gui_fixture.h"
 #include "testing/testing.h"
 
+#include "platform/ui/guiprompter.h"
+#include "platform/ui/workarea.h"
+#include "testing/event_pump.h"
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +124,34 @@ protected:
         return requests;
     }
 
+    // The menu of the main window's menu bar with the given text.
+    QMenu* BarMenu(const char* text) const
+    {
+        auto* bar = pFrame->GetWidget()->findChild<QMenuBar*>();
+        if (bar == nullptr)
+            return nullptr;
+        for (QAction* action : bar->actions())
+            if (action->text() == QString::fromLatin1(text) && action->menu() != nullptr)
+                return action->menu();
+        return nullptr;
+    }
+
+    // Opens a menu of the menu bar as a click on its title would.
+    bool OpenBarMenu(QMenu* menu) const
+    {
+        auto* bar = pFrame->GetWidget()->findChild<QMenuBar*>();
+        bar->setActiveAction(menu->menuAction());
+        return testkit::PumpUntil([menu] { return menu->isVisible(); }, 5000);
+    }
+
+    static QAction* ActionOf(QMenu* menu, const char* text)
+    {
+        for (QAction* action : menu->actions())
+            if (action->text() == QString::fromLatin1(text))
+                return action;
+        return nullptr;
+    }
+
     static bool LayoutValue(const char* name, DWORD& value)
     {
         return cfgdesk::ReadRegistryDword(HKEY_CURRENT_USER, kLayoutKey, name, value);
@@ -149,6 +191,8 @@ TEST_F(FrameTest, TheFrameHasBothBarsTheClockAndTheCatalogue)
     std::vector<std::string> calls = StubCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "wdl:MergeMenus"), 1);
     testkit::GuiTest::SaveScreenshot(*pFrame, "cfgdesk_main_frame");
+    testkit::GuiTest::SaveScreenshot(*pFrame->GetStandardToolBar(), "cfgdesk_standard_toolbar");
+    testkit::GuiTest::SaveScreenshot(*pFrame->GetToolsToolBar(), "cfgdesk_tools_toolbar");
 }
 
 TEST_F(FrameTest, APluginWithoutToolButtonsLeavesTheToolsBarEmpty)
@@ -415,6 +459,150 @@ TEST_F(FrameTest, TheSplashShowsThePluginsAndClosesOnAKeyOrItsTime)
     CSplashWnd::EnableSplashScreen(FALSE);
     CSplashWnd::ShowSplashScreen(NULL);
     EXPECT_EQ(CSplashWnd::GetSplashWindow(), nullptr);
+}
+
+TEST_F(FrameTest, TheBrowserMenuOpensAndItsSortCommandsAct)
+{
+    StartFrame();
+    // Each menu of the bar has its own access key.
+    auto* bar = pFrame->GetWidget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    std::vector<QChar> keys;
+    for (QAction* action : bar->actions())
+    {
+        QString text = action->text();
+        int amp = static_cast<int>(text.indexOf(QLatin1Char('&')));
+        if (amp >= 0 && amp + 1 < text.size())
+            keys.push_back(text.at(amp + 1).toUpper());
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+
+    QMenu* browser = BarMenu("Br&owser");
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(OpenBarMenu(browser));
+    QAction* sort = ActionOf(browser, "S&ort");
+    ASSERT_NE(sort, nullptr);
+    ASSERT_NE(sort->menu(), nullptr);
+    ASSERT_NE(ActionOf(browser, "&Show"), nullptr);
+    std::filesystem::path frameShot = testkit::GuiTest::SaveScreenshot(*pFrame, "cfgdesk_main_frame_menu");
+    QMenu* sortMenu = sort->menu();
+    browser->setActiveAction(sort);
+    testkit::PumpUntil([sortMenu] { return sortMenu->isVisible(); }, 2000);
+    browser->grab().save(
+        QString::fromStdString((frameShot.parent_path() / "cfgdesk_browser_menu.png").string()));
+    sortMenu->grab().save(
+        QString::fromStdString((frameShot.parent_path() / "cfgdesk_browser_sort_menu.png").string()));
+    sortMenu->hide();
+    browser->hide();
+
+    CUip_cfgdeskView* pView = Catalogue()->GetCatalogueView();
+    ASSERT_NE(pView, nullptr);
+    QAction* byConfiguration = ActionOf(sort->menu(), "&Configuration");
+    ASSERT_NE(byConfiguration, nullptr);
+    byConfiguration->trigger();
+    EXPECT_EQ(pView->GetSortColumn(), CUip_cfgdeskView::kColumnConfig);
+    // Opened again, the sort order shows its check mark.
+    ASSERT_TRUE(OpenBarMenu(browser));
+    sort = ActionOf(browser, "S&ort");
+    ASSERT_NE(sort, nullptr);
+    browser->setActiveAction(sort);
+    sortMenu = sort->menu();
+    ASSERT_TRUE(testkit::PumpUntil([sortMenu] { return sortMenu->isVisible(); }, 2000));
+    EXPECT_TRUE(ActionOf(sortMenu, "&Configuration")->isChecked());
+    EXPECT_FALSE(ActionOf(sortMenu, "&Router Name")->isChecked());
+    sortMenu->hide();
+    browser->hide();
+}
+
+TEST_F(FrameTest, TheWindowMenuListsTheOpenWindows)
+{
+    StartFrame();
+    QMenu* window = BarMenu("&Window");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(OpenBarMenu(window));
+    QStringList texts;
+    for (QAction* action : window->actions())
+        texts << action->text();
+    window->hide();
+    ASSERT_EQ(texts.size(), 5) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts[3].isEmpty()); // the separator
+    EXPECT_TRUE(texts[4].startsWith(QStringLiteral("&1 "))) << texts[4].toStdString();
+}
+
+TEST_F(FrameTest, TheMainWindowOpensLargeAndRemembersItsPlace)
+{
+    // Large enough for a router form, as far as the desktop allows.
+    StartFrame();
+    CRect workArea;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0));
+    CRect rect;
+    pFrame->GetClientRect(&rect);
+    EXPECT_EQ(rect.Width(), std::min(1100, static_cast<int>(workArea.Width())));
+    EXPECT_EQ(rect.Height(), std::min(820, static_cast<int>(workArea.Height())));
+    pFrame->MoveWindow(40, 30, 1000, 700);
+    CloseFrame();
+    StartFrame();
+    pFrame->GetWindowRect(&rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(40, 30));
+    pFrame->GetClientRect(&rect);
+    EXPECT_EQ(rect.Width(), 1000);
+    EXPECT_EQ(rect.Height(), 700);
+}
+
+// The start-up message of a host whose splash is still up: the box is shown
+// and stays until answered, the splash does not take it along.
+TEST_F(FrameTest, TheStartupMessageStaysWhileTheSplashCloses)
+{
+    testkit::TemporaryInstall::SetMachineDword(cfgdesk::kHostKey, "SplashTime", 10);
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(NULL);
+    ASSERT_NE(CSplashWnd::GetSplashWindow(), nullptr);
+    ui::GuiPrompter gui;
+    win::Prompter* previous = win::SetPrompter(&gui);
+    bool shown = false;
+    QString text;
+    QString title;
+    QTimer::singleShot(100,
+                       [&]
+                       {
+                           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           ASSERT_NE(box, nullptr);
+                           shown = box->isVisible() && CSplashWnd::GetSplashWindow() == nullptr;
+                           text = box->text();
+                           title = box->windowTitle();
+                           box->buttons().front()->click();
+                       });
+    CCfgdeskApp::ShowStartupMessage("ODBC Data source connect failed.\nCheck ODBC configuration and retry.");
+    win::SetPrompter(previous == &gui ? nullptr : previous);
+    CSplashWnd::EnableSplashScreen(FALSE);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(text, QStringLiteral("ODBC Data source connect failed.\nCheck ODBC configuration and retry."));
+    EXPECT_EQ(title, QStringLiteral("Orrindel Router Configurator"));
+}
+
+// A host that an automation client started has no window; a user's start
+// that hands its line over shows it and gives the user control, another
+// automation start does not.
+TEST_F(FrameTest, AUserStartAfterAnAutomationStartShowsTheWindow)
+{
+    const BOOL bUserCtrl = AfxOleGetUserCtrl();
+    AfxOleSetUserCtrl(FALSE);
+    theApp.ParseCommandLine("/Automation");
+    ASSERT_FALSE(theApp.m_bInteractive);
+    StartFrame();
+    pFrame->ShowWindow(SW_HIDE);
+    auto* pObject = new CCfgdeskAutoObject1;
+    pObject->NewCommandLine("/Automation");
+    EXPECT_FALSE(pFrame->IsWindowVisible());
+    EXPECT_FALSE(theApp.m_bInteractive);
+
+    pObject->NewCommandLine("");
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+    EXPECT_TRUE(theApp.m_bInteractive);
+    EXPECT_TRUE(AfxOleGetUserCtrl());
+    pObject->OnFinalRelease();
+    AfxOleSetUserCtrl(bUserCtrl);
 }
 
 TEST_F(FrameTest, TheShellOpenTextQueuesTheQuotedPath)

@@ -127,6 +127,29 @@ TEST_F(NewDialogTest, TypingAConfigurationNameStopsTheProposalsUntilItIsEmptied)
         });
 }
 
+// Tab from the router name into the proposed configuration name selects the
+// proposal, so that typing replaces it.
+TEST_F(NewDialogTest, TabIntoTheProposedNameSelectsItForTyping)
+{
+    CNewRouterConfigDlg dialog(routers.get(), routerTypes.get(), configs.get(), files.get());
+    Run(dialog,
+        [&](CWnd& window)
+        {
+            Type(window, IDC_NEW_ROUTER_NAME, "edge1");
+            Press(window, IDC_NEW_ROUTER_NAME, VK_TAB);
+            EXPECT_TRUE(HasFocus(window, IDC_NEW_CONFIG_NAME));
+            EXPECT_EQ(Text(window, IDC_NEW_CONFIG_NAME), "Config for edge1");
+            ui::driver::TypeKeys(Control(window, IDC_NEW_CONFIG_NAME), "main");
+            EXPECT_EQ(Text(window, IDC_NEW_CONFIG_NAME), "main");
+
+            Press(window, IDC_NEW_CONFIG_NAME, VK_TAB, true);
+            Press(window, IDC_NEW_ROUTER_NAME, VK_TAB);
+            ui::driver::TypeKeys(Control(window, IDC_NEW_CONFIG_NAME), "edge");
+            EXPECT_EQ(Text(window, IDC_NEW_CONFIG_NAME), "edge");
+            Click(window, IDCANCEL);
+        });
+}
+
 TEST_F(NewDialogTest, ANameFieldRefusesTheSeparatorsOfTheCatalogue)
 {
     CNewRouterConfigDlg dialog(routers.get(), routerTypes.get(), configs.get(), files.get());

@@ -192,6 +192,34 @@ TEST_F(HostProcessTest, AStartWaitingOnAnEndingInstanceTakesItsPlace)
     EXPECT_TRUE(ipc::NamedMarker::IsHeldElsewhere("Orrindel_Router_Browser"));
 }
 
+// A registry that names no catalogue, fresh or the user's default one: the
+// start ends with its message (on stderr without a display), never an abort.
+TEST_F(HostProcessTest, AStartWithAnEmptyRegistrySaysWhyItEnds)
+{
+    struct Case
+    {
+        const char* name;
+        const char* registry; // nullptr: the default file
+    };
+    for (const Case& c : {Case{"fresh", "fresh/registry"}, Case{"default", nullptr}})
+    {
+        SCOPED_TRACE(c.name);
+        std::string registry = c.registry != nullptr ? install.Path(c.registry) : std::string();
+        if (c.registry != nullptr)
+            testkit::WriteFileBytes(registry, "");
+        testkit::ScopedEnvironment useRegistry("ROUTERCONFIG_REGISTRY",
+                                               c.registry != nullptr ? registry.c_str() : nullptr);
+        testkit::ScopedEnvironment configHome("XDG_CONFIG_HOME", install.Path("config").c_str());
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{}, std::vector<std::string>{"/V"}})
+        {
+            testkit::ProgramResult result = testkit::RunProgram(CFGDESK_PROGRAM, arguments);
+            EXPECT_EQ(result.exitStatus, 1) << result.err;
+            EXPECT_NE(result.err.find("ODBC Data source connect failed"), std::string::npos) << result.err;
+        }
+    }
+}
+
 TEST_F(HostProcessTest, WithoutAPluginTheStartEnds)
 {
     testkit::TemporaryInstall::SetMachineString(kWendleKey, "Version", "2.1");

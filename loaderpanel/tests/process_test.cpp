@@ -6,6 +6,7 @@
 
 #include "platform/ipc/ipc.h"
 #include "testing/child_process.h"
+#include "testing/run_program.h"
 
 #include <cstdlib>
 
@@ -84,4 +85,8 @@ TEST_F(PanelProcessTest, BothNoSwitchesShowNothing)
     Panel panel({"/nobootp", "/notftp"});
     EXPECT_EQ(panel.WaitForExit(10000), 0u);
     EXPECT_EQ(FindWindow(nullptr, LOADERPANEL_TITLE), nullptr);
+    // A start from a shell says why it ends at once.
+    testkit::ProgramResult result = testkit::RunProgram(LOADERPANEL_PROGRAM, {"/nobootp", "/notftp"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_NE(result.err.find("nothing to serve"), std::string::npos) << result.err;
 }

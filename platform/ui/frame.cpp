@@ -167,11 +167,15 @@ void FillMenuFromModel(QMenu* qmenu, HMENU hMenu, HWND hWndOwner)
     for (UINT i = 0; i < count; ++i)
     {
         UINT state = pMenu->GetMenuState(i, MF_BYPOSITION);
-        if (state & MF_SEPARATOR)
+        // A popup's state holds its item count in the high byte, where the
+        // separator flag of a plain item would be.
+        if (!(state & MF_POPUP) && (state & MF_SEPARATOR))
         {
             qmenu->addSeparator();
             continue;
         }
+        if (state & MF_POPUP)
+            state &= 0xFF;
         CString text;
         pMenu->GetMenuString(i, text, MF_BYPOSITION);
         bool enabled = !(state & (MF_GRAYED | MF_DISABLED));

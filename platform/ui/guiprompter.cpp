@@ -5,8 +5,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace ui
 {
@@ -46,13 +53,58 @@ QWidget* OwnerWidget(HWND owner)
     return QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget()
                                                         : QApplication::activeWindow();
 }
+
+// Prompts are top-level windows of their own, kept above their owner by the
+// window manager and centred on it, but never the owner's Qt children: an
+// owner that closes while the prompt is open (a splash window's timer, a
+// window destroyed by a posted message) would otherwise delete the prompt in
+// the middle of its exec().
+void PlaceOverOwner(QWidget& prompt, QWidget* owner)
+{
+    if (owner == nullptr)
+        return;
+    prompt.winId();
+    if (QWindow* ownerWindow = owner->windowHandle();
+        ownerWindow != nullptr && prompt.windowHandle() != nullptr)
+        prompt.windowHandle()->setTransientParent(ownerWindow);
+    if (owner->isVisible())
+    {
+        prompt.adjustSize();
+        QRect area = owner->frameGeometry();
+        QPoint topLeft = area.center() - QPoint(prompt.width() / 2, prompt.height() / 2);
+        if (QScreen* screen = owner->screen(); screen != nullptr)
+        {
+            QRect available = screen->availableGeometry();
+            topLeft.setX(std::clamp(topLeft.x(), available.left(),
+                                    std::max(available.left(), available.right() - prompt.width())));
+            topLeft.setY(std::clamp(topLeft.y(), available.top(),
+                                    std::max(available.top(), available.bottom() - prompt.height())));
+        }
+        prompt.move(topLeft);
+    }
+}
+
+// A message box at least as wide as its title needs, so that the window
+// manager does not cut the caption short.
+void WidenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    int frame = box.style()->pixelMetric(QStyle::PM_TitleBarButtonSize) * 4 + 48;
+    int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + frame;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
 } // namespace
 
 int GuiPrompter::ShowMessageBox(const win::MessageBoxRequest& request)
 {
     ui_detail::EnsureApplication();
     std::string caption = request.caption.empty() ? win::MessageBoxCaption() : request.caption;
-    QMessageBox box(OwnerWidget(request.owner));
+    QMessageBox box;
     box.setWindowTitle(ui_detail::ToQt(caption.c_str()));
     box.setText(ui_detail::ToQt(request.text.c_str()));
     switch (request.type & MB_ICONMASK)
@@ -93,6 +145,8 @@ int GuiPrompter::ShowMessageBox(const win::MessageBoxRequest& request)
     }
     if (request.type & MB_TOPMOST)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    WidenForTitle(box);
+    PlaceOverOwner(box, OwnerWidget(request.owner));
     box.exec();
     auto chosen = buttons.find(box.clickedButton());
     if (chosen != buttons.end())
@@ -148,7 +202,7 @@ void GuiPrompter::Beep(UINT)
 bool GuiPrompter::ShowFileDialog(const win::FileDialogRequest& request, std::string& path)
 {
     ui_detail::EnsureApplication();
-    QFileDialog dialog(OwnerWidget(request.owner));
+    QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (request.open)
@@ -178,6 +232,7 @@ bool GuiPrompter::ShowFileDialog(const win::FileDialogRequest& request, std::str
         dialog.setDirectory(QString::fromLocal8Bit(request.initialDirectory.c_str()));
     if (!name.empty())
         dialog.selectFile(QString::fromLocal8Bit(name.c_str()));
+    PlaceOverOwner(dialog, OwnerWidget(request.owner));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     // File names are the file system's bytes.

@@ -508,8 +508,16 @@ void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI)
 
 LRESULT CMDIFrameWnd::OnInitMenuPopupMDI(WPARAM wParam, LPARAM lParam)
 {
+    // The window menu is the popup that holds one of the window commands
+    // (New Window, Arrange Icons, Cascade, Tile, Split) directly.
     CMenu* pPopup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam));
-    if (pPopup != NULL && pPopup->GetMenuState(ID_WINDOW_NEW, MF_BYCOMMAND) != 0xFFFFFFFF)
+    bool bWindowMenu = false;
+    for (UINT i = 0, count = pPopup != NULL ? pPopup->GetMenuItemCount() : 0; i < count && !bWindowMenu; ++i)
+    {
+        UINT id = pPopup->GetMenuItemID(static_cast<int>(i));
+        bWindowMenu = id >= ID_WINDOW_NEW && id <= ID_WINDOW_SPLIT;
+    }
+    if (bWindowMenu)
         UpdateWindowList(pPopup);
     return OnInitMenuPopupMessage(wParam, lParam);
 }
@@ -523,7 +531,8 @@ void CMDIFrameWnd::UpdateWindowList(CMenu* pMenu)
             pMenu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
     }
     UINT count = pMenu->GetMenuItemCount();
-    if (count > 0 && (pMenu->GetMenuState(count - 1, MF_BYPOSITION) & MF_SEPARATOR))
+    if (count > 0 &&
+        (pMenu->GetMenuState(count - 1, MF_BYPOSITION) & (MF_POPUP | MF_SEPARATOR)) == MF_SEPARATOR)
         pMenu->DeleteMenu(count - 1, MF_BYPOSITION);
     int children = GetMDIChildCount();
     if (children == 0)

@@ -1,6 +1,7 @@
 // Window records, the window procedure of every window of platform/ui, and
 // the bridge that turns Qt's input and focus events into window messages.
 #include "platform/ui/uiinternal.h"
+#include "platform/ui/workarea.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <clocale>
@@ -573,6 +576,14 @@ public:
             return HandleMouseEvent(watched, static_cast<QMouseEvent*>(event));
         case QEvent::ContextMenu:
             return HandleContextMenu(watched, static_cast<QContextMenuEvent*>(event));
+        case QEvent::FocusIn:
+            // Windows get focus events too; the widget's is the one kept.
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+            {
+                m_focusedWidget = widget;
+                m_focusReason = static_cast<QFocusEvent*>(event)->reason();
+            }
+            return false;
         case QEvent::Close:
             return HandleClose(watched, static_cast<QCloseEvent*>(event));
         case QEvent::Resize:
@@ -676,7 +687,17 @@ private:
         if (::GetFocus() != newHandle)
             return;
         ::SendMessage(newHandle, WM_SETFOCUS, reinterpret_cast<WPARAM>(oldHandle), 0);
+        // An edit reached by Tab has its whole text selected, once the
+        // kill-focus handlers (which may fill it in) have run.
+        bool byTab = m_focusedWidget == now &&
+                     (m_focusReason == Qt::TabFocusReason || m_focusReason == Qt::BacktabFocusReason);
+        if (byTab && ::GetFocus() == newHandle &&
+            (::SendMessage(newHandle, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+            ::SendMessage(newHandle, EM_SETSEL, 0, -1);
     }
+
+    QPointer<QWidget> m_focusedWidget;
+    Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
 };
 } // namespace
 
@@ -1388,4 +1409,21 @@ SHORT GetKeyState(int nVirtKey)
 SHORT GetAsyncKeyState(int vKey)
 {
     return ui_detail::KeyStateOf(vKey);
+}
+
+BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pvParam, UINT)
+{
+    if (uiAction != SPI_GETWORKAREA || pvParam == nullptr)
+        return FALSE;
+    ui_detail::EnsureApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return FALSE;
+    QRect area = screen->availableGeometry();
+    auto* rect = static_cast<RECT*>(pvParam);
+    rect->left = area.left();
+    rect->top = area.top();
+    rect->right = area.left() + area.width();
+    rect->bottom = area.top() + area.height();
+    return TRUE;
 }

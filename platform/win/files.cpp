@@ -1,4 +1,5 @@
 #include "platform/win/files.h"
+#include "platform/win/installedtree.h"
 
 #include "platform/win/registry.h"
 #include "platform/afx/afxpath.h"
@@ -242,6 +243,21 @@ std::string InstalledDataDirectory()
     if (slash == std::string::npos || directory.substr(slash + 1) != "bin")
         return {};
     return Join(ParentOf(directory), "share/routerconfig");
+}
+
+std::string InstalledStateDirectory()
+{
+    std::string directory = ProgramDirectory();
+    size_t slash = directory.find_last_of('/');
+    if (slash == std::string::npos || directory.substr(slash + 1) != "bin")
+        return {};
+    std::string state = Join(ParentOf(directory), "var");
+    struct stat status
+    {
+    };
+    if (::stat(Join(state, "registry").c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return state;
 }
 } // namespace win
 

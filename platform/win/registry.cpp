@@ -2,6 +2,7 @@
 
 #include "platform/afx/afxtext.h"
 #include "platform/win/atomicfile.h"
+#include "platform/win/installedtree.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -845,6 +846,8 @@ std::string RegistryFilePath()
     const char* named = std::getenv("ROUTERCONFIG_REGISTRY");
     if (named != nullptr && *named != '\0')
         return named;
+    if (std::string state = InstalledStateDirectory(); !state.empty())
+        return state + "/registry";
     std::string configHome;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg != nullptr && xdg[0] == '/')

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -76,6 +77,45 @@ TEST_F(PrompterTest, MessageBoxTextIsConvertedFromWindows1252)
     EXPECT_EQ(answer.text, QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC"));
     EXPECT_EQ(answer.title, QStringLiteral("Title"));
     EXPECT_EQ(answer.icon, QMessageBox::Critical);
+}
+
+// An owner window that closes while its message box is open takes the box
+// with it neither out of exec() nor out of memory; the box stays to be read.
+TEST_F(PrompterTest, MessageBoxOutlivesAnOwnerThatCloses)
+{
+    ui::GuiPrompter gui;
+    win::Prompter* previous = win::SetPrompter(&gui);
+    auto* owner = new QWidget(nullptr, Qt::Popup);
+    owner->resize(200, 100);
+    owner->show();
+    QApplication::setActiveWindow(owner);
+    QPointer<QWidget> watched(owner);
+    bool stillOpen = false;
+    QString title;
+    int boxWidth = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] { delete owner; });
+    QTimer::singleShot(20,
+                       [&]
+                       {
+                           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           ASSERT_NE(box, nullptr);
+                           stillOpen = box->isVisible();
+                           title = box->windowTitle();
+                           boxWidth = box->width();
+                           titleWidth = box->fontMetrics().horizontalAdvance(title);
+                           box->buttons().front()->click();
+                       });
+    win::MessageBoxRequest request;
+    request.text = "ODBC Data source connect failed.";
+    request.caption = "Orrindel Router Configurator";
+    request.type = MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL;
+    EXPECT_EQ(gui.ShowMessageBox(request), IDOK);
+    win::SetPrompter(previous == &gui ? nullptr : previous);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(title, QStringLiteral("Orrindel Router Configurator"));
+    EXPECT_GT(boxWidth, titleWidth);
 }
 
 TEST_F(PrompterTest, FileFiltersBecomeNameFilters)
