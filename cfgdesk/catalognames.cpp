@@ -43,7 +43,7 @@ BOOL IsAcceptableName(const CString& strName)
     return TRUE;
 }
 
-void SetPrintableFilter(CEditFiltered& edit, LPCTSTR lpszRefused)
+void SetPrintableFilter(CHostEditFiltered& edit, LPCTSTR lpszRefused)
 {
     edit.SelectFilterSet(9);
     edit.AdjustFilter(lpszRefused, 1);

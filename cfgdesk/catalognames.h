@@ -9,7 +9,7 @@ class CRouterDLL;
 
 namespace cfgdesk
 {
-class CEditFiltered;
+class CHostEditFiltered;
 
 // Router and configuration names are at most this long (the column widths).
 inline constexpr int kMaxNameLength = 80;
@@ -40,7 +40,7 @@ CString MakeUniqueConfigName(const CString& strRouterName, const CStringArray& c
 BOOL IsAcceptableName(const CString& strName);
 
 // The filter of the name fields: every printable character but those given.
-void SetPrintableFilter(CEditFiltered& edit, LPCTSTR lpszRefused);
+void SetPrintableFilter(CHostEditFiltered& edit, LPCTSTR lpszRefused);
 
 // An existing regular file (a FIFO, device or directory is not).
 BOOL IsPlainFile(const CString& strPath);

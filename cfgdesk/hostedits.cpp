@@ -717,16 +717,16 @@ int CMacEdit::TransferAndValidate(CDataExchange* pDX, CString& address)
 }
 
 // ---------------------------------------------------------------------------
-// CEditFiltered
+// CHostEditFiltered
 
-IMPLEMENT_DYNAMIC(CEditFiltered, CEdit)
+IMPLEMENT_DYNAMIC(CHostEditFiltered, CEdit)
 
-BEGIN_MESSAGE_MAP(CEditFiltered, CEdit)
+BEGIN_MESSAGE_MAP(CHostEditFiltered, CEdit)
 ON_WM_CHAR()
-ON_MESSAGE(WM_PASTE, CEditFiltered::OnPaste)
+ON_MESSAGE(WM_PASTE, CHostEditFiltered::OnPaste)
 END_MESSAGE_MAP()
 
-CString CEditFiltered::GetPresetSet(int nIndex)
+CString CHostEditFiltered::GetPresetSet(int nIndex)
 {
     static const char* const kPresets[kPresetCount] = {
         "0123456789",
@@ -750,20 +750,20 @@ CString CEditFiltered::GetPresetSet(int nIndex)
     return printable;
 }
 
-CEditFiltered::CEditFiltered()
+CHostEditFiltered::CHostEditFiltered()
 {
     for (int i = 0; i < kPresetCount; ++i)
         m_presets.push_back(GetPresetSet(i));
     SelectFilterSet(3);
 }
 
-void CEditFiltered::SetFilter(const CString& strCharacters, int nMode)
+void CHostEditFiltered::SetFilter(const CString& strCharacters, int nMode)
 {
     m_strFilter = strCharacters;
     m_nMode = nMode;
 }
 
-void CEditFiltered::SelectFilterSet(int nIndex)
+void CHostEditFiltered::SelectFilterSet(int nIndex)
 {
     if (nIndex < 0 || nIndex >= kPresetCount)
         return;
@@ -771,7 +771,7 @@ void CEditFiltered::SelectFilterSet(int nIndex)
     m_nMode = 0;
 }
 
-void CEditFiltered::AdjustFilter(const CString& strCharacters, int nMode)
+void CHostEditFiltered::AdjustFilter(const CString& strCharacters, int nMode)
 {
     for (int i = 0; i < strCharacters.GetLength(); ++i)
         m_strFilter.Remove(strCharacters[i]);
@@ -779,12 +779,12 @@ void CEditFiltered::AdjustFilter(const CString& strCharacters, int nMode)
         m_strFilter += strCharacters;
 }
 
-BOOL CEditFiltered::SubclassEdit(UINT nID, CWnd* pParent)
+BOOL CHostEditFiltered::SubclassEdit(UINT nID, CWnd* pParent)
 {
     return SubclassDlgItem(nID, pParent);
 }
 
-BOOL CEditFiltered::IsRefused(UINT nChar) const
+BOOL CHostEditFiltered::IsRefused(UINT nChar) const
 {
     bool listed = nChar != 0 && nChar < 0x100 && m_strFilter.Find(static_cast<TCHAR>(nChar)) >= 0;
     if (m_nMode == 0)
@@ -794,7 +794,7 @@ BOOL CEditFiltered::IsRefused(UINT nChar) const
     return listed;
 }
 
-void CEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+void CHostEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (IsRefused(nChar))
     {
@@ -804,12 +804,12 @@ void CEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     CEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 
-void CEditFiltered::OnBadInput()
+void CHostEditFiltered::OnBadInput()
 {
     NotifyBadInput(*this);
 }
 
-LRESULT CEditFiltered::OnPaste(WPARAM, LPARAM)
+LRESULT CHostEditFiltered::OnPaste(WPARAM, LPARAM)
 {
     CString text;
     if (!ReadClipboardText(m_hWnd, text))
@@ -818,7 +818,7 @@ LRESULT CEditFiltered::OnPaste(WPARAM, LPARAM)
     return 0;
 }
 
-CString CEditFiltered::AcceptedText(const CString& strText) const
+CString CHostEditFiltered::AcceptedText(const CString& strText) const
 {
     // Only the accepted characters, control characters included in the rule.
     CString accepted;

@@ -5,7 +5,7 @@
 // a strict format, EN_UPDATE and EN_CHANGE after every change, copy, cut and
 // paste through the system clipboard as text (a pasted text must fill every
 // field), Ctrl+A and a context menu. CIpEdit and CMacEdit check addresses
-// with the host's messages. CEditFiltered refuses typed and pasted
+// with the host's messages. CHostEditFiltered refuses typed and pasted
 // characters by one of ten preset sets; CComboBoxFiltered filters a combo
 // box's edit part.
 #pragma once
@@ -129,9 +129,9 @@ public:
     int TransferAndValidate(CDataExchange* pDX, CString& address) override;
 };
 
-class CEditFiltered : public CEdit
+class CHostEditFiltered : public CEdit
 {
-    DECLARE_DYNAMIC(CEditFiltered)
+    DECLARE_DYNAMIC(CHostEditFiltered)
 
 public:
     enum
@@ -140,7 +140,7 @@ public:
     };
 
     // Preset set 3 (letters, digits, '_', '-', '$'), mode 0.
-    CEditFiltered();
+    CHostEditFiltered();
 
     // Mode 0: only the filter's characters (and control characters) are
     // typed; any other mode: the filter's characters are refused.
@@ -189,7 +189,7 @@ public:
     CComboBoxFiltered() = default;
     BOOL SubclassEdit(UINT nID, CWnd* pDialog);
 
-    CEditFiltered m_edit; // the filter of the edit part
+    CHostEditFiltered m_edit; // the filter of the edit part
 
 protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);

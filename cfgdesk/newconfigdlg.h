@@ -131,7 +131,7 @@ protected:
     int m_nWriting = 0;
 
     cfgdesk::CComboBoxFiltered m_routerCombo;
-    cfgdesk::CEditFiltered m_configEdit;
-    cfgdesk::CEditFiltered m_dataFileEdit;
-    cfgdesk::CEditFiltered m_migrationEdit;
+    cfgdesk::CHostEditFiltered m_configEdit;
+    cfgdesk::CHostEditFiltered m_dataFileEdit;
+    cfgdesk::CHostEditFiltered m_migrationEdit;
 };

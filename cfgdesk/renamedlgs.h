@@ -40,7 +40,7 @@ protected:
     CString m_strProposedName;
     BOOL m_bValidating = FALSE;
     int m_nWriting = 0;
-    cfgdesk::CEditFiltered m_nameEdit;
+    cfgdesk::CHostEditFiltered m_nameEdit;
 };
 
 // Rename Router.
@@ -64,7 +64,7 @@ protected:
     CStringArray* m_pOtherNames;
     CString m_strProposedName;
     BOOL m_bValidating = FALSE;
-    cfgdesk::CEditFiltered m_nameEdit;
+    cfgdesk::CHostEditFiltered m_nameEdit;
 };
 
 // Change Router Software.

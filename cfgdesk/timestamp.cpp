@@ -1,5 +1,7 @@
 #include "cfgdesk/timestamp.h"
 
+#include "platform/afx/afxtext.h"
+
 #include <cstring>
 
 namespace cfgdesk
@@ -32,17 +34,6 @@ void CivilFromDays(LONGLONG days, LONGLONG& year, unsigned& month, unsigned& day
 }
 
 const LONGLONG kBaseDays = DaysFromCivil(CTimeStamp::kBaseYear, CTimeStamp::kBaseMonth, CTimeStamp::kBaseDay);
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 } // namespace
 
 CTimeStamp::CTimeStamp(int nSecond, int nMinute, int nHour, int nDay, int nMonth, int nYear)
@@ -172,13 +163,13 @@ BOOL HexToBytes(LPCTSTR lpszText, BYTE* pBuffer, int* pnSize)
         return FALSE;
     for (size_t i = 0; i < length; ++i)
     {
-        if (HexDigitValue(lpszText[i]) < 0)
+        if (AfxHexDigitValue(lpszText[i]) < 0)
             return FALSE;
     }
     const int count = static_cast<int>(length / 2);
     for (int i = 0; i < count && i < *pnSize; ++i)
         pBuffer[i] =
-            static_cast<BYTE>(HexDigitValue(lpszText[2 * i]) << 4 | HexDigitValue(lpszText[2 * i + 1]));
+            static_cast<BYTE>(AfxHexDigitValue(lpszText[2 * i]) << 4 | AfxHexDigitValue(lpszText[2 * i + 1]));
     *pnSize = count;
     return TRUE;
 }

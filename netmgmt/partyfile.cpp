@@ -6,6 +6,7 @@
 #include "netmgmt/partytables.h"
 #include "netmgmt/session.h"
 #include "netmgmt/snmpexception.h"
+#include "platform/afx/afxtext.h"
 #include "platform/win/files.h"
 
 #include <arpa/inet.h>
@@ -89,20 +90,10 @@ private:
     int m_line_number = 0;
 };
 
-bool is_hex_digit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int hex_value(char c)
-{
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
 bool all_hex(const std::string& text)
 {
     for (char c : text)
-        if (!is_hex_digit(c))
+        if (AfxHexDigitValue(c) < 0)
             return false;
     return true;
 }
@@ -176,7 +167,7 @@ std::vector<oid> identity_field(const ConfigReader& reader, const std::string& t
 void decode_hex(const std::string& text, BYTE* bytes)
 {
     for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes[i / 2] = static_cast<BYTE>(hex_value(text[i]) * 16 + hex_value(text[i + 1]));
+        bytes[i / 2] = static_cast<BYTE>(AfxHexDigitValue(text[i]) * 16 + AfxHexDigitValue(text[i + 1]));
 }
 
 void private_key_field(const ConfigReader& reader, const std::string& text,
@@ -261,7 +252,7 @@ void read_party_lines(ConfigReader& reader, PartyLines& party)
         reader.fail("Bad clock value (should be 8 hex digits)");
     party.clock = 0;
     for (char c : fields[0])
-        party.clock = party.clock * 16 + static_cast<DWORD>(hex_value(c));
+        party.clock = party.clock * 16 + static_cast<DWORD>(AfxHexDigitValue(c));
 
     fields = reader.next_of_entry(2);
     private_key_field(reader, fields[0], party.auth_private_key);

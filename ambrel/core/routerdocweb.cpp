@@ -6,15 +6,12 @@
 #include "ambrel/system/general.h"
 #include "ambrel/core/routerdoc.h"
 #include "common/ambrelpaths.h"
+#include "common/htmlescape.h"
 #include "hwcatalog/modellist.h"
-
-#include <cerrno>
-#include <cstdio>
 
 namespace
 {
 const char kIndexPage[] = "Tollwise.html";
-const char kIndexPageNew[] = "Tollwise.new";
 const char kTemplate[] = "router.template";
 const char kTitleMarker[] = "<!-- Router Title-->";
 const char kBodyMarker[] = "<!-- Router Body-->";
@@ -27,32 +24,6 @@ struct BrokenIndexRow
 {
 };
 
-CString HtmlEscaped(const CString& text)
-{
-    CString escaped;
-    for (int i = 0; i < text.GetLength(); ++i)
-    {
-        switch (const char c = text[i])
-        {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 CString WebFile(const CString& directory, LPCTSTR name)
 {
     CString path = directory;
@@ -64,30 +35,22 @@ CString WebFile(const CString& directory, LPCTSTR name)
 CString RowMarker(const CString& configurationName, const CString& pathName)
 {
     CString marker;
-    marker.Format("<!-- Router %s %s -->", static_cast<LPCTSTR>(HtmlEscaped(configurationName)),
-                  static_cast<LPCTSTR>(HtmlEscaped(pathName)));
+    marker.Format("<!-- Router %s %s -->", HtmlEscape(configurationName).c_str(),
+                  HtmlEscape(pathName).c_str());
     return marker;
 }
 
-// Replaces the target by the file written beside it (same directory, one
-// rename: readers see the old page or the new one, never a mix).
-void ReplaceFile(const CString& written, const CString& target)
-{
-    const CString from = AfxResolvePath(written);
-    const CString to = AfxResolvePath(target);
-    if (std::rename(from, to) != 0)
-        CFileException::ThrowErrno(errno, target);
-}
-
-// Copies the index page into Tollwise.new, with the row of the marker left
-// out, and with `row` (when not empty) written in its place or, when the
-// page has no such row, above the body marker. Then renames it over the page.
+// Rewrites the index page with the row of the marker left out, and with `row`
+// (when not empty) written in its place or, when the page has no such row,
+// above the body marker. The new page is written beside the old one, flushed
+// and renamed over it: readers see the old page or the new one, never a mix,
+// and a failure leaves the old page as it was.
 void RewriteIndexPage(const CString& webDirectory, const CString& marker, const CString& row)
 {
     const CString indexPath = WebFile(webDirectory, kIndexPage);
-    const CString newPath = WebFile(webDirectory, kIndexPageNew);
     CStdioFile input(indexPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText);
-    CStdioFile output(newPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    CStdioFile output(indexPath,
+                      CFile::modeCreate | CFile::modeWrite | CFile::modeAtomicReplace | CFile::typeText);
     try
     {
         BOOL bFound = FALSE;
@@ -120,18 +83,9 @@ void RewriteIndexPage(const CString& webDirectory, const CString& marker, const 
     }
     catch (...)
     {
-        output.Abort();
-        try
-        {
-            CFile::Remove(newPath);
-        }
-        catch (CException* e)
-        {
-            e->Delete();
-        }
+        output.Abort(); // drops the new page
         throw;
     }
-    ReplaceFile(newPath, indexPath);
 }
 } // namespace
 
@@ -169,11 +123,11 @@ void CRouterDoc::UpdateWebPages(LPCTSTR lpszPathName)
     CString marker;
     CString safeName;
     GetWebNames(m_strConfigurationName, pathName, marker, safeName);
-    const CString routerName = HtmlEscaped(m_pGeneral->m_strRouterName);
-    const CString configurationName = HtmlEscaped(m_strConfigurationName);
-    const CString address = HtmlEscaped(m_pGeneral->m_InBandAddressMask.GetIPAddress().GetIPAddress());
+    const CString routerName = HtmlEscape(m_pGeneral->m_strRouterName).c_str();
+    const CString configurationName = HtmlEscape(m_strConfigurationName).c_str();
+    const CString address = HtmlEscape(m_pGeneral->m_InBandAddressMask.GetIPAddress().GetIPAddress()).c_str();
     const CString hardware =
-        HtmlEscaped(m_pRouterModel != NULL ? CString(m_pRouterModel->GetName()) : m_strHardwareType);
+        HtmlEscape(m_pRouterModel != NULL ? CString(m_pRouterModel->GetName()) : m_strHardwareType).c_str();
 
     try
     {

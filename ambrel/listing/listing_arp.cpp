@@ -24,6 +24,9 @@ const CListingStringTable kArpStrings{
     {1337, "224.186.0.0"},
 };
 
+// The tunnel group table: count, group type, group number.
+constexpr listing::Table kGroupTable{10, 30};
+
 // The name of a group type; a type without a name prints its number.
 CString GroupTypeName(BYTE type)
 {
@@ -61,17 +64,17 @@ void CConfigListing::ListARPTunnelGroups(CSRAMFile* image)
         AddLine(LoadText(1333));
     else
     {
-        AddLine(Columns({{LoadText(1171), 10}, {LoadText(1334), 30}, {LoadText(1335)}}));
-        AddLine(listing::Underline({{8, 2}, {18, 2}, {18, 0}}));
+        AddLine(kGroupTable.Row({LoadText(1171), LoadText(1334), LoadText(1335)}));
+        AddLine(kGroupTable.Row({listing::Dashes(8), listing::Dashes(18), listing::Dashes(18)}));
         AddBlankLines(1);
-        listing::ForEach<CTNLGRPRecord>(image,
-                                        [&](UINT instance, const CTNLGRPRecord& group)
-                                        {
-                                            AddLine(Columns({{listing::Unsigned(instance), 10},
-                                                             {GroupTypeName(group.get_type()), 30},
-                                                             {listing::Unsigned(group.get_groupno())}}));
-                                            AddBlankLines(1);
-                                        });
+        listing::ForEach<CTNLGRPRecord>(
+            image,
+            [&](UINT instance, const CTNLGRPRecord& group)
+            {
+                AddLine(kGroupTable.Row({listing::Unsigned(instance), GroupTypeName(group.get_type()),
+                                         listing::Unsigned(group.get_groupno())}));
+                AddBlankLines(1);
+            });
     }
     AddBlankLines(2);
     const CMBASERecord* base = listing::Find<CMBASERecord>(image, 1);

@@ -201,7 +201,7 @@ void CConfigListing::ListBGPSystem(CSRAMFile* image)
 {
     const CBGPSYSTEMRecord* speaker = listing::Find<CBGPSYSTEMRecord>(image, 1);
     auto line = [&](const CString& label, const CString& value)
-    { AddLine(PadRight(label, 28) + LoadText(1133) + value); };
+    { AddLine(listing::Setting(label, 28, value)); };
     line(LoadText(1176), listing::EnabledText(speaker != NULL));
     line(LoadText(1177), speaker != NULL ? listing::Unsigned(speaker->get_sr_AS()) : LoadText(1178));
     line(LoadText(1179), speaker != NULL ? listing::Unsigned(speaker->get_sr_tcpsgsz()) : LoadText(1178));

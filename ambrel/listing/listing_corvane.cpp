@@ -20,6 +20,9 @@
 
 using listing::Cell;
 using listing::Columns;
+using listing::Dashes;
+using listing::OnOff;
+using listing::Setting;
 using listing::Unsigned;
 
 namespace
@@ -207,13 +210,8 @@ CString AreaNode(WORD value)
     return Unsigned(value >> 10) + "." + Unsigned(value & 0x3FF);
 }
 
-CString NodeLine(const char* label, WORD column, const CString& value)
-{
-    return CConfigListing::PadRight(label, column) + "= " + value;
-}
-
 // The value of the single record, or the default without it.
-template <class Record, class Value> WORD Setting(CSRAMFile* image, Value value, WORD fallback)
+template <class Record, class Value> WORD SingleValue(CSRAMFile* image, Value value, WORD fallback)
 {
     const Record* record = listing::Find<Record>(image, 1);
     return record != NULL ? value(*record) : fallback;
@@ -322,55 +320,55 @@ void CConfigListing::ListCorvaneNode(CSRAMFile* image)
     const bool on = state != NULL && static_cast<WORD>(state->get_vkstate()) == 1;
 
     AddBlankLines(1);
-    AddLine(NodeLine("Executor Node", 25,
-                     Unsigned(addressed ? area->get_vkhomearea() : 0) + "." +
-                         Unsigned(addressed ? node->get_vkhomenode() : 0) + " [" + hostName + "]"));
+    AddLine(Setting("Executor Node", 25,
+                    Unsigned(addressed ? area->get_vkhomearea() : 0) + "." +
+                        Unsigned(addressed ? node->get_vkhomenode() : 0) + " [" + hostName + "]"));
     AddBlankLines(1);
-    AddLine(NodeLine("State", 25, on ? "ON" : "OFF"));
+    AddLine(Setting("State", 25, OnOff(on)));
     AddBlankLines(1);
-    AddLine(NodeLine("Type", 25, NodeTypeText(image)));
+    AddLine(Setting("Type", 25, NodeTypeText(image)));
     AddBlankLines(1);
-    AddLine(NodeLine("Maximum Area", 25,
-                     Unsigned(Setting<CVKNARecord>(
-                         image, [](const CVKNARecord& r) { return r.get_vkNA(); }, 63))));
+    AddLine(Setting("Maximum Area", 25,
+                    Unsigned(SingleValue<CVKNARecord>(
+                        image, [](const CVKNARecord& r) { return r.get_vkNA(); }, 63))));
     AddBlankLines(1);
     AddLine(PadRight("Routing Version", 25) + "= V2.0.0");
     AddBlankLines(1);
-    AddLine(NodeLine("Broadcast Routing Timer", 25,
-                     Unsigned(Setting<CVKBCT1Record>(
-                         image, [](const CVKBCT1Record& r) { return r.get_vkbct1(); }, 180))));
+    AddLine(Setting("Broadcast Routing Timer", 25,
+                    Unsigned(SingleValue<CVKBCT1Record>(
+                        image, [](const CVKBCT1Record& r) { return r.get_vkbct1(); }, 180))));
     AddBlankLines(1);
-    AddLine(NodeLine("Maximum Addresses", 25,
-                     Unsigned(Setting<CVKNNRecord>(
-                         image, [](const CVKNNRecord& r) { return r.get_vkNN(); }, 32))));
+    AddLine(Setting("Maximum Addresses", 25,
+                    Unsigned(SingleValue<CVKNNRecord>(
+                        image, [](const CVKNNRecord& r) { return r.get_vkNN(); }, 32))));
     AddBlankLines(1);
-    AddLine(NodeLine("Area Maximum Cost", 25,
-                     Unsigned(Setting<CVKAMCRecord>(
-                         image, [](const CVKAMCRecord& r) { return r.get_vkamc(); }, 1022))));
+    AddLine(Setting("Area Maximum Cost", 25,
+                    Unsigned(SingleValue<CVKAMCRecord>(
+                        image, [](const CVKAMCRecord& r) { return r.get_vkamc(); }, 1022))));
     AddBlankLines(1);
-    AddLine(NodeLine("Area Maximum Hops", 25,
-                     Unsigned(Setting<CVKAMHRecord>(
-                         image, [](const CVKAMHRecord& r) { return r.get_vkamh(); }, 30))));
+    AddLine(Setting("Area Maximum Hops", 25,
+                    Unsigned(SingleValue<CVKAMHRecord>(
+                        image, [](const CVKAMHRecord& r) { return r.get_vkamh(); }, 30))));
     AddBlankLines(2);
-    AddLine(NodeLine("Maximum Broadcast Non-Routers", 40,
-                     Unsigned(Setting<CVKNBEARecord>(
-                         image, [](const CVKNBEARecord& r) { return r.get_vknbea(); }, 64))));
+    AddLine(Setting("Maximum Broadcast Non-Routers", 40,
+                    Unsigned(SingleValue<CVKNBEARecord>(
+                        image, [](const CVKNBEARecord& r) { return r.get_vknbea(); }, 64))));
     AddBlankLines(1);
-    AddLine(NodeLine("Maximum Broadcast Routers", 40,
-                     Unsigned(Setting<CVKNBRARecord>(
-                         image, [](const CVKNBRARecord& r) { return r.get_tot_vkcnr(); }, 32))));
+    AddLine(Setting("Maximum Broadcast Routers", 40,
+                    Unsigned(SingleValue<CVKNBRARecord>(
+                        image, [](const CVKNBRARecord& r) { return r.get_tot_vkcnr(); }, 32))));
     AddBlankLines(1);
-    AddLine(NodeLine("Maximum Cost Allowed In Routing", 40,
-                     Unsigned(Setting<CVKMCRecord>(
-                         image, [](const CVKMCRecord& r) { return r.get_vkmc(); }, 1022))));
+    AddLine(Setting("Maximum Cost Allowed In Routing", 40,
+                    Unsigned(SingleValue<CVKMCRecord>(
+                        image, [](const CVKMCRecord& r) { return r.get_vkmc(); }, 1022))));
     AddBlankLines(1);
-    AddLine(NodeLine("Maximum Hop Count Allowed In Routing", 40,
-                     Unsigned(Setting<CVKMHRecord>(
-                         image, [](const CVKMHRecord& r) { return r.get_vkmh(); }, 30))));
+    AddLine(Setting("Maximum Hop Count Allowed In Routing", 40,
+                    Unsigned(SingleValue<CVKMHRecord>(
+                        image, [](const CVKMHRecord& r) { return r.get_vkmh(); }, 30))));
     AddBlankLines(1);
-    AddLine(NodeLine("Maximum Hop Count Allowed In Forwarding", 40,
-                     Unsigned(Setting<CVKMVRecord>(
-                         image, [](const CVKMVRecord& r) { return r.get_vkmv(); }, 63))));
+    AddLine(Setting("Maximum Hop Count Allowed In Forwarding", 40,
+                    Unsigned(SingleValue<CVKMVRecord>(
+                        image, [](const CVKMVRecord& r) { return r.get_vkmv(); }, 63))));
     AddLine(CString(' ', 33) + "Packet");
     AddBlankLines(1);
 }
@@ -394,14 +392,14 @@ void CConfigListing::ListCorvaneCircuits(CSRAMFile* image)
                      {"Timer", 61},
                      {"Routers", 70},
                      {"Type"}}));
-    AddLine(Columns({{CString('-', 9), 10},
-                     {CString('-', 21), 32},
-                     {CString('-', 6), 39},
-                     {CString('-', 5), 45},
-                     {CString('-', 8), 54},
-                     {CString('-', 6), 61},
-                     {CString('-', 8), 70},
-                     {CString('-', 10)}}));
+    AddLine(Columns({{Dashes(9), 10},
+                     {Dashes(21), 32},
+                     {Dashes(6), 39},
+                     {Dashes(5), 45},
+                     {Dashes(8), 54},
+                     {Dashes(6), 61},
+                     {Dashes(8), 70},
+                     {Dashes(10)}}));
     AddBlankLines(1);
 
     const CircuitValues state = CircuitLookUps::State(image);
@@ -416,7 +414,7 @@ void CConfigListing::ListCorvaneCircuits(CSRAMFile* image)
         const CString name = GetHardwareTypeName(static_cast<WORD>(i), image);
         AddLine(Columns({{Unsigned(number), 10},
                          {PadRight(name.Left(20), 20), 33},
-                         {state.Get(number) == 1 ? "ON" : "OFF", 39},
+                         {OnOff(state.Get(number) == 1), 39},
                          {Unsigned(cost.Get(number)), 45},
                          {Unsigned(priority.Get(number)), 54},
                          {Unsigned(hello.Get(number)), 61},
@@ -539,15 +537,13 @@ void CConfigListing::ListCorvaneAreaFilters(CSRAMFile* image)
         AddLine(title);
         AddLine(CString('=', title.GetLength()));
         AddBlankLines(1);
-        AddLine(PadRight("Circuit", 12) + "= " + GetHardwareTypeName(static_cast<WORD>(i), image) + "/" +
-                Unsigned(number));
+        AddLine(Setting("Circuit", 12,
+                        GetHardwareTypeName(static_cast<WORD>(i), image) + "/" + Unsigned(number)));
         const auto& in = inbound.Of(number);
-        AddLine(PadRight("State-IN", 12) + "= " +
-                (!in.empty() && in.front()->get_df_enable() != 0 ? "ON" : "OFF"));
+        AddLine(Setting("State-IN", 12, OnOff(!in.empty() && in.front()->get_df_enable() != 0)));
         AddAreaList(*this, image, inbound, number, "Filter-IN");
         const auto& out = outbound.Of(number);
-        AddLine(PadRight("State-OUT", 12) + "= " +
-                (!out.empty() && out.front()->get_df_enable() != 0 ? "ON" : "OFF"));
+        AddLine(Setting("State-OUT", 12, OnOff(!out.empty() && out.front()->get_df_enable() != 0)));
         AddAreaList(*this, image, outbound, number, "Filter-OUT");
     }
 }

@@ -12,6 +12,7 @@
 #include <map>
 
 using listing::Columns;
+using listing::Setting;
 
 namespace
 {
@@ -27,11 +28,6 @@ constexpr short kVirtualCircuitHardware = 80;
 // The attributes of a new dial circuit: outbound and inbound calls, no LID
 // sent or received, instantiated on demand and at initialisation.
 constexpr WORD kDefaultCircuitAttributes = 0x061B;
-
-CString Setting(const CString& label, WORD column, const CString& value)
-{
-    return Columns({{label, column}, {CConfigListing::LoadText(1133)}, {value}});
-}
 
 // The datalink block from its local address name on.
 void ListDatalinkSettings(CConfigListing& out, const CString& local, WORD retries, WORD timeout,

@@ -10,6 +10,7 @@
 #include <map>
 
 using listing::Columns;
+using listing::Dashes;
 
 namespace
 {
@@ -125,8 +126,7 @@ void CConfigListing::ListEventControl(CSRAMFile* image)
         return;
     }
     AddLine(Columns({{"Event", 10}, {"Subsystem Number", 30}, {"Display", 40}, {"Trap"}}));
-    AddLine(
-        Columns({{CString('-', 8), 10}, {CString('-', 18), 30}, {CString('-', 7), 40}, {CString('-', 7)}}));
+    AddLine(Columns({{Dashes(8), 10}, {Dashes(18), 30}, {Dashes(7), 40}, {Dashes(7)}}));
     AddBlankLines(1);
     // Events are kept counted from 0 and shown counted from 1.
     listing::ForEach<CELS_EVNRecord>(image,
@@ -172,7 +172,7 @@ void CConfigListing::ListEventSubsystems(CSRAMFile* image)
         return;
     }
     AddLine(Columns({{"Count", 10}, {"Configuration"}}));
-    AddLine(Columns({{CString('-', 8), 10}, {CString('-', 30)}}));
+    AddLine(Columns({{Dashes(8), 10}, {Dashes(30)}}));
     AddBlankLines(1);
     listing::ForEach<CELS_SUBRecord>(
         image,

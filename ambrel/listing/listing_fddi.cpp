@@ -8,6 +8,8 @@
 #include "sram/records/ipx/ipxrecords.h"
 
 using listing::Columns;
+using listing::Hex;
+using listing::OnOff;
 
 namespace
 {
@@ -25,17 +27,6 @@ const CZLT_FDDI_IFCRecord* FDDIRecord(CSRAMFile* image)
     return listing::Find<CZLT_FDDI_IFCRecord>(image, 1);
 }
 
-CString OnOff(bool on)
-{
-    return on ? "ON" : "OFF";
-}
-
-CString Hexadecimal(DWORD value)
-{
-    CString text;
-    text.Format("%X", static_cast<unsigned>(value));
-    return text;
-}
 } // namespace
 
 CString CConfigListing::FormatFDDITime(DWORD value, DWORD factor)
@@ -161,8 +152,8 @@ void CConfigListing::ListGeneralInterfaces(CSRAMFile* image)
             const WORD lookup = static_cast<WORD>(instance);
             AddLine(InterfaceSetting("Interface Number", listing::Unsigned(instance - 1)));
             AddLine(InterfaceSetting("Hardware Type", GetHardwareTypeName(lookup, image)));
-            AddLine(InterfaceSetting("CSR Address 1", Hexadecimal(record.get_hdw_csr())));
-            AddLine(InterfaceSetting("CSR Address 2", Hexadecimal(record.get_hdw_csr2())));
+            AddLine(InterfaceSetting("CSR Address 1", Hex(record.get_hdw_csr())));
+            AddLine(InterfaceSetting("CSR Address 2", Hex(record.get_hdw_csr2())));
             AddLine(InterfaceSetting("Interrupt Level 1", listing::Unsigned(record.get_hdw_int())));
             AddLine(InterfaceSetting("Interrupt Level 2", listing::Unsigned(record.get_hdw_int2())));
             AddLine(InterfaceSetting("Datalink Protocol", GetDatalinkName(lookup, image)));

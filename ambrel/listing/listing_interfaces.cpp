@@ -10,6 +10,7 @@
 #include <map>
 
 using listing::Columns;
+using listing::Dashes;
 
 namespace
 {
@@ -78,11 +79,6 @@ CString TokenRingIPXText(WORD encapsulation)
 CString IPFrameText(WORD version)
 {
     return (version & 0x0008) != 0 ? "IEEE-802.3" : "ETHER";
-}
-
-CString Dashes(int count)
-{
-    return CString('-', count);
 }
 
 // A token-ring setting: the label, the value text in column 27.

@@ -22,6 +22,7 @@
 #include <vector>
 
 using listing::Columns;
+using listing::Dashes;
 using listing::Unsigned;
 
 namespace
@@ -29,21 +30,11 @@ namespace
 // The hardware type of the self-boot interface, whose addresses carry no RIP.
 constexpr short kSelfBootHardware = 8;
 
-CString Dashes(int count)
-{
-    return CString('-', count);
-}
-
 CString TwoDigits(UINT value)
 {
     CString text;
     text.Format("%2u", value);
     return text;
-}
-
-CString EnabledOrDisabled(bool enabled)
-{
-    return enabled ? "Enabled" : "Disabled";
 }
 
 // One address record with its instance number.
@@ -425,7 +416,7 @@ void CConfigListing::ListIPProtocols(CSRAMFile* image)
 {
     ListBOOTPRelay(image);
     const auto switchLine = [&](const char* label, bool enabled)
-    { AddLine(PadRight(label, 21) + ": " + EnabledOrDisabled(enabled)); };
+    { AddLine(PadRight(label, 21) + ": " + listing::EnabledText(enabled)); };
     switchLine("Directed Broadcasts", listing::Find<CDBRDRecord>(image, 1) == NULL);
     switchLine("ARP Subnet Routing", listing::Count<CIPARPRecord>(image) > 0);
     switchLine("RFC925 Routing", listing::Count<CRFC925Record>(image) > 0);
@@ -582,8 +573,8 @@ void CConfigListing::ListEGPSystemNumber(CSRAMFile* image)
     AddLine(egp != NULL ? "EGP : Enabled, Autonomous System Number = " + TwoDigits(egp->get_egp_num())
                         : CString());
     AddLine(" ");
-    AddLine(PadRight("EGP Readvertisement", 40) + "= " +
-            EnabledOrDisabled(listing::Find<CEGPRADRecord>(image, 1) != NULL));
+    AddLine(listing::Setting("EGP Readvertisement", 40,
+                             listing::EnabledText(listing::Find<CEGPRADRecord>(image, 1) != NULL)));
 }
 
 // ---- IP HOST CONFIGURATION ----

@@ -8,14 +8,11 @@
 #include "sram/records/ip/riprecords.h"
 
 using listing::Columns;
+using listing::Dashes;
 using listing::Unsigned;
 
 namespace
 {
-CString Dashes(int count)
-{
-    return CString('-', count);
-}
 
 CString Formatted(const char* format, unsigned value)
 {
@@ -70,7 +67,7 @@ CString SizeLine(CSRAMFile* image, const char* label, unsigned defaultValue, con
         value = Formatted("%2u", defaultValue);
     else if (const Record* record = listing::Find<Record>(image, 1))
         value = Formatted("%2u", get(*record));
-    return CConfigListing::PadRight(label, 26) + "= " + value + unit;
+    return listing::Setting(label, 26, value + unit);
 }
 } // namespace
 
@@ -261,7 +258,7 @@ void CConfigListing::ListTriggeredRIP(CSRAMFile* image)
             const auto line = [&](const char* label, const CString& value)
             { AddLine(PadRight(label, 35) + value); };
             line("Interface:", Unsigned(rip.get_ifc()));
-            line("Call Sensitivity:", (rip.get_config_flags() & 1) != 0 ? "Enabled" : "Disabled");
+            line("Call Sensitivity:", listing::EnabledText((rip.get_config_flags() & 1) != 0));
             line("Retransmission Timer:", Formatted("%3u seconds", rip.get_retrans_timer()));
             line("Maximum Response Retransmissions:", NoLimitOr(rip.get_max_resp_retrans()));
             line("Initialise Poll Timer:", Formatted("%3u seconds", rip.get_init_poll_timer()));

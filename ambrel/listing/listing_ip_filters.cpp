@@ -66,7 +66,7 @@ std::unordered_map<WORD, std::vector<FilterEntry>> EntriesById(CSRAMFile* image)
 void AddFilterRecord(CConfigListing& out, const CPFRecord& filter)
 {
     const auto line = [](const char* label, const CString& value)
-    { return CConfigListing::PadRight(label, 32) + "= " + value; };
+    { return listing::Setting(label, 32, value); };
     out.AddLine(line("Packet-Filter Name", listing::Printable(filter.get_name())));
     out.AddLine(line("Packet-Filter Direction", filter.get_io_dir() == 0 ? "IN" : "OUT"));
     out.AddLine(line("Packet-Filter Interface Number", Unsigned(filter.get_ifc())));

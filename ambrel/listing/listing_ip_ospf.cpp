@@ -16,6 +16,9 @@
 #include <algorithm>
 
 using listing::Columns;
+using listing::Dashes;
+using listing::OnOff;
+using listing::Setting;
 using listing::Underline;
 using listing::Unsigned;
 
@@ -85,26 +88,16 @@ const CListingStringTable kOspfStrings{
     {1173, "Designated"},
 };
 
-CString Dashes(int count)
-{
-    return CString('-', count);
-}
-
-// A labelled line of an interface block: label padded to column 27, "= ".
+// A labelled line of an interface block: "= " at column 27.
 CString InterfaceLine(const char* label, const CString& value)
 {
-    return CConfigListing::PadRight(label, 27) + "= " + value;
+    return Setting(label, 27, value);
 }
 
-// A global setting line: label padded to column 30, "= " (1133), value.
+// A global setting line: "= " at column 30.
 CString GlobalLine(const CString& label, const CString& value)
 {
-    return CConfigListing::PadRight(label, 30) + CConfigListing::LoadText(1133) + value;
-}
-
-CString OnOff(int flag)
-{
-    return flag != 0 ? "ON" : "OFF";
+    return Setting(label, 30, value);
 }
 
 CString AuthenticationText(WORD authentication)

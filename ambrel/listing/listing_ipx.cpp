@@ -16,9 +16,21 @@
 #include <vector>
 
 using listing::Columns;
+using listing::DashedMAC;
+using listing::Dashes;
+using listing::Hex;
+using listing::Setting;
 
 namespace
 {
+// The column stops of the section's tables, shared by their headings, rules
+// and rows.
+constexpr listing::Table kInterfaceTable{11, 27, 37, 52, 65};
+constexpr listing::Table kTimerTable{11, 27, 42};
+constexpr listing::Table kSapFilterTable{8, 22, 28};
+constexpr listing::Table kTunnelAddressTable{7};
+constexpr listing::Table kPermanentArpTable{7, 18, 35, 51, 55};
+
 const CListingStringTable kIpxStrings{
     {1185, "State"},
     {1227, "IPX Access Control Configuration"},
@@ -65,29 +77,9 @@ constexpr WORD kLeastSignificantBitFirst = 0x10;
 constexpr BYTE kTunnelInterface = 255;
 constexpr BYTE kTunnelProtocol = 7;
 
-CString Hex(DWORD value, const char* format = "%X")
-{
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
 CString BitOrder(WORD encapsulation)
 {
     return (encapsulation & kLeastSignificantBitFirst) != 0 ? "LSB" : "MSB";
-}
-
-CString MacWithDashes(const CMACAddress& address)
-{
-    CString text;
-    address.GetMACAddressWithDashes(text);
-    return text;
-}
-
-// A general or tunnel setting line: "= " at the column.
-CString Setting(const CString& label, WORD column, const CString& value)
-{
-    return Columns({{label, column}, {CConfigListing::LoadText(1133)}, {value}});
 }
 
 // The split-horizon name; a value without a name prints its number.
@@ -262,19 +254,10 @@ void CConfigListing::AddIPXInterfaceHeader()
 {
     AddBlankLines(3);
     AddUnderlinedHeading("List of Configured Interfaces :");
-    AddLine(Columns({{CString(), 11}, {"IPX", 37}, {"Frame", 52}, {"SAP Nearest", 65}, {"Split"}}));
-    AddLine(Columns({{"Interface", 11},
-                     {"Network Number", 27},
-                     {"State", 37},
-                     {"Encapsulation", 52},
-                     {"Server Reply", 65},
-                     {"Horizon"}}));
-    AddLine(Columns({{"---------", 11},
-                     {"--------------", 27},
-                     {"-----", 37},
-                     {"-------------", 52},
-                     {"------------", 65},
-                     {"--------"}}));
+    AddLine(kInterfaceTable.Row({CString(), "IPX", CString(), "Frame", "SAP Nearest", "Split"}));
+    AddLine(kInterfaceTable.Row(
+        {"Interface", "Network Number", "State", "Encapsulation", "Server Reply", "Horizon"}));
+    AddLine(kInterfaceTable.Row({Dashes(9), Dashes(14), Dashes(5), Dashes(13), Dashes(12), Dashes(8)}));
 }
 
 void CConfigListing::ListIPXInterfaces(CSRAMFile* image)
@@ -290,7 +273,7 @@ void CConfigListing::ListIPXInterfaces(CSRAMFile* image)
     const auto* cache = listing::Find<CIPXLCSZRecord>(image, 1);
     AddLine(Setting("IPX Globally", 50, listing::EnabledText(enable != NULL && enable->get_onoff() == 1)));
     AddLine(Setting("Host Number(Serial Line)", 50,
-                    host != NULL ? MacWithDashes(host->get_xa_byte()) : CString("00-00-00-00-00-00")));
+                    host != NULL ? DashedMAC(host->get_xa_byte()) : CString("00-00-00-00-00-00")));
     AddLine(Setting("Router Name (IPXWAN)", 50,
                     ipxwan != NULL ? listing::Printable(ipxwan->get_name()) : CString("No Name Configured")));
     AddLine(Setting("Node ID (IPXWAN)", 50, ipxwan != NULL ? Hex(ipxwan->get_nodeid()) : CString("0")));
@@ -324,31 +307,28 @@ void CConfigListing::ListIPXInterfaces(CSRAMFile* image)
         const CIPXINTRecord& ipx = *entry.ipx;
         const WORD encapsulation = ipx.get_xpi_encaps();
         AddLine(" ");
-        AddLine(Columns({{listing::Unsigned(entry.instance - 1), 11},
-                         {Hex(ipx.get_xpi_net(), "%-11X"), 27},
-                         {listing::EnabledText(ipx.get_xpi_enb() != 0), 37},
-                         {EncapsulationText(entry.interface->get_hdw_type(), encapsulation), 52},
-                         {listing::EnabledText(entry.nearestServer->get_dgns() != 1), 65},
-                         {SplitHorizonName(ipx.get_xpi_splithorizon())}}));
+        AddLine(kInterfaceTable.Row({listing::Unsigned(entry.instance - 1), Hex(ipx.get_xpi_net(), "%-11X"),
+                                     listing::EnabledText(ipx.get_xpi_enb() != 0),
+                                     EncapsulationText(entry.interface->get_hdw_type(), encapsulation),
+                                     listing::EnabledText(entry.nearestServer->get_dgns() != 1),
+                                     SplitHorizonName(ipx.get_xpi_splithorizon())}));
         if ((encapsulation & kFrameTypeMask) == kTokenRingSnap)
             AddLine(CString(' ', 37) + BitOrder(encapsulation));
     }
 
     AddBlankLines(4);
     AddUnderlinedHeading("RIP/SAP Timer Intervals :");
-    AddLine(Columns({{CString(), 11}, {"IPX", 27}, {"SAP  Interval", 42}, {"RIP  Interval"}}));
-    AddLine(Columns({{"Interface", 11}, {"Network Number", 27}, {"  (Minutes)", 42}, {"  (Minutes)"}}));
-    AddLine(Columns({{"---------", 11}, {"--------------", 27}, {"-------------", 42}, {"-------------"}}));
+    AddLine(kTimerTable.Row({CString(), "IPX", "SAP  Interval", "RIP  Interval"}));
+    AddLine(kTimerTable.Row({"Interface", "Network Number", "  (Minutes)", "  (Minutes)"}));
+    AddLine(kTimerTable.Row({Dashes(9), Dashes(14), Dashes(13), Dashes(13)}));
     AddBlankLines(1);
     for (const IpxInterface& entry : interfaces)
     {
         const CIPXINTRecord& ipx = *entry.ipx;
         if (ipx.get_xpi_enb() == 0)
             continue;
-        AddLine(Columns({{listing::Unsigned(entry.instance - 1), 11},
-                         {Hex(ipx.get_xpi_net()), 27},
-                         {Interval(ipx.get_xpi_sapintval()), 42},
-                         {Interval(ipx.get_xpi_ripintval())}}));
+        AddLine(kTimerTable.Row({listing::Unsigned(entry.instance - 1), Hex(ipx.get_xpi_net()),
+                                 Interval(ipx.get_xpi_sapintval()), Interval(ipx.get_xpi_ripintval())}));
         AddBlankLines(1);
     }
 }
@@ -366,18 +346,18 @@ void CConfigListing::ListIPXSAPFilters(CSRAMFile* image)
     }
     AddBlankLines(1);
     AddUnderlinedHeading("List of all IPX SAP Filter Records");
-    AddLine(Columns({{"Count", 8}, {"Maximum Hops", 22}, {"Type", 28}, {"Service Name"}}));
-    AddLine(Columns({{"-----", 8}, {"------------", 22}, {"-----", 28}, {"--------------------"}}));
+    AddLine(kSapFilterTable.Row({"Count", "Maximum Hops", "Type", "Service Name"}));
+    AddLine(kSapFilterTable.Row({Dashes(5), Dashes(12), Dashes(5), Dashes(20)}));
     AddBlankLines(1);
-    listing::ForEach<CIPXSFRRecord>(image,
-                                    [&](UINT instance, const CIPXSFRRecord& filter)
-                                    {
-                                        const CString server = listing::Printable(filter.get_st_server());
-                                        AddLine(Columns({{listing::Unsigned(instance), 8},
-                                                         {listing::Unsigned(filter.get_st_hops()), 22},
-                                                         {Hex(filter.get_st_type(), "%x"), 28},
-                                                         {server.IsEmpty() ? CString("<ALL>") : server}}));
-                                    });
+    listing::ForEach<CIPXSFRRecord>(
+        image,
+        [&](UINT instance, const CIPXSFRRecord& filter)
+        {
+            const CString server = listing::Printable(filter.get_st_server());
+            AddLine(kSapFilterTable.Row({listing::Unsigned(instance), listing::Unsigned(filter.get_st_hops()),
+                                         Hex(filter.get_st_type(), "%x"),
+                                         server.IsEmpty() ? CString("<ALL>") : server}));
+        });
 }
 
 void CConfigListing::ListIPXAccessControls(CSRAMFile* image)
@@ -414,11 +394,11 @@ void CConfigListing::ListIPXAccessControls(CSRAMFile* image)
             const CString lines[][2] = {
                 {LoadText(1232), typeText},
                 {LoadText(1233), Hex(entry.get_ac_dnet())},
-                {LoadText(1234), MacWithDashes(entry.get_ac_dst())},
+                {LoadText(1234), DashedMAC(entry.get_ac_dst())},
                 {LoadText(1235), Hex(entry.get_ac_dlsock())},
                 {LoadText(1236), Hex(entry.get_ac_dhsock())},
                 {LoadText(1237), Hex(entry.get_ac_snet())},
-                {LoadText(1238), MacWithDashes(entry.get_ac_src())},
+                {LoadText(1238), DashedMAC(entry.get_ac_src())},
                 {LoadText(1239), Hex(entry.get_ac_slsock())},
                 {LoadText(1240), Hex(entry.get_ac_shsock())},
             };
@@ -465,12 +445,12 @@ void CConfigListing::ListIPXTunnel(CSRAMFile* image)
                 return;
             if (listed++ == 0)
             {
-                AddLine(Columns({{"Count", 7}, {"IPX-Tunnel Addresses"}}));
-                AddLine(Columns({{"------", 7}, {"--------------------"}}));
+                AddLine(kTunnelAddressTable.Row({"Count", "IPX-Tunnel Addresses"}));
+                AddLine(kTunnelAddressTable.Row({Dashes(6), Dashes(20)}));
                 AddBlankLines(1);
             }
-            AddLine(Columns({{listing::Unsigned(listed), 7},
-                             {JoinBytes(entry, &CARP_R1Record::get_ar_xaddr, 4, "%u", ".")}}));
+            AddLine(kTunnelAddressTable.Row(
+                {listing::Unsigned(listed), JoinBytes(entry, &CARP_R1Record::get_ar_xaddr, 4, "%u", ".")}));
             AddBlankLines(1);
         });
     if (listed == 0)
@@ -497,25 +477,18 @@ void CConfigListing::ListIPXPermanentARP(CSRAMFile* image)
                 return;
             if (listed++ == 0)
             {
-                AddLine(Columns({{"Count", 7},
-                                 {"Interface", 18},
-                                 {"Protocol Number", 35},
-                                 {"IP Address", 51},
-                                 {"->", 55},
-                                 {"MAC Address(es)"}}));
-                AddLine(Columns({{"------", 7},
-                                 {"---------", 18},
-                                 {"---------------", 35},
-                                 {"------------------", 55},
-                                 {"-------------------"}}));
+                AddLine(kPermanentArpTable.Row(
+                    {"Count", "Interface", "Protocol Number", "IP Address", "->", "MAC Address(es)"}));
+                // The IP address rule runs under the arrow column too.
+                AddLine(kPermanentArpTable.Row(
+                    {Dashes(6), Dashes(9), Dashes(15), Dashes(18), CString(), Dashes(19)}));
                 AddBlankLines(1);
             }
-            AddLine(Columns({{listing::Unsigned(listed), 7},
-                             {listing::Unsigned(entry.get_ar_iface()), 18},
-                             {listing::Unsigned(entry.get_ar_proto()), 35},
-                             {JoinBytes(entry, &CARP_R1Record::get_ar_paddr, 4, "%u", "."), 51},
-                             {"->", 55},
-                             {JoinBytes(entry, &CARP_R1Record::get_ar_xaddr, 6, "%02X", "-")}}));
+            AddLine(
+                kPermanentArpTable.Row({listing::Unsigned(listed), listing::Unsigned(entry.get_ar_iface()),
+                                        listing::Unsigned(entry.get_ar_proto()),
+                                        JoinBytes(entry, &CARP_R1Record::get_ar_paddr, 4, "%u", "."), "->",
+                                        JoinBytes(entry, &CARP_R1Record::get_ar_xaddr, 6, "%02X", "-")}));
             AddBlankLines(1);
         });
     if (listed == 0)

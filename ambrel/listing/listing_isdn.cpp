@@ -15,6 +15,7 @@
 #include <vector>
 
 using listing::Columns;
+using listing::Setting;
 using listing::Unsigned;
 
 namespace
@@ -66,12 +67,6 @@ constexpr WORD kLineValueColumn = 40;
 CString Text(UINT id)
 {
     return CConfigListing::LoadText(id);
-}
-
-// A default line: the label at column 0, "= " at the value column.
-CString Setting(const CString& label, WORD valueColumn, const CString& value)
-{
-    return Columns({{label, valueColumn}, {Text(1133) + value}});
 }
 
 // A line: the first column's text, the label at column 14 and "= " at the

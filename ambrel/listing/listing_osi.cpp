@@ -19,6 +19,10 @@
 
 using listing::Cell;
 using listing::Columns;
+using listing::DashedMAC;
+using listing::Dashes;
+using listing::OnOff;
+using listing::Setting;
 using listing::Unsigned;
 
 namespace
@@ -50,13 +54,8 @@ template <std::size_t N> CString TextOf(const char* const (&texts)[N], unsigned 
     return value < N ? CString(texts[value]) : CString();
 }
 
-CString OnOff(long long value)
-{
-    return value == 1 ? "ON" : "OFF";
-}
-
 // The first count bytes of an array in hex, at most limit of them.
-template <class Get> CString Hex(UINT count, UINT limit, Get get)
+template <class Get> CString HexBytes(UINT count, UINT limit, Get get)
 {
     CString text;
     const UINT shown = std::min(count, limit);
@@ -83,28 +82,10 @@ template <class Get> CString Characters(UINT limit, Get get)
     return listing::Printable(bytes.data(), static_cast<UINT>(bytes.size()));
 }
 
-CString Dashed(const CMACAddress& address)
-{
-    CString text;
-    address.GetMACAddressWithDashes(text);
-    return text;
-}
-
-CString Dashes(int count)
-{
-    return CString('-', count);
-}
-
 void AddNote(CConfigListing& out, const char* first, const char* second)
 {
     out.AddLine(first);
     out.AddLine(second);
-}
-
-// A setting line: the label padded to the column, "= " and the value.
-CString Setting(const char* label, WORD column, const CString& value)
-{
-    return CConfigListing::PadRight(label, column) + "= " + value;
 }
 
 // A labelled line of a numbered block: label at 10, "= " at 25.
@@ -128,7 +109,7 @@ CString Destination(const CISPFXRecord& prefix, const std::vector<const CISSUBRe
     for (const CISSUBRecord* subnet : subnets)
     {
         if (subnet->get_type() == kSubnetLAN)
-            text += Hex(6, 6, [&](WORD index) { return prefix.get_add2(index); });
+            text += HexBytes(6, 6, [&](WORD index) { return prefix.get_add2(index); });
         else if (subnet->get_type() == kSubnetX25 || subnet->get_type() == kSubnetFRL)
             text += Characters(20, [&](WORD index) { return prefix.get_add2(index); });
     }
@@ -171,11 +152,11 @@ void AddGeneralDefaults(CConfigListing& out)
 void AddGeneral(CConfigListing& out, CSRAMFile* image, const CISGLOBRecord& global)
 {
     const CString areaAddress =
-        Hex(global.get_length(), 18, [&](WORD index) { return global.get_add4(index); });
+        HexBytes(global.get_length(), 18, [&](WORD index) { return global.get_add4(index); });
     out.AddLine(CString("OSI State = ") + listing::EnabledText(global.get_iso_enable() == 1));
     out.AddBlankLines(1);
     out.AddLine("Network-Entity-Title = " + areaAddress + ":" +
-                Hex(global.get_domidlen(), 8, [&](WORD index) { return global.get_sys_id(index); }));
+                HexBytes(global.get_domidlen(), 8, [&](WORD index) { return global.get_sys_id(index); }));
     out.AddBlankLines(2);
     out.AddUnderlinedHeading("Manual Area Addresses :");
     out.AddLine(Columns({{"Count", 10}, {"Area Address"}}));
@@ -191,14 +172,14 @@ void AddGeneral(CConfigListing& out, CSRAMFile* image, const CISGLOBRecord& glob
         {
             out.AddLine(Columns(
                 {{Unsigned(instance + 1), 10},
-                 {Hex(address.get_length(), 18, [&](WORD index) { return address.get_add1(index); })}}));
+                 {HexBytes(address.get_length(), 18, [&](WORD index) { return address.get_add1(index); })}}));
             out.AddBlankLines(1);
         });
     out.AddBlankLines(2);
     out.AddUnderlinedHeading("Switches");
-    out.AddLine(Setting("ES-IS Checksum", 18, OnOff(global.get_ei_chksum())));
-    out.AddLine(Setting("ES-IS Init Option", 18, OnOff(global.get_ei_init_op())));
-    out.AddLine(Setting("Authentication", 18, OnOff(global.get_ii_auth())));
+    out.AddLine(Setting("ES-IS Checksum", 18, OnOff(global.get_ei_chksum() == 1)));
+    out.AddLine(Setting("ES-IS Init Option", 18, OnOff(global.get_ei_init_op() == 1)));
+    out.AddLine(Setting("Authentication", 18, OnOff(global.get_ii_auth() == 1)));
     out.AddBlankLines(2);
     out.AddUnderlinedHeading("Globals");
     out.AddLine(Setting("IS Type", 18, TextOf(kISTypes, global.get_istype())));
@@ -275,11 +256,12 @@ void CConfigListing::ListOSIManualAdjacencies(CSRAMFile* image)
         {
             AddLine(Columns(
                 {{Unsigned(adjacency.get_if_num()), 10},
-                 {Hex(adjacency.get_nsap_len(), 18,
-                      [&](WORD index) { return adjacency.get_nsap_add(index); }),
+                 {HexBytes(adjacency.get_nsap_len(), 18,
+                           [&](WORD index) { return adjacency.get_nsap_add(index); }),
                   46},
-                 {Hex(systemIdLength, 8, [&](WORD index) { return adjacency.get_nsap_sys_id(index); }), 63},
-                 {Dashed(adjacency.get_mac_addr())}}));
+                 {HexBytes(systemIdLength, 8, [&](WORD index) { return adjacency.get_nsap_sys_id(index); }),
+                  63},
+                 {DashedMAC(adjacency.get_mac_addr())}}));
             AddBlankLines(1);
         });
 }
@@ -299,11 +281,11 @@ void CConfigListing::ListOSIAliases(CSRAMFile* image)
         image,
         [&](UINT instance, const CISALIASRecord& alias)
         {
-            AddLine(
-                Columns({{Unsigned(instance), 7},
-                         {listing::Printable(alias.get_name()), 29},
-                         {Hex(alias.get_keylen(), 20, [&](WORD index) { return alias.get_key(index); }), 71},
-                         {Unsigned(alias.get_offset())}}));
+            AddLine(Columns(
+                {{Unsigned(instance), 7},
+                 {listing::Printable(alias.get_name()), 29},
+                 {HexBytes(alias.get_keylen(), 20, [&](WORD index) { return alias.get_key(index); }), 71},
+                 {Unsigned(alias.get_offset())}}));
             AddBlankLines(1);
         });
 }
@@ -334,12 +316,12 @@ void CConfigListing::ListOSIPrefixAddresses(CSRAMFile* image)
             AddLine(BlockLine(Unsigned(instance), "Interface", Unsigned(prefix.get_if_num())));
             AddLine(BlockLine("", "Type", TextOf(kMetricTypes, prefix.get_metric_type())));
             AddLine(BlockLine("", "Metric", Unsigned(prefix.get_def_metric())));
-            AddLine(BlockLine("", "State", OnOff(prefix.get_u_state())));
-            AddLine(BlockLine(
-                "", "Address Prefix",
-                prefix.get_bytelen() == 0
-                    ? CString("<DEFAULT>")
-                    : Hex(prefix.get_bytelen(), 20, [&](WORD index) { return prefix.get_prefix(index); })));
+            AddLine(BlockLine("", "State", OnOff(prefix.get_u_state() == 1)));
+            AddLine(BlockLine("", "Address Prefix",
+                              prefix.get_bytelen() == 0
+                                  ? CString("<DEFAULT>")
+                                  : HexBytes(prefix.get_bytelen(), 20,
+                                             [&](WORD index) { return prefix.get_prefix(index); })));
             AddBlankLines(1);
             AddLine(BlockLine("", "Destination", destination));
             AddLine(CString(' ', 10) + "Physical");
@@ -384,8 +366,9 @@ void CConfigListing::ListOSIPhaseIVPrefix(CSRAMFile* image)
 {
     const CISIVINFORecord* info = listing::Find<CISIVINFORecord>(image, 1);
     AddLine("Local Phase IV Prefix = " +
-            (info != NULL ? Hex(info->get_nsap_len(), 20, [&](WORD index) { return info->get_nsap(index); })
-                          : CString("0")));
+            (info != NULL
+                 ? HexBytes(info->get_nsap_len(), 20, [&](WORD index) { return info->get_nsap(index); })
+                 : CString("0")));
 }
 
 void CConfigListing::ListOSIPVCs(CSRAMFile* image)
@@ -421,8 +404,8 @@ void CConfigListing::ListOSIPVCs(CSRAMFile* image)
             CString address = Characters(20, [&](WORD index) { return pvc.get_add3(index); });
             address.MakeUpper();
             AddLine(Columns({{Unsigned(pvc.get_if_num()), 11},
-                             {OnOff(pvc.get_u_state()), 19},
-                             {OnOff(pvc.get_ii_enb()), 25},
+                             {OnOff(pvc.get_u_state() == 1), 19},
+                             {OnOff(pvc.get_ii_enb() == 1), 25},
                              {TextOf(kYesNo, static_cast<unsigned>(pvc.get_l2_only())), 31},
                              {TextOf(kYesNo, static_cast<unsigned>(pvc.get_ext_dom())), 41},
                              {Unsigned(pvc.get_def_metric()), 48},
@@ -470,7 +453,7 @@ void CConfigListing::ListOSISubnets(CSRAMFile* image)
         [&](UINT, const CISSUBRecord& subnet)
         {
             const CString start = Columns({{Unsigned(subnet.get_if_num()), 10},
-                                           {OnOff(subnet.get_u_state()), 17},
+                                           {OnOff(subnet.get_u_state() == 1), 17},
                                            {TextOf(kSubnetTypes, subnet.get_type())}});
             if (subnet.get_type() == kSubnetX25 || subnet.get_type() == kSubnetFRL)
             {
@@ -483,8 +466,8 @@ void CConfigListing::ListOSISubnets(CSRAMFile* image)
                 return;
             const CISCCTRecord& circuit = *found->second;
             AddLine(Columns({{start, 22},
-                             {OnOff(circuit.get_ei_enb()), 28},
-                             {OnOff(circuit.get_ii_enb()), 34},
+                             {OnOff(circuit.get_ei_enb() == 1), 28},
+                             {OnOff(circuit.get_ii_enb() == 1), 34},
                              {TextOf(kYesNo, static_cast<unsigned>(circuit.get_l2_only())), 40},
                              {TextOf(kYesNo, static_cast<unsigned>(circuit.get_ext_dom())), 49},
                              {Unsigned(circuit.get_def_metric()), 56},
@@ -504,10 +487,10 @@ void CConfigListing::ListOSISubnets(CSRAMFile* image)
         {
             AddUnderlinedHeading("Subnet Details for Interface " + Unsigned(lan.get_if_num()) +
                                  " Configured for LAN");
-            AddLine(Setting("ISIS Level 1 Multicast", 23, Dashed(lan.get_ii_mcst1())));
-            AddLine(Setting("ISIS Level 2 Mutlicast", 23, Dashed(lan.get_ii_mcst2())));
-            AddLine(Setting("All ISs Multicast", 23, Dashed(lan.get_all_is())));
-            AddLine(Setting("All ESs Multicast", 23, Dashed(lan.get_all_es())));
+            AddLine(Setting("ISIS Level 1 Multicast", 23, DashedMAC(lan.get_ii_mcst1())));
+            AddLine(Setting("ISIS Level 2 Mutlicast", 23, DashedMAC(lan.get_ii_mcst2())));
+            AddLine(Setting("All ISs Multicast", 23, DashedMAC(lan.get_all_is())));
+            AddLine(Setting("All ESs Multicast", 23, DashedMAC(lan.get_all_es())));
             AddLine(Setting("Level 1 Priority", 23, Unsigned(lan.get_pri(0))));
             AddLine(Setting("Level 2 Priority", 23, Unsigned(lan.get_pri(1))));
             AddBlankLines(2);
@@ -534,12 +517,12 @@ void CConfigListing::ListOSIISISGlobal(CSRAMFile* image)
     const CI3GLOB2Record* bgp = listing::Find<CI3GLOB2Record>(image, 1);
     AddLine(Setting("State", 7, listing::EnabledText(dual != NULL && dual->get_dii_enable() == 1)));
     AddBlankLines(1);
-    AddLine("Import RIP Routes = " + OnOff(ip->get_i3imprip()));
-    AddLine("Import EGP Routes = " + OnOff(ip->get_i3impegp()));
+    AddLine("Import RIP Routes = " + OnOff(ip->get_i3imprip() == 1));
+    AddLine("Import EGP Routes = " + OnOff(ip->get_i3impegp() == 1));
     if (bgp != NULL)
-        AddLine("Import BGP Routes = " + OnOff(bgp->get_i3impbgp()));
+        AddLine("Import BGP Routes = " + OnOff(bgp->get_i3impbgp() == 1));
     AddBlankLines(1);
-    AddLine(Setting("Originate Default Route", 40, OnOff(ip->get_i3origdefrte())));
+    AddLine(Setting("Originate Default Route", 40, OnOff(ip->get_i3origdefrte() == 1)));
     AddLine(Setting("Originated Default Route Metric", 40, Unsigned(ip->get_i3odrmetric())));
     AddLine(Setting("Compare Other IP Routes To Metric Type", 40, TextOf(kMetricTypes, ip->get_i3compare())));
     AddLine(Setting("Originated Default Route Metric Type", 40, TextOf(kMetricTypes, ip->get_i3odrmtype())));
@@ -569,8 +552,8 @@ void CConfigListing::ListOSIPermittedNeighbors(CSRAMFile* image)
             };
             AddLine(line(Unsigned(instance), 1559, listing::Printable(alias, 17)));
             AddLine(line("", 1560, verifierSet ? "********" : ""));
-            AddLine(
-                line("", 1561,
-                     Hex(neighbor.get_nsap_len(), 20, [&](WORD index) { return neighbor.get_nsap(index); })));
+            AddLine(line(
+                "", 1561,
+                HexBytes(neighbor.get_nsap_len(), 20, [&](WORD index) { return neighbor.get_nsap(index); })));
         });
 }

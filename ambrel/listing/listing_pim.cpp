@@ -9,9 +9,14 @@
 #include "sram/records/pim/pimrecords.h"
 
 using listing::Columns;
+using listing::Setting;
 
 namespace
 {
+// The column of "= " on the setting lines of the global and variable
+// sub-sections.
+constexpr WORD kSettingColumn = 25;
+
 const CListingStringTable kPimStrings{
     {1172, "IP Address"},
     {1445, "Configuration"},
@@ -48,12 +53,6 @@ const CListingStringTable kPimStrings{
     {1890, "Group Membership"},
     {1891, "* No Group Members Found."},
 };
-
-// A setting line of the global and variable sub-sections: "= " at column 25.
-CString Setting(const CString& label, const CString& value)
-{
-    return Columns({{label, 25}, {CConfigListing::LoadText(1133)}, {value}});
-}
 
 // An interface line: the first cell (the count or nothing), the label at
 // column 10 and "= " at column 45.
@@ -92,12 +91,12 @@ void CConfigListing::ListPIMGlobal(CSRAMFile* image)
     AddSubTitle(LoadText(1861));
     AddBlankLines(1);
     const bool enabled = listing::Count<CPIM_ENBLRecord>(image) != 0;
-    AddLine(Setting(LoadText(1862), listing::EnabledText(enabled)));
+    AddLine(Setting(LoadText(1862), kSettingColumn, listing::EnabledText(enabled)));
     if (const CPIM_ENBLRecord* settings = enabled ? listing::Find<CPIM_ENBLRecord>(image, 1) : NULL)
     {
-        AddLine(Setting(LoadText(1863), listing::Unsigned(settings->get_pim_maxspt())));
-        AddLine(Setting(LoadText(1864), listing::Unsigned(settings->get_pim_maxgroups())));
-        AddLine(Setting(LoadText(1865), listing::Unsigned(settings->get_pim_avgoifs())));
+        AddLine(Setting(LoadText(1863), kSettingColumn, listing::Unsigned(settings->get_pim_maxspt())));
+        AddLine(Setting(LoadText(1864), kSettingColumn, listing::Unsigned(settings->get_pim_maxgroups())));
+        AddLine(Setting(LoadText(1865), kSettingColumn, listing::Unsigned(settings->get_pim_avgoifs())));
     }
     AddBlankLines(2);
 }
@@ -109,15 +108,15 @@ void CConfigListing::ListPIMVariables(CSRAMFile* image)
     const CPIM_VARSRecord* vars = listing::Find<CPIM_VARSRecord>(image, 1);
     auto timer = [&](WORD (CPIM_VARSRecord::*get)() const, WORD fallback)
     { return listing::Unsigned(vars != NULL ? (vars->*get)() : fallback); };
-    AddLine(
-        Setting(LoadText(1867), vars != NULL ? ThresholdText(vars->get_pim_spt_thold()) : LoadText(1868)));
-    AddLine(
-        Setting(LoadText(1869), vars != NULL ? ThresholdText(vars->get_pim_encap_thold()) : LoadText(1868)));
-    AddLine(Setting(LoadText(1870), timer(&CPIM_VARSRecord::get_pim_rpint, 90)));
-    AddLine(Setting(LoadText(1871), timer(&CPIM_VARSRecord::get_pim_rptmo, 270)));
-    AddLine(Setting(LoadText(1872), timer(&CPIM_VARSRecord::get_pim_rpwtmo, 180)));
-    AddLine(Setting(LoadText(1873), timer(&CPIM_VARSRecord::get_pim_pollint, 60)));
-    AddLine(Setting(LoadText(1874), timer(&CPIM_VARSRecord::get_pim_sgtmo, 180)));
+    AddLine(Setting(LoadText(1867), kSettingColumn,
+                    vars != NULL ? ThresholdText(vars->get_pim_spt_thold()) : LoadText(1868)));
+    AddLine(Setting(LoadText(1869), kSettingColumn,
+                    vars != NULL ? ThresholdText(vars->get_pim_encap_thold()) : LoadText(1868)));
+    AddLine(Setting(LoadText(1870), kSettingColumn, timer(&CPIM_VARSRecord::get_pim_rpint, 90)));
+    AddLine(Setting(LoadText(1871), kSettingColumn, timer(&CPIM_VARSRecord::get_pim_rptmo, 270)));
+    AddLine(Setting(LoadText(1872), kSettingColumn, timer(&CPIM_VARSRecord::get_pim_rpwtmo, 180)));
+    AddLine(Setting(LoadText(1873), kSettingColumn, timer(&CPIM_VARSRecord::get_pim_pollint, 60)));
+    AddLine(Setting(LoadText(1874), kSettingColumn, timer(&CPIM_VARSRecord::get_pim_sgtmo, 180)));
     AddBlankLines(1);
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 using listing::Columns;
+using listing::DashedMAC;
+using listing::Setting;
 using listing::Unsigned;
 
 namespace
@@ -64,12 +66,6 @@ constexpr WORD kEnabledBit = 0x0002;
 
 constexpr WORD kValueColumn = 33;
 
-// A label padded to column 33, "= " and the value.
-CString Setting(const char* label, const CString& value)
-{
-    return Columns({{label, kValueColumn}, {"= " + value}});
-}
-
 CString CableName(BYTE cable)
 {
     return kCableTypes[CConfigListing::MinWord(cable, 8)];
@@ -86,13 +82,6 @@ CString IpxEncapsulation(const CSLBRGRecord& line)
     if (line.get_slipxsnap())
         return "ETHERNET_SNAP";
     return "Not Configured Or Invalid";
-}
-
-CString Dashed(const CMACAddress& address)
-{
-    CString text;
-    address.GetMACAddressWithDashes(text);
-    return text;
 }
 
 CString ClockingText(BYTE clocking)
@@ -126,14 +115,14 @@ void AddFixedSerialBlock(CConfigListing& out, UINT frameRelayCount)
 {
     out.AddLine("Pseudo Serial Ethernet = Disabled");
     out.AddBlankLines(1);
-    out.AddLine(Setting("Transmit Delay Counter", "0"));
-    out.AddLine(Setting("HDLC Data Encoding", "NRZ"));
-    out.AddLine(Setting("HDLC Idle State", "Flag"));
-    out.AddLine(Setting("Synchronous Clocking", "External"));
-    out.AddLine(Setting("Cable Type", CableName(0)));
+    out.AddLine(Setting("Transmit Delay Counter", kValueColumn, "0"));
+    out.AddLine(Setting("HDLC Data Encoding", kValueColumn, "NRZ"));
+    out.AddLine(Setting("HDLC Idle State", kValueColumn, "Flag"));
+    out.AddLine(Setting("Synchronous Clocking", kValueColumn, "External"));
+    out.AddLine(Setting("Cable Type", kValueColumn, CableName(0)));
     if (frameRelayCount == 0)
-        out.AddLine(Setting("Line Access Rate (bps)", "11"));
-    out.AddLine(Setting("Speed", "0"));
+        out.AddLine(Setting("Line Access Rate (bps)", kValueColumn, "11"));
+    out.AddLine(Setting("Speed", kValueColumn, "0"));
     out.AddBlankLines(2);
 }
 
@@ -147,27 +136,29 @@ void AddSerialLineBlock(CConfigListing& out, CSRAMFile* image, UINT instance, sh
     if (line.get_slpseth())
     {
         out.AddBlankLines(1);
-        out.AddLine(Columns({{"Ethernet MAC Address", 26}, {"= " + Dashed(line.get_sl_mac())}}));
+        out.AddLine(Setting("Ethernet MAC Address", 26, DashedMAC(line.get_sl_mac())));
         out.AddLine(Columns({{"Ethernet IPX Encapsulation", 26}, {"= " + IpxEncapsulation(line)}}));
     }
     else
         out.AddBlankLines(2);
-    out.AddLine(Setting("Maximum Network Layer Frame Size", Unsigned(line.get_sl_mtu()) + " Bytes"));
+    out.AddLine(
+        Setting("Maximum Network Layer Frame Size", kValueColumn, Unsigned(line.get_sl_mtu()) + " Bytes"));
     out.AddLine(CString(' ', 17) + "(Interface MTU)");
     const UINT delay = line.get_sl_slfcn1() + 256u * line.get_sl_slfcn2();
-    out.AddLine(Setting("Transmit Delay Counter",
+    out.AddLine(Setting("Transmit Delay Counter", kValueColumn,
                         Unsigned(delay) + (type == kCableHardwareType ? " extra flags" : " units")));
-    out.AddLine(Setting("HDLC Data Encoding", line.get_sl_enc() == 0 ? "NRZ" : "NRZI"));
-    out.AddLine(Setting("HDLC Idle State", line.get_sl_idl() == 0 ? "Mark" : "Flag"));
-    out.AddLine(Setting("Synchronous Clocking", ClockingText(line.get_sl_clk())));
-    out.AddLine(Setting("Cable Type",
+    out.AddLine(Setting("HDLC Data Encoding", kValueColumn, line.get_sl_enc() == 0 ? "NRZ" : "NRZI"));
+    out.AddLine(Setting("HDLC Idle State", kValueColumn, line.get_sl_idl() == 0 ? "Mark" : "Flag"));
+    out.AddLine(Setting("Synchronous Clocking", kValueColumn, ClockingText(line.get_sl_clk())));
+    out.AddLine(Setting("Cable Type", kValueColumn,
                         type == kCableHardwareType ? CableName(line.get_sl_cable()) : CString("Undefined")));
     if (frameRelayCount == 0)
-        out.AddLine(Setting("Line Access Rate (bps)", "11"));
+        out.AddLine(Setting("Line Access Rate (bps)", kValueColumn, "11"));
     else
         for (const CFRBLKRecord* frameRelay : RecordsOf(frameRelays, instance - 1))
-            out.AddLine(Setting("Line Access Rate (bps)", Unsigned(frameRelay->get_fr_lrate())));
-    out.AddLine(Setting("Speed", Unsigned(line.get_sl_spd())));
+            out.AddLine(
+                Setting("Line Access Rate (bps)", kValueColumn, Unsigned(frameRelay->get_fr_lrate())));
+    out.AddLine(Setting("Speed", kValueColumn, Unsigned(line.get_sl_spd())));
 }
 
 CString StateText(WORD flags)

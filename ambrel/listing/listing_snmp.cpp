@@ -11,6 +11,7 @@
 
 using listing::Cell;
 using listing::Columns;
+using listing::Dashes;
 
 namespace
 {
@@ -67,7 +68,7 @@ CString AccessText(BYTE accessType, BOOL hasAddress)
 
 CString CommunityUnderline()
 {
-    return Columns({{"--------", 10}, {CString('-', 32), 50}, {CString('-', 20)}});
+    return Columns({{"--------", 10}, {Dashes(32), 50}, {Dashes(20)}});
 }
 
 void AddNote(CConfigListing& out, const char* first, const char* second)
@@ -220,7 +221,7 @@ void CConfigListing::ListSnmpCommunityAddresses(CSRAMFile* image)
         return AddNote(*this, "* No SNMP Communities", "  Have Been Configured.");
 
     AddLine(Columns({{LoadText(1171), 7}, {"Community Name", 42}, {"IP Address", 62}, {"Address Mask"}}));
-    AddLine(Columns({{"------", 7}, {CString('-', 32), 42}, {CString('-', 19), 62}, {CString('-', 19)}}));
+    AddLine(Columns({{"------", 7}, {Dashes(32), 42}, {Dashes(19), 62}, {Dashes(19)}}));
     const WORD count = CommunityCount(*header, *communities);
     auto rowStart = [&](WORD j) {
         return Columns({{listing::Unsigned(j + 1u), 7}, {CommunityName(*communities, j), 42}});

@@ -8,6 +8,8 @@
 #include "sram/records/srt/bridgingrecords.h"
 
 using listing::Columns;
+using listing::EnabledText;
+using listing::Setting;
 using listing::Unsigned;
 
 namespace
@@ -39,12 +41,6 @@ constexpr UINT kSeveralSourceRouteOnly = 1u << 1;
 constexpr UINT kConversionWithoutDual = 1u << 2;
 constexpr UINT kDualPorts = 1u << 3;
 constexpr UINT kConversionWithDual = 1u << 4;
-
-// A label/value line: the label padded to width, "= " and the value.
-CString Setting(const CString& label, WORD width, const CString& value)
-{
-    return CConfigListing::PadRight(label, width) + CConfigListing::LoadText(1133) + value;
-}
 
 CString Seconds(unsigned long long value)
 {
@@ -106,11 +102,6 @@ CString PortBehaviourText(WORD options)
     return "No Bridging";
 }
 
-CString OnOff(bool on)
-{
-    return listing::EnabledText(on);
-}
-
 void AddPort(CConfigListing& out, const CSRTPORTRecord& port)
 {
     const WORD options = port.get_port_opts();
@@ -128,15 +119,15 @@ void AddPort(CConfigListing& out, const CSRTPORTRecord& port)
     out.AddBlankLines(1);
 
     const bool spanningTree = (options & kPortSpanningTreeOff) == 0;
-    out.AddLine(Setting("Port State", 25, OnOff((options & kPortEnabled) != 0)));
+    out.AddLine(Setting("Port State", 25, EnabledText((options & kPortEnabled) != 0)));
     out.AddLine(Setting("Interface", 25,
                         (options & kPortTunnel) != 0 ? CString("Tunnel") : Unsigned(port.get_ifnum())));
-    out.AddLine(Setting("STP Participation", 25, OnOff(spanningTree)));
+    out.AddLine(Setting("STP Participation", 25, EnabledText(spanningTree)));
     out.AddLine(Setting("Behaviour", 25, PortBehaviourText(options)));
-    out.AddLine(Setting("STP State is", 25, OnOff(spanningTree)));
+    out.AddLine(Setting("STP State is", 25, EnabledText(spanningTree)));
     out.AddLine(Setting("SRB : Segment Number", 25, "0x" + listing::Hex(port.get_sr_sgnm(), "%x")));
     out.AddLine(Setting(CString(' ', 21) + "MTU", 25, Unsigned(port.get_sr_mtu())));
-    out.AddLine(Setting(CString(' ', 21) + "STE", 25, OnOff((options & kPortSingleRouteOff) == 0)));
+    out.AddLine(Setting(CString(' ', 21) + "STE", 25, EnabledText((options & kPortSingleRouteOff) == 0)));
     out.AddBlankLines(1);
 
     if ((options & kPortTransparent) != 0)
@@ -214,7 +205,7 @@ void CConfigListing::ListSRTBridge(CSRAMFile* image)
     const bool conversion = (options & kSourceRouteTransparentConversion) != 0;
     AddBlankLines(2);
     AddUnderlinedHeading("Source Routing Transparent Bridge Configuration :");
-    AddLine(Setting("Bridge", 17, OnOff(enable->get_bdg_enabled() == 1)));
+    AddLine(Setting("Bridge", 17, EnabledText(enable->get_bdg_enabled() == 1)));
     const UINT flags = GetBridgeBehaviour(image, conversion);
     AddLine(Setting("Bridge Behaviour", 17, BehaviourText(flags)));
 
@@ -230,7 +221,7 @@ void CConfigListing::ListSRTBridge(CSRAMFile* image)
 
     AddBlankLines(2);
     AddUnderlinedHeading("SR-TB Information");
-    AddLine(Setting("SR-TB Conversion", 20, OnOff(conversion)));
+    AddLine(Setting("SR-TB Conversion", 20, EnabledText(conversion)));
     AddLine(Setting("TB-Virutal Segment", 20, "0x" + listing::Hex(bridge->get_sr_tbsgnm())));
     AddLine(Setting("MTU of TB-Domain", 20, Unsigned(bridge->get_sr_mtu())));
 
@@ -261,9 +252,9 @@ void CConfigListing::ListBridgeTranslation(CSRAMFile* image)
         return;
     }
     const DWORD options = bridge->get_bdg_opts();
-    AddLine(Setting("FA<=>GA Conversion", 20, OnOff((options & kFunctionalGroupConversion) != 0)));
-    AddLine(Setting("UB-Encapsulation", 20, OnOff((options & kUBEncapsulation) != 0)));
-    AddLine(Setting("DLS for the bridge", 20, OnOff((options & kDataLinkSwitching) != 0)));
+    AddLine(Setting("FA<=>GA Conversion", 20, EnabledText((options & kFunctionalGroupConversion) != 0)));
+    AddLine(Setting("UB-Encapsulation", 20, EnabledText((options & kUBEncapsulation) != 0)));
+    AddLine(Setting("DLS for the bridge", 20, EnabledText((options & kDataLinkSwitching) != 0)));
 }
 
 void CConfigListing::ListBridgePorts(CSRAMFile* image)

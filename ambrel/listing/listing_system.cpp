@@ -16,6 +16,8 @@
 #include <vector>
 
 using listing::Columns;
+using listing::Dashes;
+using listing::Setting;
 
 namespace
 {
@@ -60,17 +62,6 @@ constexpr DWORD kDefaultBaud = kAutobaud | 9600u;
 CString General(const CString& label, const CString& value)
 {
     return Columns({{label, 38}, {CConfigListing::LoadText(1133)}, {value}});
-}
-
-// A label, "= " in the given column and the value.
-CString Setting(const CString& label, WORD column, const CString& value)
-{
-    return Columns({{label, column}, {CConfigListing::LoadText(1133)}, {value}});
-}
-
-CString Dashes(int count)
-{
-    return CString('-', count);
 }
 
 CString ConsoleSpeed(DWORD rawBaud)
@@ -349,8 +340,7 @@ void CConfigListing::ListUsers(CSRAMFile* image)
                                   });
     AddBlankLines(2);
     const CCLOGRecord* login = listing::Find<CCLOGRecord>(image, 1);
-    AddLine(CString("Console Login is ") +
-            (login != NULL && login->get_enabled() == 1 ? "Enabled" : "Disabled"));
+    AddLine(CString("Console Login is ") + listing::EnabledText(login != NULL && login->get_enabled() == 1));
 }
 
 void CConfigListing::ListReceiveBuffers(CSRAMFile* image)

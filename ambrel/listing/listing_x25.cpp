@@ -15,6 +15,7 @@
 #include <utility>
 
 using listing::Columns;
+using listing::Setting;
 using listing::Unsigned;
 
 namespace
@@ -172,11 +173,6 @@ template <class Timer, class Retries> CString TimerWithRetries(CSRAMFile* image,
 CString TableLine(const CString& first, UINT label, const CString& value)
 {
     return Columns({{first, 10}, {Text(label), 35}, {Text(1133) + value}});
-}
-
-CString Setting(UINT label, WORD width, const CString& value)
-{
-    return Columns({{Text(label), width}, {Text(1133) + value}});
 }
 
 // A line with two labelled values: the label padded to 40, the first sub-label
@@ -338,7 +334,7 @@ void CConfigListing::ListX25PersonalityFlags(CSRAMFile* image)
         {1753, true, 0x8},
     };
     for (const Option& option : kOptions)
-        AddLine(Setting(option.label, 32, GetOnOffText(option.fromSettings ? s : e, option.mask)));
+        AddLine(Setting(Text(option.label), 32, GetOnOffText(option.fromSettings ? s : e, option.mask)));
 }
 
 void CConfigListing::ListX25PersonalityDetails(CSRAMFile* image)
@@ -346,13 +342,13 @@ void CConfigListing::ListX25PersonalityDetails(CSRAMFile* image)
     AddBlankLines(1);
     AddSubTitle(LoadText(1790));
     AddBlankLines(1);
-    AddLine(Setting(1754, 40,
+    AddLine(Setting(Text(1754), 40,
                     ValueOr<CXNPCALRRecord>(
                         image, "20", [](const CXNPCALRRecord& r) { return Unsigned(r.get_sr_timer()); })));
-    AddLine(Setting(1755, 40, TimerWithRetries<CXNPCLRTRecord, CXNPCLRRRecord>(image, "18")));
-    AddLine(Setting(1757, 40, TimerWithRetries<CXNPRSTTRecord, CXNPRSTRRecord>(image, "18")));
-    AddLine(Setting(1758, 40, TimerWithRetries<CXNPRESTRecord, CXNPRESRRecord>(image, "18")));
-    AddLine(Setting(1759, 40,
+    AddLine(Setting(Text(1755), 40, TimerWithRetries<CXNPCLRTRecord, CXNPCLRRRecord>(image, "18")));
+    AddLine(Setting(Text(1757), 40, TimerWithRetries<CXNPRSTTRecord, CXNPRSTRRecord>(image, "18")));
+    AddLine(Setting(Text(1758), 40, TimerWithRetries<CXNPRESTRecord, CXNPRESRRecord>(image, "18")));
+    AddLine(Setting(Text(1759), 40,
                     ValueOr<CXNPT1TRecord>(image, kDefault,
                                            [](const CXNPT1TRecord& r)
                                            {
@@ -362,23 +358,23 @@ void CConfigListing::ListX25PersonalityDetails(CSRAMFile* image)
                                                            static_cast<unsigned>(r.get_sr_timerf()));
                                                return text;
                                            })));
-    AddLine(Setting(1760, 40,
+    AddLine(Setting(Text(1760), 40,
                     ValueOr<CXNPN2TORecord>(
                         image, kDefault, [](const CXNPN2TORecord& r) { return Unsigned(r.get_sr_tout()); })));
-    AddLine(Setting(1761, 40,
+    AddLine(Setting(Text(1761), 40,
                     ValueOr<CXNPT2TRecord>(
                         image, kDefault, [](const CXNPT2TRecord& r) { return Unsigned(r.get_sr_timer()); })));
-    AddLine(Setting(1762, 40,
+    AddLine(Setting(Text(1762), 40,
                     ValueOr<CXNPDPTRecord>(
                         image, kDefault, [](const CXNPDPTRecord& r) { return Unsigned(r.get_sr_timer()); })));
-    AddLine(Setting(1763, 40,
+    AddLine(Setting(Text(1763), 40,
                     ValueOr<CXNPSTDVRecord>(
                         image, kDefault, [](const CXNPSTDVRecord& r) { return Unsigned(r.get_sr_ver()); })));
-    AddLine(Setting(1764, 40,
+    AddLine(Setting(Text(1764), 40,
                     ValueOr<CXNPNETTRecord>(image, kDefault,
                                             [](const CXNPNETTRecord& r)
                                             { return Text(r.get_sr_ntype() == 0 ? 1765 : 1766); })));
-    AddLine(Setting(1767, 40,
+    AddLine(Setting(Text(1767), 40,
                     ValueOr<CXNPDISCRecord>(image, kDefault,
                                             [](const CXNPDISCRecord& r)
                                             { return Text(r.get_sr_dproc() == 0 ? 1768 : 1769); })));
@@ -403,21 +399,21 @@ void CConfigListing::ListX25PersonalitySummary(CSRAMFile* image)
     AddBlankLines(1);
     AddSubTitle(LoadText(1789));
     AddBlankLines(1);
-    AddLine(Setting(1772, 30,
+    AddLine(Setting(Text(1772), 30,
                     ValueOr<CXADDRRecord>(image, Text(1249),
                                           [](const CXADDRRecord& r) {
                                               return AddressText([&](WORD k) { return r.get_sr_addr(k); });
                                           })));
-    AddLine(Setting(1773, 30,
+    AddLine(Setting(Text(1773), 30,
                     ValueOr<CXCALLSORecord>(
                         image, "4", [](const CXCALLSORecord& r) { return Unsigned(r.get_sr_ocall()); })));
-    AddLine(Setting(1774, 30,
+    AddLine(Setting(Text(1774), 30,
                     ValueOr<CXMAXRETRecord>(
                         image, "4", [](const CXMAXRETRecord& r) { return Unsigned(r.get_sr_maxrt()); })));
-    AddLine(Setting(1775, 30,
+    AddLine(Setting(Text(1775), 30,
                     ValueOr<CXDEFWSRecord>(
                         image, "2", [](const CXDEFWSRecord& r) { return Unsigned(r.get_sr_defws()); })));
-    AddLine(Setting(1776, 30,
+    AddLine(Setting(Text(1776), 30,
                     ValueOr<CXVCIDLRecord>(
                         image, "30", [](const CXVCIDLRecord& r) { return Unsigned(r.get_sr_vcidl()); })));
 
@@ -427,17 +423,17 @@ void CConfigListing::ListX25PersonalitySummary(CSRAMFile* image)
     const bool dte = side == NULL || side->get_sr_dtdc() == 1;
     CString bracket;
     bracket.Format("[%s]", static_cast<LPCTSTR>(LoadText(dte ? 1781 : 1782)));
-    AddLine(Setting(1777, 30, LoadText(type == 0 ? 1778 : type == 1 ? 1779 : 1780) + bracket));
+    AddLine(Setting(Text(1777), 30, LoadText(type == 0 ? 1778 : type == 1 ? 1779 : 1780) + bracket));
 
     AddLine(ChannelRange<CXPVCLRecord, CXPVCHRecord>(image, 1783, "0", "0"));
     AddLine(ChannelRange<CXIVCLRecord, CXIVCHRecord>(image, 1784, "0", "0"));
     AddLine(ChannelRange<CXSVCLRecord, CXSVCHRecord>(image, 1786, "1", "64"));
     AddLine(ChannelRange<CXOVCLRecord, CXOVCHRecord>(image, 1785, "0", "0"));
     AddBlankLines(1);
-    AddLine(Setting(1787, 40,
+    AddLine(Setting(Text(1787), 40,
                     ValueOr<CXITCNRecord>(image, "2400",
                                           [](const CXITCNRecord& r) { return Unsigned(r.get_sr_itcn()); })));
-    AddLine(Setting(1788, 40,
+    AddLine(Setting(Text(1788), 40,
                     ValueOr<CXOTCNRecord>(image, "2400",
                                           [](const CXOTCNRecord& r) { return Unsigned(r.get_sr_otcn()); })));
 }

@@ -37,6 +37,16 @@ CString ColonMAC(const CMACAddress& address)
     return text;
 }
 
+CString Dashes(int count)
+{
+    return CString('-', count);
+}
+
+CString OnOff(bool on)
+{
+    return on ? "ON" : "OFF";
+}
+
 CString Printable(const CString& text)
 {
     return Printable(reinterpret_cast<const BYTE*>(static_cast<LPCTSTR>(text)),
@@ -64,6 +74,18 @@ CString Columns(std::initializer_list<Cell> cells)
     return line;
 }
 
+CString Table::Row(std::initializer_list<CString> cells) const
+{
+    CString line;
+    std::size_t index = 0;
+    for (const CString& cell : cells)
+    {
+        line = CConfigListing::PadRight(line + cell, index < m_count ? m_stops[index] : 0);
+        ++index;
+    }
+    return line;
+}
+
 CString Underline(std::initializer_list<Fill> columns, const CString& start)
 {
     CString line = start;
@@ -77,9 +99,13 @@ CString EnabledText(bool enabled)
     return CConfigListing::LoadText(enabled ? 1134 : 1131);
 }
 
+CString Setting(const CString& label, WORD column, const CString& value)
+{
+    return CConfigListing::PadRight(label, column) + CConfigListing::LoadText(1133) + value;
+}
+
 CString LabelValue(const CString& label, WORD valueColumn, const CString& value)
 {
-    const WORD width = valueColumn > 3 ? static_cast<WORD>(valueColumn - 3) : 0;
-    return CConfigListing::PadRight(label, width) + CConfigListing::LoadText(1133) + value;
+    return Setting(label, valueColumn > 3 ? static_cast<WORD>(valueColumn - 3) : 0, value);
 }
 } // namespace listing

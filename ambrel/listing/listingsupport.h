@@ -6,6 +6,7 @@
 #include "common/macaddress.h"
 #include "sram/sramfile.h"
 
+#include <cstddef>
 #include <initializer_list>
 
 namespace listing
@@ -49,6 +50,12 @@ CString Hex(DWORD value, const char* format = "%X");
 CString DashedMAC(const CMACAddress& address);
 CString ColonMAC(const CMACAddress& address);
 
+// A run of count dashes.
+CString Dashes(int count);
+
+// "ON" or "OFF".
+CString OnOff(bool on);
+
 // A text from the image made safe to print: zero bytes are dropped, and bytes
 // below 0x20 and 0x7F become '.', so that no image breaks the line structure.
 CString Printable(const CString& text);
@@ -64,6 +71,28 @@ struct Cell
 };
 CString Columns(std::initializer_list<Cell> cells);
 
+// A table's column stops, written once for its heading lines, its rule and
+// its rows: cell i is appended and the line padded to stop i (counted from
+// the line's start); the cells past the last stop are not padded.
+class Table
+{
+public:
+    static constexpr std::size_t kMaxStops = 16;
+
+    constexpr Table(std::initializer_list<WORD> stops)
+    {
+        for (WORD stop : stops)
+            if (m_count < kMaxStops)
+                m_stops[m_count++] = stop;
+    }
+
+    CString Row(std::initializer_list<CString> cells) const;
+
+private:
+    WORD m_stops[kMaxStops] = {};
+    std::size_t m_count = 0;
+};
+
 // An underline row: per column, AppendFill of its dashes and spaces.
 struct Fill
 {
@@ -74,6 +103,10 @@ CString Underline(std::initializer_list<Fill> columns, const CString& start = CS
 
 // "Enabled" (1134) or "Disabled" (1131).
 CString EnabledText(bool enabled);
+
+// A setting line: the label padded to the column (counted from 0), "= " (1133)
+// and the value. Each section keeps its own column.
+CString Setting(const CString& label, WORD column, const CString& value);
 
 // A label/value line: label padded to column - 1 (columns from 1), "= " (1133)
 // and the value.

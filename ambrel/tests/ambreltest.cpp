@@ -1,6 +1,7 @@
 #include "ambrel/tests/ambreltest.h"
 
 #include "common/appexception.h"
+#include "platform/afx/afxtext.h"
 #include "testing/testing.h"
 
 #include <cctype>
@@ -15,11 +16,9 @@ std::string FromHex(const std::string& text)
     int high = -1;
     for (char character : text)
     {
-        if (std::isspace(static_cast<unsigned char>(character)))
+        const int digit = AfxHexDigitValue(character);
+        if (digit < 0) // spaces between the bytes
             continue;
-        const int digit = std::isdigit(static_cast<unsigned char>(character))
-                              ? character - '0'
-                              : std::toupper(static_cast<unsigned char>(character)) - 'A' + 10;
         if (high < 0)
         {
             high = digit;

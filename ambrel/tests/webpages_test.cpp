@@ -270,6 +270,26 @@ TEST_F(WebPages, NamesWithMarkupCharactersAreEscaped)
     EXPECT_EQ(0, Count(Index(), "lab"));
 }
 
+TEST_F(WebPages, ApostrophesAreEscapedForSingleQuotedAttributes)
+{
+    CRouterDoc doc;
+    MakeDocument(doc, "Pat's office");
+    doc.m_pGeneral->m_strRouterName = "o'hare";
+    const std::string path = Path("pat.wdl");
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    const std::string index = Index();
+    EXPECT_EQ(1, Count(index, "<!-- Router Pat&#39;s office "));
+    EXPECT_EQ(1, Count(index, "<TD>Pat&#39;s office</TD>"));
+    EXPECT_EQ(1, Count(index, ">Router o&#39;hare</a>"));
+    EXPECT_EQ(0, Count(index, "'"));
+    EXPECT_EQ(
+        1, Count(Page("RouterPat_s_office.html"), "<H1>Router: o&#39;hare<BR>Config: Pat&#39;s office</H1>"));
+    ExpectTidy("Tollwise.html");
+
+    doc.RemoveWebPages(doc.m_strConfigurationName, path.c_str());
+    EXPECT_EQ(0, Count(Index(), "Pat"));
+}
+
 TEST_F(WebPages, WithoutTheFeatureOrTheDirectoryNothingIsTouched)
 {
     const std::string index = Index();

@@ -383,13 +383,13 @@ TEST_F(HostEditsTest, FormatsMustStartAndContinueWithCells)
 
 TEST_F(HostEditsTest, FilteredEditPresetsAndAdjustments)
 {
-    cfgdesk::CEditFiltered edit;
+    cfgdesk::CHostEditFiltered edit;
     ASSERT_TRUE(edit.SubclassEdit(IDC_NAME, &m_dialog));
-    EXPECT_EQ(cfgdesk::CEditFiltered::GetPresetSet(3), edit.GetFilter());
+    EXPECT_EQ(cfgdesk::CHostEditFiltered::GetPresetSet(3), edit.GetFilter());
     EXPECT_EQ(0, edit.GetMode());
-    EXPECT_EQ(95, cfgdesk::CEditFiltered::GetPresetSet(9).GetLength());
-    EXPECT_EQ(' ', cfgdesk::CEditFiltered::GetPresetSet(9)[0]);
-    EXPECT_EQ('~', cfgdesk::CEditFiltered::GetPresetSet(9)[94]);
+    EXPECT_EQ(95, cfgdesk::CHostEditFiltered::GetPresetSet(9).GetLength());
+    EXPECT_EQ(' ', cfgdesk::CHostEditFiltered::GetPresetSet(9)[0]);
+    EXPECT_EQ('~', cfgdesk::CHostEditFiltered::GetPresetSet(9)[94]);
 
     struct Case
     {
@@ -456,7 +456,7 @@ TEST_F(HostEditsTest, FilteredComboBox)
 
 TEST_F(HostEditsTest, ATypedPasteIsFilteredToo)
 {
-    cfgdesk::CEditFiltered edit;
+    cfgdesk::CHostEditFiltered edit;
     ASSERT_TRUE(edit.SubclassEdit(IDC_OTHER, &m_dialog));
     edit.SelectFilterSet(0);
     edit.SetWindowText("");

@@ -6,6 +6,7 @@
 #include "loaderpanel/loaderpaneldlg.h"
 #include "loaderpanel/tests/bootprequest.h"
 #include "platform/win/win.h"
+#include "testing/event_pump.h"
 #include "testing/files.h"
 #include "testing/gui_fixture.h"
 
@@ -14,9 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace paneltest
 {
@@ -68,18 +67,6 @@ protected:
     }
 
     // Runs the event loop until the condition holds or the time is up.
-    template <class Condition> static bool PumpUntil(Condition condition, int milliseconds = 10000)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            ui::driver::ProcessEvents(5);
-        }
-        return true;
-    }
-
     testkit::TemporaryDirectory m_install{"loaderpanel-test"};
     std::string m_iniPath;
     std::string m_record = m_install / "recorded.txt";

@@ -177,7 +177,7 @@ TEST_F(PanelTest, ABootpAnswerForALoadRouterStartsTheLoadClient)
     Open();
 
     ASSERT_TRUE(paneltest::SendBootpRequest(m_bootpPort));
-    EXPECT_TRUE(PumpUntil([&] { return RecordedLines(m_record).size() == 3; }));
+    EXPECT_TRUE(testkit::PumpUntil([&] { return RecordedLines(m_record).size() == 3; }));
     EXPECT_EQ(RecordedLines(m_record), (std::vector<std::string>{"/show", "/load", "R1,Main"}));
     EXPECT_NE(Log().find("Invoking Orrindel Router Configurator to complete load"), std::string::npos);
 }

@@ -40,7 +40,7 @@ protected:
     HWND WaitForPanel()
     {
         HWND panel = nullptr;
-        PumpUntil([&] { return (panel = FindWindow(nullptr, LOADERPANEL_TITLE)) != nullptr; });
+        testkit::PumpUntil([&] { return (panel = FindWindow(nullptr, LOADERPANEL_TITLE)) != nullptr; });
         return panel;
     }
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "netmgmt/netmgmt.h"
+#include "platform/afx/afxtext.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,7 @@ inline Bytes hex_bytes(const std::string& text)
     int pending = -1;
     for (char c : text)
     {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        const int digit = AfxHexDigitValue(c);
         if (digit < 0)
             continue;
         if (pending < 0)

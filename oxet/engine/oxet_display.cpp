@@ -4,6 +4,7 @@
 #include "oxet/engine/oxet_internal.h"
 
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/kolbe.h"
 #include "platform/afx/afxclock.h"
 
 #include <algorithm>

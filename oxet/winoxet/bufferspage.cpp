@@ -10,27 +10,27 @@ const int kBufferControls[] = {IDC_BUFFER_SIZE,      IDC_BYTES_CAPTURED,    IDC_
                                IDC_MAX_BUFFERS_LABEL};
 }
 
-IMPLEMENT_DYNCREATE(CBuffersPropertyPage, CCustomPropertyPage)
+IMPLEMENT_DYNCREATE(CBuffersPropertyPage, COxetPropertyPage)
 
-BEGIN_MESSAGE_MAP(CBuffersPropertyPage, CCustomPropertyPage)
+BEGIN_MESSAGE_MAP(CBuffersPropertyPage, COxetPropertyPage)
 ON_EN_KILLFOCUS(IDC_BUFFER_SIZE, OnBufferSizeLeft)
 ON_EN_KILLFOCUS(IDC_BYTES_CAPTURED, OnBytesCapturedLeft)
 ON_EN_KILLFOCUS(IDC_MAX_BUFFERS, OnMaxBuffersLeft)
 END_MESSAGE_MAP()
 
-CBuffersPropertyPage::CBuffersPropertyPage() : CCustomPropertyPage("Buffers") {}
+CBuffersPropertyPage::CBuffersPropertyPage() : COxetPropertyPage("Buffers") {}
 
 BOOL CBuffersPropertyPage::OnInitDialog()
 {
     m_nTraceBufferSize = m_pSettings->m_nTraceBufferSize;
     m_nBytesCaptured = m_pSettings->m_nBytesCaptured;
     m_nMaxBuffers = m_pSettings->m_nMaxBuffers;
-    return CCustomPropertyPage::OnInitDialog();
+    return COxetPropertyPage::OnInitDialog();
 }
 
 void CBuffersPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
-    CCustomPropertyPage::DoDataExchange(pDX);
+    COxetPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_BUFFER_SIZE, m_nTraceBufferSize);
     DDV_MinMaxInt(pDX, m_nTraceBufferSize, 1, 9999);
     DDX_Text(pDX, IDC_MAX_BUFFERS, m_nMaxBuffers);
@@ -46,7 +46,7 @@ BOOL CBuffersPropertyPage::OnSetActive()
     for (int id : kBufferControls)
         ShowControl(id, bLive);
     ShowControl(IDC_NOT_LIVE, !bLive);
-    return CCustomPropertyPage::OnSetActive();
+    return COxetPropertyPage::OnSetActive();
 }
 
 void CBuffersPropertyPage::OnOK()
@@ -54,5 +54,5 @@ void CBuffersPropertyPage::OnOK()
     m_pSettings->m_nTraceBufferSize = m_nTraceBufferSize;
     m_pSettings->m_nBytesCaptured = m_nBytesCaptured;
     m_pSettings->m_nMaxBuffers = m_nMaxBuffers;
-    CCustomPropertyPage::OnOK();
+    COxetPropertyPage::OnOK();
 }

@@ -2,10 +2,10 @@
 
 CConfigureTraceSheet::CConfigureTraceSheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage,
                                            const CTracepointsSettings& tracepoints)
-    : CCustomPropertySheet(pszCaption, pParentWnd, iSelectPage),
-      m_pParametersPage(new CParametersPropertyPage), m_pBuffersPage(new CBuffersPropertyPage),
-      m_pOutputPage(new COutputPropertyPage), m_pOutputtoPage(new COutputtoPropertyPage),
-      m_pTracepointsPage(new CTracepointsPropertyPage), m_tracepoints(tracepoints)
+    : COxetPropertySheet(pszCaption, pParentWnd, iSelectPage), m_pParametersPage(new CParametersPropertyPage),
+      m_pBuffersPage(new CBuffersPropertyPage), m_pOutputPage(new COutputPropertyPage),
+      m_pOutputtoPage(new COutputtoPropertyPage), m_pTracepointsPage(new CTracepointsPropertyPage),
+      m_tracepoints(tracepoints)
 {
     m_pParametersPage->m_pSettings = &m_parameters;
     m_pBuffersPage->m_pSettings = &m_buffers;

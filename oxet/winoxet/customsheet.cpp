@@ -22,26 +22,26 @@ std::vector<RememberedPage>& RememberedPages()
 }
 } // namespace
 
-// ---- CCustomPropertySheet
+// ---- COxetPropertySheet
 
-IMPLEMENT_DYNAMIC(CCustomPropertySheet, CPropertySheet)
+IMPLEMENT_DYNAMIC(COxetPropertySheet, CPropertySheet)
 
-BEGIN_MESSAGE_MAP(CCustomPropertySheet, CPropertySheet)
+BEGIN_MESSAGE_MAP(COxetPropertySheet, CPropertySheet)
 ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
-CCustomPropertySheet::CCustomPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+COxetPropertySheet::COxetPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
     : CPropertySheet(pszCaption, pParentWnd, iSelectPage)
 {
 }
 
-void CCustomPropertySheet::AddPage(CCustomPropertyPage* pPage)
+void COxetPropertySheet::AddPage(COxetPropertyPage* pPage)
 {
     pPage->m_pSheet = this;
     CPropertySheet::AddPage(pPage);
 }
 
-int CCustomPropertySheet::RememberActivePage(BOOL bQuery, CRuntimeClass* pClass)
+int COxetPropertySheet::RememberActivePage(BOOL bQuery, CRuntimeClass* pClass)
 {
     std::vector<RememberedPage>& pages = RememberedPages();
     CRuntimeClass* sheetClass = GetRuntimeClass();
@@ -68,7 +68,7 @@ int CCustomPropertySheet::RememberActivePage(BOOL bQuery, CRuntimeClass* pClass)
     return 0;
 }
 
-INT_PTR CCustomPropertySheet::DoModal()
+INT_PTR COxetPropertySheet::DoModal()
 {
     m_psh.nStartPage = static_cast<UINT>(RememberActivePage(TRUE, nullptr));
     INT_PTR result = CPropertySheet::DoModal();
@@ -77,14 +77,14 @@ INT_PTR CCustomPropertySheet::DoModal()
     return result;
 }
 
-BOOL CCustomPropertySheet::DestroyWindow()
+BOOL COxetPropertySheet::DestroyWindow()
 {
     if (CPropertyPage* page = GetActivePage())
         m_pActivePageClass = page->GetRuntimeClass();
     return CPropertySheet::DestroyWindow();
 }
 
-LRESULT CCustomPropertySheet::OnCommandHelp(WPARAM wParam, LPARAM lParam)
+LRESULT COxetPropertySheet::OnCommandHelp(WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = CPropertySheet::OnCommandHelp(wParam, lParam);
     if (m_pFocusWnd != NULL)
@@ -95,14 +95,14 @@ LRESULT CCustomPropertySheet::OnCommandHelp(WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-// ---- CEditFiltered
+// ---- COxetEditFiltered
 
-BEGIN_MESSAGE_MAP(CEditFiltered, CEdit)
+BEGIN_MESSAGE_MAP(COxetEditFiltered, CEdit)
 ON_WM_CHAR()
 ON_MESSAGE(WM_PASTE, OnPaste)
 END_MESSAGE_MAP()
 
-CEditFiltered::CEditFiltered()
+COxetEditFiltered::COxetEditFiltered()
 {
     for (const char* set :
          {"0123456789", "0123456789abcdefABCDEF",
@@ -112,12 +112,12 @@ CEditFiltered::CEditFiltered()
     m_strFilter = m_astrFilterSets[2];
 }
 
-BOOL CEditFiltered::SubclassEdit(UINT nID, CWnd* pParent)
+BOOL COxetEditFiltered::SubclassEdit(UINT nID, CWnd* pParent)
 {
     return SubclassDlgItem(nID, pParent);
 }
 
-void CEditFiltered::SelectFilterSet(int nIndex)
+void COxetEditFiltered::SelectFilterSet(int nIndex)
 {
     if (nIndex < 0 || nIndex >= m_astrFilterSets.GetSize())
         return;
@@ -125,7 +125,7 @@ void CEditFiltered::SelectFilterSet(int nIndex)
     m_nFilterMode = 0;
 }
 
-BOOL CEditFiltered::Accepts(UINT nChar, BOOL bTyped) const
+BOOL COxetEditFiltered::Accepts(UINT nChar, BOOL bTyped) const
 {
     const char character = static_cast<char>(nChar);
     const BOOL bInSet = character != '\0' && m_strFilter.Find(character) >= 0;
@@ -136,7 +136,7 @@ BOOL CEditFiltered::Accepts(UINT nChar, BOOL bTyped) const
     return bInSet || (bTyped && static_cast<signed char>(character) < 32);
 }
 
-void CEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+void COxetEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (Accepts(nChar, TRUE))
     {
@@ -146,7 +146,7 @@ void CEditFiltered::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     OnBadInput();
 }
 
-void CEditFiltered::OnBadInput()
+void COxetEditFiltered::OnBadInput()
 {
     CWnd* parent = GetParent();
     LRESULT answer = 0;
@@ -157,7 +157,7 @@ void CEditFiltered::OnBadInput()
         ::MessageBeep(static_cast<UINT>(-1));
 }
 
-LRESULT CEditFiltered::OnPaste(WPARAM, LPARAM)
+LRESULT COxetEditFiltered::OnPaste(WPARAM, LPARAM)
 {
     if (!::IsClipboardFormatAvailable(CF_TEXT) || !::OpenClipboard(m_hWnd))
         return 0;
@@ -177,24 +177,24 @@ LRESULT CEditFiltered::OnPaste(WPARAM, LPARAM)
     return 0;
 }
 
-// ---- CCustomPropertyPage
+// ---- COxetPropertyPage
 
-IMPLEMENT_DYNCREATE(CCustomPropertyPage, CPropertyPage)
+IMPLEMENT_DYNCREATE(COxetPropertyPage, CPropertyPage)
 
-CCustomPropertyPage::CCustomPropertyPage() = default;
+COxetPropertyPage::COxetPropertyPage() = default;
 
-CCustomPropertyPage::CCustomPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption)
+COxetPropertyPage::COxetPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption)
     : CPropertyPage(lpszTemplateName, nIDCaption)
 {
 }
 
-void CCustomPropertyPage::SetNoValidateIds(const CDWordArray& ids)
+void COxetPropertyPage::SetNoValidateIds(const CDWordArray& ids)
 {
     m_adwNoValidateIds.RemoveAll();
     m_adwNoValidateIds.Append(ids);
 }
 
-BOOL CCustomPropertyPage::IsNoValidateId(UINT nID) const
+BOOL COxetPropertyPage::IsNoValidateId(UINT nID) const
 {
     for (INT_PTR i = 0; i < m_adwNoValidateIds.GetSize(); ++i)
         if (m_adwNoValidateIds[i] == nID)
@@ -202,7 +202,7 @@ BOOL CCustomPropertyPage::IsNoValidateId(UINT nID) const
     return FALSE;
 }
 
-BOOL CCustomPropertyPage::OnFieldKillFocus(CWnd* pField)
+BOOL COxetPropertyPage::OnFieldKillFocus(CWnd* pField)
 {
     if (m_pSheet != NULL)
         m_pSheet->m_pFocusWnd = NULL;
@@ -220,7 +220,7 @@ BOOL CCustomPropertyPage::OnFieldKillFocus(CWnd* pField)
     return UpdateData(TRUE);
 }
 
-BOOL CCustomPropertyPage::UpdateDataNoValidate(BOOL bSaveAndValidate)
+BOOL COxetPropertyPage::UpdateDataNoValidate(BOOL bSaveAndValidate)
 {
     m_bValidate = FALSE;
     BOOL result = UpdateData(bSaveAndValidate);
@@ -228,19 +228,19 @@ BOOL CCustomPropertyPage::UpdateDataNoValidate(BOOL bSaveAndValidate)
     return result;
 }
 
-BOOL CCustomPropertyPage::IsControlEnabled(int nID) const
+BOOL COxetPropertyPage::IsControlEnabled(int nID) const
 {
     CWnd* control = GetDlgItem(nID);
     return control != NULL && control->IsWindowEnabled();
 }
 
-void CCustomPropertyPage::EnableControl(int nID, BOOL bEnable)
+void COxetPropertyPage::EnableControl(int nID, BOOL bEnable)
 {
     if (CWnd* control = GetDlgItem(nID))
         control->EnableWindow(bEnable);
 }
 
-void CCustomPropertyPage::ShowControl(int nID, BOOL bShow)
+void COxetPropertyPage::ShowControl(int nID, BOOL bShow)
 {
     if (CWnd* control = GetDlgItem(nID))
     {
@@ -249,13 +249,13 @@ void CCustomPropertyPage::ShowControl(int nID, BOOL bShow)
     }
 }
 
-void CCustomPropertyPage::SetControlText(int nID, LPCTSTR lpszText)
+void COxetPropertyPage::SetControlText(int nID, LPCTSTR lpszText)
 {
     if (CWnd* control = GetDlgItem(nID))
         control->SetWindowText(lpszText);
 }
 
-BOOL CCustomPropertyPage::ExchangeText(CDataExchange* pDX, int nID, CString& value, LPCTSTR lpszRequired)
+BOOL COxetPropertyPage::ExchangeText(CDataExchange* pDX, int nID, CString& value, LPCTSTR lpszRequired)
 {
     if (!IsControlEnabled(nID))
     {
@@ -274,7 +274,7 @@ BOOL CCustomPropertyPage::ExchangeText(CDataExchange* pDX, int nID, CString& val
     return TRUE;
 }
 
-BOOL CCustomPropertyPage::ExchangeRadio(CDataExchange* pDX, int nID, int& value)
+BOOL COxetPropertyPage::ExchangeRadio(CDataExchange* pDX, int nID, int& value)
 {
     if (!IsControlEnabled(nID))
     {
@@ -286,7 +286,7 @@ BOOL CCustomPropertyPage::ExchangeRadio(CDataExchange* pDX, int nID, int& value)
     return pDX->m_bSaveAndValidate;
 }
 
-BOOL CCustomPropertyPage::ExchangeCheck(CDataExchange* pDX, int nID, BOOL& value)
+BOOL COxetPropertyPage::ExchangeCheck(CDataExchange* pDX, int nID, BOOL& value)
 {
     int state = IsControlEnabled(nID) ? (value ? 1 : 0) : 0;
     DDX_Check(pDX, nID, state);
@@ -297,8 +297,8 @@ BOOL CCustomPropertyPage::ExchangeCheck(CDataExchange* pDX, int nID, BOOL& value
     return pDX->m_bSaveAndValidate;
 }
 
-CString CCustomPropertyPage::BrowseForFile(LPCTSTR lpszTitle, LPCTSTR lpszDefExt, LPCTSTR lpszFilter,
-                                           DWORD dwFlags)
+CString COxetPropertyPage::BrowseForFile(LPCTSTR lpszTitle, LPCTSTR lpszDefExt, LPCTSTR lpszFilter,
+                                         DWORD dwFlags)
 {
     CFileDialog dialog(TRUE, lpszDefExt, "", dwFlags, lpszFilter, NULL);
     dialog.m_ofn.lpstrTitle = lpszTitle;

@@ -8,16 +8,16 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/propertysheet.h"
 
-class CCustomPropertyPage;
+class COxetPropertyPage;
 
-class CCustomPropertySheet : public CPropertySheet
+class COxetPropertySheet : public CPropertySheet
 {
-    DECLARE_DYNAMIC(CCustomPropertySheet)
+    DECLARE_DYNAMIC(COxetPropertySheet)
 public:
-    CCustomPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
+    COxetPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = NULL, UINT iSelectPage = 0);
 
     // Pages are added here so that they know their sheet.
-    void AddPage(CCustomPropertyPage* pPage);
+    void AddPage(COxetPropertyPage* pPage);
     INT_PTR DoModal() override;
     BOOL DestroyWindow() override;
     // Query (TRUE): the index of the page remembered for this sheet class (0
@@ -34,10 +34,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CEditFiltered : public CEdit
+class COxetEditFiltered : public CEdit
 {
 public:
-    CEditFiltered();
+    COxetEditFiltered();
 
     BOOL SubclassEdit(UINT nID, CWnd* pParent);
     // One of the seven preset sets, in accepting mode.
@@ -58,12 +58,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CCustomPropertyPage : public CPropertyPage
+class COxetPropertyPage : public CPropertyPage
 {
-    DECLARE_DYNCREATE(CCustomPropertyPage)
+    DECLARE_DYNCREATE(COxetPropertyPage)
 public:
-    CCustomPropertyPage();
-    explicit CCustomPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption = 0);
+    COxetPropertyPage();
+    explicit COxetPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption = 0);
 
     void SetNoValidateIds(const CDWordArray& ids);
     BOOL IsNoValidateId(UINT nID) const;
@@ -71,7 +71,7 @@ public:
     // the page was validated and passed.
     BOOL OnFieldKillFocus(CWnd* pField);
 
-    CCustomPropertySheet* m_pSheet = NULL;
+    COxetPropertySheet* m_pSheet = NULL;
     CDWordArray m_adwNoValidateIds;
 
 protected:

@@ -3,13 +3,13 @@
 
 #include "platform/ui/dataexchange.h"
 
-IMPLEMENT_DYNCREATE(COutputPropertyPage, CCustomPropertyPage)
+IMPLEMENT_DYNCREATE(COutputPropertyPage, COxetPropertyPage)
 
-BEGIN_MESSAGE_MAP(COutputPropertyPage, CCustomPropertyPage)
+BEGIN_MESSAGE_MAP(COutputPropertyPage, COxetPropertyPage)
 ON_EN_KILLFOCUS(IDC_MAX_LINES, OnMaxLinesLeft)
 END_MESSAGE_MAP()
 
-COutputPropertyPage::COutputPropertyPage() : CCustomPropertyPage("Output Options") {}
+COutputPropertyPage::COutputPropertyPage() : COxetPropertyPage("Output Options") {}
 
 void COutputPropertyPage::Load()
 {
@@ -28,13 +28,13 @@ void COutputPropertyPage::Load()
 BOOL COutputPropertyPage::OnInitDialog()
 {
     Load();
-    CCustomPropertyPage::OnInitDialog();
+    COxetPropertyPage::OnInitDialog();
     return TRUE;
 }
 
 void COutputPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
-    CCustomPropertyPage::DoDataExchange(pDX);
+    COxetPropertyPage::DoDataExchange(pDX);
     if (IsControlEnabled(IDC_MAX_LINES))
     {
         DDX_Text(pDX, IDC_MAX_LINES, m_nMaxTextLines);
@@ -76,7 +76,7 @@ BOOL COutputPropertyPage::OnSetActive()
     for (int id : {IDC_CLEAR_ON_START, IDC_MAX_LINES, IDC_MAX_LINES_LABEL, IDC_DISPLAY_GROUP})
         EnableControl(id, bDisplay);
     Load();
-    return CCustomPropertyPage::OnSetActive();
+    return COxetPropertyPage::OnSetActive();
 }
 
 void COutputPropertyPage::OnMaxLinesLeft()

@@ -4,9 +4,9 @@
 
 #include "platform/ui/dialog.h"
 
-IMPLEMENT_DYNCREATE(COutputtoPropertyPage, CCustomPropertyPage)
+IMPLEMENT_DYNCREATE(COutputtoPropertyPage, COxetPropertyPage)
 
-BEGIN_MESSAGE_MAP(COutputtoPropertyPage, CCustomPropertyPage)
+BEGIN_MESSAGE_MAP(COutputtoPropertyPage, COxetPropertyPage)
 ON_BN_CLICKED(IDC_OUTPUT_DISPLAY, OnOutputToDisplay)
 ON_BN_CLICKED(IDC_OUTPUT_FILE_CHOICE, OnOutputToFile)
 ON_BN_CLICKED(IDC_RECORD_TRACE_DATA, OnRecordTraceData)
@@ -18,7 +18,7 @@ ON_EN_KILLFOCUS(IDC_OUTPUT_FILE, OnOutputFileKillFocus)
 ON_EN_KILLFOCUS(IDC_TRACE_DATA_FILE, OnTraceDataKillFocus)
 END_MESSAGE_MAP()
 
-COutputtoPropertyPage::COutputtoPropertyPage() : CCustomPropertyPage("Output")
+COutputtoPropertyPage::COutputtoPropertyPage() : COxetPropertyPage("Output")
 {
     m_adwOutputFileIds.Add(IDC_OUTPUT_DISPLAY);
     m_adwOutputFileIds.Add(IDC_OUTPUT_BROWSE);
@@ -39,14 +39,14 @@ void COutputtoPropertyPage::Load()
 
 BOOL COutputtoPropertyPage::OnInitDialog()
 {
-    CCustomPropertyPage::OnInitDialog();
+    COxetPropertyPage::OnInitDialog();
     Load();
     return TRUE;
 }
 
 void COutputtoPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
-    CCustomPropertyPage::DoDataExchange(pDX);
+    COxetPropertyPage::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_OUTPUT_DISPLAY, m_nTextOutput);
     DDX_Text(pDX, IDC_MATCH_EXPRESSION, m_strMatchExpression);
     int recording = m_bRecordTraceData ? 1 : 0;
@@ -99,7 +99,7 @@ BOOL COutputtoPropertyPage::OnSetActive()
     SetControlText(IDC_OUTPUT_FILE, m_nTextOutput == 1 ? static_cast<LPCTSTR>(m_strOutputFile) : "");
     EnableControl(IDC_OUTPUT_FILE, m_nTextOutput == 1);
     EnableControl(IDC_OUTPUT_BROWSE, m_nTextOutput == 1);
-    return CCustomPropertyPage::OnSetActive();
+    return COxetPropertyPage::OnSetActive();
 }
 
 void COutputtoPropertyPage::OnOutputToDisplay()
@@ -175,19 +175,19 @@ BOOL COutputtoPropertyPage::OnKillActive()
         AfxMessageBox("The regular expressions must differ.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    return CCustomPropertyPage::OnKillActive();
+    return COxetPropertyPage::OnKillActive();
 }
 
 void COutputtoPropertyPage::OnOK()
 {
     if (CWinOxetDoc* doc = CWinOxetDoc::GetDoc())
         doc->m_nCurrentTextOutput = m_nTextOutput;
-    CCustomPropertyPage::OnOK();
+    COxetPropertyPage::OnOK();
 }
 
 void COutputtoPropertyPage::OnCancel()
 {
     if (CWinOxetDoc* doc = CWinOxetDoc::GetDoc())
         doc->m_nCurrentTextOutput = doc->m_outputto.m_nTextOutput;
-    CCustomPropertyPage::OnCancel();
+    COxetPropertyPage::OnCancel();
 }

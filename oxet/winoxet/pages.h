@@ -8,7 +8,7 @@
 #include "oxet/winoxet/resource.h"
 #include "oxet/winoxet/tracesettings.h"
 
-class CParametersPropertyPage : public CCustomPropertyPage
+class CParametersPropertyPage : public COxetPropertyPage
 {
     DECLARE_DYNCREATE(CParametersPropertyPage)
 public:
@@ -20,7 +20,7 @@ public:
     void OnCancel() override;
 
     CParametersSettings* m_pSettings = NULL;
-    CEditFiltered m_editHexString;
+    COxetEditFiltered m_editHexString;
 
     CString m_strAnalysisFile;
     int m_nSource = 0;
@@ -68,7 +68,7 @@ protected:
     CDWordArray m_adwHexIds;
 };
 
-class CBuffersPropertyPage : public CCustomPropertyPage
+class CBuffersPropertyPage : public COxetPropertyPage
 {
     DECLARE_DYNCREATE(CBuffersPropertyPage)
 public:
@@ -91,7 +91,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class COutputPropertyPage : public CCustomPropertyPage
+class COutputPropertyPage : public COxetPropertyPage
 {
     DECLARE_DYNCREATE(COutputPropertyPage)
 public:
@@ -118,7 +118,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class COutputtoPropertyPage : public CCustomPropertyPage
+class COutputtoPropertyPage : public COxetPropertyPage
 {
     DECLARE_DYNCREATE(COutputtoPropertyPage)
 public:
@@ -157,7 +157,7 @@ protected:
     CDWordArray m_adwNone;
 };
 
-class CTracepointsPropertyPage : public CCustomPropertyPage
+class CTracepointsPropertyPage : public COxetPropertyPage
 {
     DECLARE_DYNCREATE(CTracepointsPropertyPage)
 public:
@@ -204,7 +204,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CConfigureTraceSheet : public CCustomPropertySheet
+class CConfigureTraceSheet : public COxetPropertySheet
 {
 public:
     CConfigureTraceSheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage,

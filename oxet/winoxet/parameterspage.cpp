@@ -14,9 +14,9 @@ void SetIds(CDWordArray& array, std::initializer_list<int> ids)
 
 } // namespace
 
-IMPLEMENT_DYNCREATE(CParametersPropertyPage, CCustomPropertyPage)
+IMPLEMENT_DYNCREATE(CParametersPropertyPage, COxetPropertyPage)
 
-BEGIN_MESSAGE_MAP(CParametersPropertyPage, CCustomPropertyPage)
+BEGIN_MESSAGE_MAP(CParametersPropertyPage, COxetPropertyPage)
 ON_BN_CLICKED(IDC_SOURCE_LIVE, OnSourceLive)
 ON_BN_CLICKED(IDC_SOURCE_ANALYSIS, OnSourceAnalysis)
 ON_BN_CLICKED(IDC_SOURCE_HEX, OnSourceHex)
@@ -35,7 +35,7 @@ ON_EN_KILLFOCUS(IDC_PIPE_FILE, OnPipeKillFocus)
 ON_EN_KILLFOCUS(IDC_HEX_STRING, OnHexKillFocus)
 END_MESSAGE_MAP()
 
-CParametersPropertyPage::CParametersPropertyPage() : CCustomPropertyPage("Parameters")
+CParametersPropertyPage::CParametersPropertyPage() : COxetPropertyPage("Parameters")
 {
     SetIds(m_adwNodeIds, {IDC_SOURCE_LIVE, IDC_SOURCE_ANALYSIS, IDC_SOURCE_HEX});
     SetIds(m_adwAnalysisIds, {IDC_SOURCE_LIVE, IDC_SOURCE_ANALYSIS, IDC_SOURCE_HEX, IDC_ANALYSIS_BROWSE});
@@ -49,7 +49,7 @@ BOOL CParametersPropertyPage::OnInitDialog()
 {
     m_editHexString.SubclassEdit(IDC_HEX_STRING, this);
     m_editHexString.SelectFilterSet(1);
-    CCustomPropertyPage::OnInitDialog();
+    COxetPropertyPage::OnInitDialog();
     if (auto* types = static_cast<CComboBox*>(GetDlgItem(IDC_PACKET_TYPE)))
         for (INT_PTR i = 0; i < m_pSettings->m_astrPipePacketTypes.GetSize(); ++i)
             types->AddString(m_pSettings->m_astrPipePacketTypes[i]);
@@ -73,7 +73,7 @@ void CParametersPropertyPage::Load()
 
 void CParametersPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
-    CCustomPropertyPage::DoDataExchange(pDX);
+    COxetPropertyPage::DoDataExchange(pDX);
     if (ExchangeText(pDX, IDC_NODE_NAME, m_strNodeName, "Please enter a live node name."))
         m_pSettings->SetNodeName(m_strNodeName);
     if (ExchangeText(pDX, IDC_ANALYSIS_FILE, m_strAnalysisFile, "Please enter the analysis file name."))
@@ -188,7 +188,7 @@ BOOL CParametersPropertyPage::OnSetActive()
         }
         break;
     }
-    return CCustomPropertyPage::OnSetActive();
+    return COxetPropertyPage::OnSetActive();
 }
 
 void CParametersPropertyPage::ChooseSource(int nSource)
@@ -275,12 +275,12 @@ void CParametersPropertyPage::OnOK()
 {
     if (CWinOxetDoc* doc = CWinOxetDoc::GetDoc())
         doc->m_nCurrentSource = m_nSource;
-    CCustomPropertyPage::OnOK();
+    COxetPropertyPage::OnOK();
 }
 
 void CParametersPropertyPage::OnCancel()
 {
     if (CWinOxetDoc* doc = CWinOxetDoc::GetDoc())
         doc->m_nCurrentSource = doc->m_parameters.m_nSource;
-    CCustomPropertyPage::OnCancel();
+    COxetPropertyPage::OnCancel();
 }

@@ -33,9 +33,9 @@ int RowBefore(int nRow)
 }
 } // namespace
 
-IMPLEMENT_DYNCREATE(CTracepointsPropertyPage, CCustomPropertyPage)
+IMPLEMENT_DYNCREATE(CTracepointsPropertyPage, COxetPropertyPage)
 
-BEGIN_MESSAGE_MAP(CTracepointsPropertyPage, CCustomPropertyPage)
+BEGIN_MESSAGE_MAP(CTracepointsPropertyPage, COxetPropertyPage)
 ON_BN_CLICKED(IDC_ROUTER_TYPE_0, OnRouterType0)
 ON_BN_CLICKED(IDC_ROUTER_TYPE_1, OnRouterType1)
 ON_BN_CLICKED(IDC_ADD_TRACEPOINT, OnAddTracepoint)
@@ -49,7 +49,7 @@ ON_LBN_SELCHANGE(IDC_UNASSIGNED_FILTERS, OnUnassignedFilterChange)
 ON_EN_KILLFOCUS(IDC_INSTANCE, OnInstanceKillFocus)
 END_MESSAGE_MAP()
 
-CTracepointsPropertyPage::CTracepointsPropertyPage() : CCustomPropertyPage(" Tracepoints  ") {}
+CTracepointsPropertyPage::CTracepointsPropertyPage() : COxetPropertyPage(" Tracepoints  ") {}
 
 CListBox& CTracepointsPropertyPage::List(int nID) const
 {
@@ -66,7 +66,7 @@ CTracePoint* CTracepointsPropertyPage::IncludedTracepoint(int nRow) const
 
 BOOL CTracepointsPropertyPage::OnInitDialog()
 {
-    CCustomPropertyPage::OnInitDialog();
+    COxetPropertyPage::OnInitDialog();
     LoadFromRecord();
     FillTracepointLists();
     return TRUE;
@@ -216,7 +216,7 @@ BOOL CTracepointsPropertyPage::OnSetActive()
     {
         HideEverything();
         ShowControl(IDC_NOT_LIVE, TRUE);
-        return CCustomPropertyPage::OnSetActive();
+        return COxetPropertyPage::OnSetActive();
     }
     ShowControl(IDC_NOT_LIVE, FALSE);
     const int a = m_pSettings->m_aRouter[0].GetTracepointCount();
@@ -225,7 +225,7 @@ BOOL CTracepointsPropertyPage::OnSetActive()
     {
         HideEverything();
         ShowControl(IDC_NO_TRACEPOINTS, TRUE);
-        return CCustomPropertyPage::OnSetActive();
+        return COxetPropertyPage::OnSetActive();
     }
     ShowControl(IDC_NO_TRACEPOINTS, FALSE);
     for (int id : {IDC_ROUTER_TYPE_GROUP, IDC_ROUTER_TYPE_0, IDC_ROUTER_TYPE_1})
@@ -238,7 +238,7 @@ BOOL CTracepointsPropertyPage::OnSetActive()
     FillFilterLists();
     ShowTracepointArea();
     ShowFilterArea();
-    return CCustomPropertyPage::OnSetActive();
+    return COxetPropertyPage::OnSetActive();
 }
 
 void CTracepointsPropertyPage::ChooseRouterType(int nType)
@@ -363,7 +363,7 @@ void CTracepointsPropertyPage::OnInstanceKillFocus()
 
 void CTracepointsPropertyPage::DoDataExchange(CDataExchange* pDX)
 {
-    CCustomPropertyPage::DoDataExchange(pDX);
+    COxetPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_INSTANCE, m_strInstance);
     if (IsControlEnabled(IDC_ROUTER_TYPE_0))
     {

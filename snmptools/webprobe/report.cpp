@@ -1,5 +1,6 @@
 #include "snmptools/webprobe/report.h"
 
+#include "common/htmlescape.h"
 #include "netmgmt/mib.h"
 #include "netmgmt/snmp.h"
 #include "platform/win/registry.h"
@@ -374,35 +375,6 @@ private:
     CSNMP m_session;
 };
 } // namespace
-
-std::string HtmlEscape(const char* text)
-{
-    std::string escaped;
-    for (const char* c = text; *c != '\0'; ++c)
-    {
-        switch (*c)
-        {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped += *c;
-        }
-    }
-    return escaped;
-}
 
 std::string FormatDuration(long seconds)
 {

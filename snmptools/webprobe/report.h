@@ -32,8 +32,5 @@ void WriteCallCostReport(const std::vector<CString>& arguments, std::string& pag
 // The help page's base address: the registry value "Web URL" (empty when it cannot be read).
 CString ReadHelpBaseAddress();
 
-// Text with &, <, >, " and ' replaced by their character references.
-std::string HtmlEscape(const char* text);
-
 // Seconds as "%d days %02d:%02d:%02d".
 std::string FormatDuration(long seconds);

@@ -1,6 +1,7 @@
 // AppleTalk: the long DDP header with its protocol type, the two RTMP packet
 // types above it, and AARP packets, which are named but not decoded.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/appletalk.h"
 
 #include <iterator>
 

@@ -2,6 +2,12 @@
 // the record; for received data word 0 gives the protocol context of the
 // frame, and transmitted data starts with a packet-memory descriptor.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/atm.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/lan.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/pram.h"
 
 #include <iterator>
 

@@ -2,6 +2,7 @@
 // attributes, reachability information), NOTIFICATION and KEEPALIVE; several
 // messages in one segment are decoded one after another.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/bgp.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,6 +4,13 @@
 // that says whether a record holds a whole frame or only its upper-layer
 // data, and the line's state changes).
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/chdlc.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipx.h"
+#include "oxet/engine/decoders/lan.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/ppp.h"
 
 #include <iterator>
 

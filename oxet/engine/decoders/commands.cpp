@@ -9,6 +9,8 @@
 // shown. A block length that reaches past the data ends the decode with the
 // truncated report.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/commands.h"
+#include "oxet/engine/decoders/psl.h"
 
 #include <iterator>
 

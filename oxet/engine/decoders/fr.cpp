@@ -5,6 +5,15 @@
 // multiprotocol encapsulation after the address on data DLCIs, and the
 // records of the router's frame-relay tracepoints.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/chdlc.h"
+#include "oxet/engine/decoders/fr.h"
+#include "oxet/engine/decoders/hdlc.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/lan.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/ppp.h"
+#include "oxet/engine/decoders/x25.h"
 
 #include <iterator>
 

@@ -5,6 +5,11 @@
 // tracepoints: function codes, protocol events with link state changes,
 // internal events and negotiation failures.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/hdlc.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/pivel.h"
+#include "oxet/engine/decoders/ppp.h"
 
 #include <iterator>
 

@@ -14,6 +14,8 @@
 // ICC message: 0 function, 1 status, 2-3 opcode, 4-5 ICC number, 6-7
 // parameter length n, then n parameter bytes; messages follow each other.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/intercard.h"
+#include "oxet/engine/decoders/lan.h"
 
 #include <algorithm>
 #include <cstdio>

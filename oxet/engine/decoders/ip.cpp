@@ -4,6 +4,14 @@
 // router dropped it. The checksums of TCP and UDP over the IPv4
 // pseudo-header are evaluated here, before the IP header is consumed.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipv6.h"
+#include "oxet/engine/decoders/ipx.h"
+#include "oxet/engine/decoders/multicast.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/ospf.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/tcp_udp.h"
 
 #include <iterator>
 

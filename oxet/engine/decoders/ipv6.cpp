@@ -2,6 +2,9 @@
 // 24-bit flow label), the chain of extension headers, ICMPv6 with the
 // neighbour-discovery options, the text form of addresses, and RIPng routes.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipv6.h"
+#include "oxet/engine/decoders/tcp_udp.h"
 
 #include <algorithm>
 #include <cstdio>

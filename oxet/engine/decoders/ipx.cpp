@@ -1,6 +1,7 @@
 // IPX: the 30-byte header, and the routing (RIP) and service advertising
 // (SAP) packets, whose entries are printed as column tables.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ipx.h"
 
 #include <cstdio>
 #include <cstring>

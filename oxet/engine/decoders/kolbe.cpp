@@ -2,6 +2,11 @@
 // functions, Kolbe frames, events and state changes; and the two small packet
 // types COMMENT (free text) and UNKNOWN (no entries: the data is dumped).
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/kolbe.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/pivel.h"
 
 #include <iterator>
 

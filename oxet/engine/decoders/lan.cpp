@@ -4,6 +4,16 @@
 // LAN-shaped decoder reuses: the 802.2 service access point, the SNAP
 // organisation code and the Ethernet protocol type.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/appletalk.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipv6.h"
+#include "oxet/engine/decoders/ipx.h"
+#include "oxet/engine/decoders/lan.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/pivel.h"
+#include "oxet/engine/decoders/sarn.h"
+#include "oxet/engine/decoders/x25.h"
 
 #include <array>
 #include <iterator>

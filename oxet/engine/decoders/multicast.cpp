@@ -2,6 +2,8 @@
 // messages, DVMRP and PIM router messages (IGMP types 3 and 4, PIM version 2
 // in the same framing) and the multicast traceroute with its response blocks.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/multicast.h"
 
 #include <iterator>
 

@@ -2,6 +2,7 @@
 // (UDP port 138) with the SMB message a datagram carries, SMB transactions to
 // the browse and logon mailslots, and the browser announcements.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/netbios.h"
 
 #include <cctype>
 #include <cstring>

@@ -4,6 +4,11 @@
 // its parameters, and the router's own OSI trace records (routing context,
 // adjacency state changes and adjacency events).
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipx.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/trask.h"
 
 #include <cstdio>
 #include <iterator>

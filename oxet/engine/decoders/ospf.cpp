@@ -2,6 +2,8 @@
 // entry), hello, database description, link-state request, update with its
 // router, network, summary and AS-external advertisements, and acknowledgement.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ospf.h"
+#include "oxet/engine/decoders/tcp_udp.h"
 
 #include <iterator>
 

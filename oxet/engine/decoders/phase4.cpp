@@ -4,6 +4,8 @@
 // messages with their segments and checksum, and the LAN router and end-node
 // hellos.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/trask.h"
 
 #include <cstdio>
 #include <iterator>

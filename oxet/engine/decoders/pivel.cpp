@@ -3,6 +3,8 @@
 // system identification with its information items, and counters; and the
 // contexts of the router's Pivel tracepoint records.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/lan.h"
+#include "oxet/engine/decoders/pivel.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,15 @@
 // the records of the router's PPP tracepoints (function codes and state
 // changes). Data packets go on to the network-layer decoders.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipv6.h"
+#include "oxet/engine/decoders/ipx.h"
+#include "oxet/engine/decoders/lan.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/pivel.h"
+#include "oxet/engine/decoders/ppp.h"
+#include "oxet/engine/decoders/pram.h"
 
 #include <algorithm>
 #include <cstdio>

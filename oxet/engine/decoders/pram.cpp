@@ -13,6 +13,14 @@
 // MAC address. A buffer length or frame start past the data ends the decode
 // with the truncated report.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/hdlc.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/lan.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/ppp.h"
+#include "oxet/engine/decoders/pram.h"
+#include "oxet/engine/decoders/psl.h"
 
 #include <iterator>
 

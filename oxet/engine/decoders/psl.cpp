@@ -4,6 +4,12 @@
 // that print nothing when zero, and the learned-address list of a bridge
 // descriptor.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/appletalk.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipx.h"
+#include "oxet/engine/decoders/osi.h"
+#include "oxet/engine/decoders/phase4.h"
+#include "oxet/engine/decoders/psl.h"
 
 #include <iterator>
 

@@ -4,6 +4,7 @@
 // a field list cannot describe are walked by four field functions; each stops
 // at the last item that lies wholly in the data.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/sarn.h"
 
 #include <algorithm>
 #include <cstdio>

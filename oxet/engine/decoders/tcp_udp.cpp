@@ -3,6 +3,13 @@
 // RIPng, BOOTP/DHCP with its vendor options, TFTP, the router redundancy
 // protocol VRC, POP3, BGP, SNMP, CMIP, NetBIOS and AppleTalk over UDP.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/appletalk.h"
+#include "oxet/engine/decoders/asn1.h"
+#include "oxet/engine/decoders/bgp.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/ipv6.h"
+#include "oxet/engine/decoders/netbios.h"
+#include "oxet/engine/decoders/tcp_udp.h"
 
 #include <algorithm>
 #include <iterator>

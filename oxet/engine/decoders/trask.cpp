@@ -10,6 +10,8 @@
 // received (it is appended to the analysis data file after it is shown, and a
 // replay shows the same addresses again).
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/ip.h"
+#include "oxet/engine/decoders/trask.h"
 
 #include <algorithm>
 #include <iterator>

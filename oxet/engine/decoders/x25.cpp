@@ -3,6 +3,8 @@
 // of X.25 over a LAN, and the X.25 packet layer with addresses, facilities,
 // causes and diagnostics.
 #include "oxet/engine/decoders/decoder.h"
+#include "oxet/engine/decoders/hdlc.h"
+#include "oxet/engine/decoders/x25.h"
 
 #include <algorithm>
 #include <cstdio>

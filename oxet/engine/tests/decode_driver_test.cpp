@@ -1,6 +1,7 @@
 // The decode driver: packet-type roots, the Kolbe, COMMENT and UNKNOWN tables,
 // and whole records through the display (goldens and layouts).
 #include "decode_test_support.h"
+#include "oxet/engine/decoders/kolbe.h"
 
 #include "platform/afx/afxclock.h"
 

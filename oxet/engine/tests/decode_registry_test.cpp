@@ -2,6 +2,8 @@
 // value tables, what the packet-type roots reach, the fuzz harness over the
 // test frames and kept seeds, and shared formatters against the packet analyser.
 #include "decode_test_support.h"
+#include "oxet/engine/decoders/appletalk.h"
+#include "oxet/engine/decoders/kolbe.h"
 
 #include <filesystem>
 #include <fstream>

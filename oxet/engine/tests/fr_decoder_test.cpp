@@ -1,5 +1,6 @@
 // Frame relay: addresses, the three LMI variants, Q.933 call control, LAPF,
 // the encapsulations after the address and the frame-relay tracepoint records.
+#include "oxet/engine/decoders/fr.h"
 #include "wan_test_support.h"
 
 namespace oxet_test

@@ -3,6 +3,8 @@
 // "#" starts a comment line.
 #pragma once
 
+#include "platform/afx/afxtext.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -24,17 +26,6 @@ struct Frame
     std::string error; // a key the line does not know, or ""
 };
 
-inline int HexDigit(char character)
-{
-    if (character >= '0' && character <= '9')
-        return character - '0';
-    if (character >= 'a' && character <= 'f')
-        return character - 'a' + 10;
-    if (character >= 'A' && character <= 'F')
-        return character - 'A' + 10;
-    return -1;
-}
-
 // False for comment and empty lines.
 inline bool ParseFrame(const std::string& text, Frame& frame)
 {
@@ -52,7 +43,7 @@ inline bool ParseFrame(const std::string& text, Frame& frame)
         {
             for (char character : word)
             {
-                int digit = HexDigit(character);
+                int digit = AfxHexDigitValue(character);
                 if (digit < 0)
                     continue;
                 if (high < 0)

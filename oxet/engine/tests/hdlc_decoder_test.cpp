@@ -1,5 +1,6 @@
 // HDLC frame kinds, the data-link demultiplexing, XID groups and the HDLC
 // tracepoint records.
+#include "oxet/engine/decoders/hdlc.h"
 #include "wan_test_support.h"
 
 namespace oxet_test

@@ -1,4 +1,5 @@
 // IPX: the header, the socket that chooses RIP or SAP, and their column tables.
+#include "oxet/engine/decoders/ipx.h"
 #include "protocol_test_support.h"
 
 namespace oxet_test

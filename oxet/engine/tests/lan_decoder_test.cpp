@@ -1,5 +1,6 @@
 // LAN framing and LLC: Ethernet and 802.3 (with and without the frame check),
 // LLC, SNAP, FDDI, token ring and bridge protocol data units.
+#include "oxet/engine/decoders/lan.h"
 #include "protocol_test_support.h"
 
 #include <tuple>

@@ -1,5 +1,6 @@
 // NetBIOS name service, datagram service and SMB: messages, encoded names,
 // mailslot targets and browser announcements.
+#include "oxet/engine/decoders/netbios.h"
 #include "protocol_test_support.h"
 
 #include <map>

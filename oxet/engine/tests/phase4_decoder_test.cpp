@@ -1,5 +1,6 @@
 // The phase-IV routing layer: padding, data-packet headers, control messages,
 // routing segments with their checksum, and the router list of a LAN hello.
+#include "oxet/engine/decoders/phase4.h"
 #include "protocol_test_support.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Pivel messages, information items and the tracepoint contexts.
+#include "oxet/engine/decoders/pivel.h"
 #include "protocol_test_support.h"
 
 #include <algorithm>

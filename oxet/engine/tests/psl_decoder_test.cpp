@@ -1,4 +1,5 @@
 // The Raduror serial link and the shared counter and learned-address formatters.
+#include "oxet/engine/decoders/psl.h"
 #include "wan_test_support.h"
 
 namespace oxet_test

@@ -1,4 +1,5 @@
 // Trask messages, session-control connect data and the secure-connection records.
+#include "oxet/engine/decoders/trask.h"
 #include "protocol_test_support.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // LAPB in both moduli and from either side, LLC2, and the X.25 packet layer
 // with addresses, facilities, causes and diagnostics.
+#include "oxet/engine/decoders/x25.h"
 #include "wan_test_support.h"
 
 namespace oxet_test

@@ -1,6 +1,7 @@
 // webprobe against the system's snmpd: whole pages compared with goldens reviewed by hand (escaping, the
 // uptime as days, ratios in tenths, enumeration labels), the argument counts, the help address in the links
 // and a failure report.
+#include "common/htmlescape.h"
 #include "netmgmt/mib.h"
 #include "snmptools/webprobe/report.h"
 #include "testing/testing.h"
