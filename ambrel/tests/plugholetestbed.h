@@ -36,6 +36,8 @@ public:
     CTestPlugHole();
     explicit CTestPlugHole(UINT slotIndex);
 
+    // The default writer, as the kinds' writers begin.
+    int WriteToSRAM(CSRAMFile* pSRAMFile, CRouterDoc* pDoc) override { return CPlugHole::WriteToSRAM(pSRAMFile, pDoc); }
     BOOL IsLAN() override { return m_bLAN; }
     BOOL IsTopLevel() override { return m_bTopLevel; }
     BOOL HasInterfaceNumber() override { return m_bHasNumber; }
