@@ -3,6 +3,7 @@
 // child list, numbering, labels, MAC addresses, error texts, the default
 // writer, the array's renumbering and the free functions over an array.
 #include "ambrel/core/general.h"
+#include "ambrel/interfaces/fuzz/plugholearray_fuzz.h"
 #include "ambrel/interfaces/treescratch.h"
 #include "ambrel/tests/plugholearchivebytes.h"
 #include "ambrel/tests/plugholetestbed.h"
@@ -11,6 +12,7 @@
 #include "sram/records/ifcs/interfacerecords.h"
 #include "sram/records/sys/systemrecords.h"
 #include "sram/sramfile.h"
+#include "testing/fuzz_support.h"
 #include "testing/scripted_prompter.h"
 
 #include <gtest/gtest.h>
@@ -604,5 +606,16 @@ TEST(PlugHoleArray, DeletingChildrenAsksFirst)
                                             "delete slot 2 under Interfaces", "interfaces header",
                                             "insert slot 2 under Interfaces"}),
                   dialog.m_calls);
+    }
+}
+
+TEST(PlugHoleArray, KeptFuzzSeedsLoadOrAreRefused)
+{
+    const auto seeds = fuzzkit::Seeds(INTERFACES_FUZZ_SEEDS);
+    EXPECT_GE(seeds.size(), 3u);
+    for (const auto& [name, bytes] : seeds)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(0, FuzzLoadPlugHoleArray(bytes.data(), bytes.size()));
     }
 }
