@@ -619,3 +619,41 @@ TEST(PlugHoleArray, KeptFuzzSeedsLoadOrAreRefused)
         EXPECT_EQ(0, FuzzLoadPlugHoleArray(bytes.data(), bytes.size()));
     }
 }
+
+TEST_F(RouterDocTest, NewDocumentOfEveryModelSavesReopensAndSavesAlike)
+{
+    CStringArray models;
+    GetPluginState().pModelList->GetListOfRouterTypes(models);
+    ASSERT_EQ(9, models.GetSize());
+    for (INT_PTR i = 0; i < models.GetSize(); ++i)
+    {
+        const CString model = models.GetAt(i);
+        SCOPED_TRACE(static_cast<LPCTSTR>(model));
+        GetPluginState().strNewRouterHardwareType = model;
+        const std::string first = Path("first.wdl");
+        const std::string second = Path("second.wdl");
+        INT_PTR entries = 0;
+        {
+            CRouterDoc doc;
+            ASSERT_TRUE(doc.OnNewDocument());
+            // As the host's SetRouterHardwareType does.
+            doc.m_strHardwareType = model;
+            entries = doc.m_PlugHoleArray.GetSize();
+            ASSERT_GT(entries, 0);
+            for (INT_PTR e = 0; e < entries; ++e)
+                ASSERT_NE(nullptr, doc.m_PlugHoleArray.GetAt(e)) << e;
+            ASSERT_TRUE(doc.OnSaveDocument(first.c_str()));
+        }
+        CRouterDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(first.c_str()));
+        ASSERT_EQ(entries, doc.m_PlugHoleArray.GetSize());
+        for (INT_PTR e = 0; e < entries; ++e)
+        {
+            EXPECT_EQ(static_cast<UINT>(e), doc.m_PlugHoleArray.GetAt(e)->GetSlotIndex());
+            EXPECT_EQ(&doc.m_PlugHoleArray, doc.m_PlugHoleArray.GetAt(e)->GetOwnerArray());
+            EXPECT_TRUE(doc.m_PlugHoleArray.GetAt(e)->HasInterfaceNumber());
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(second.c_str()));
+        EXPECT_EQ(testkit::ReadFileBytes(first), testkit::ReadFileBytes(second));
+    }
+}
