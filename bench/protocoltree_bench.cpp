@@ -73,7 +73,7 @@ public:
     CString m_strText;
 };
 
-class CBenchPlugHole : public CPlugHole
+class CBenchPlugHole : public CPlugHoleEthernet
 {
 public:
     explicit CBenchPlugHole(int index)
@@ -87,7 +87,6 @@ public:
             m_channels.push_back(std::make_unique<CBenchChannel>(text));
         }
     }
-    BOOL IsTopLevel() override { return TRUE; }
     std::vector<std::unique_ptr<CBenchChannel>> m_channels;
 };
 

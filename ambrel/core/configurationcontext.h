@@ -29,6 +29,8 @@ public:
     // ---- The router and the configuration
     // The routers.ini entry of the router; NULL before one is known.
     virtual CRouterModel* GetRouterModel() const = 0;
+    // The router's hardware type text ("Wendle 4300").
+    virtual CString GetHardwareType() const = 0;
     virtual CString GetLicenceType() const = 0;
     virtual CString GetConfigurationName() const = 0;
     // The router's name of the general settings.

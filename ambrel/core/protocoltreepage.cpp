@@ -363,7 +363,7 @@ void CProtocolTreePropertyPage::InsertChildren(HTREEITEM hParent, CPlugHole* pPl
     int nChildren = pPlugHole->GetChildCount();
     for (int n = 0; n < nChildren; ++n)
     {
-        UINT nIndex = pPlugHole->GetChildAtPosition(position);
+        UINT nIndex = pPlugHole->GetNextChild(position);
         // A child index outside the array, or one that names a plughole
         // already on the way down (a cycle), is skipped.
         if (m_pPlugHoles == NULL || nIndex >= static_cast<UINT>(m_pPlugHoles->GetSize()) ||

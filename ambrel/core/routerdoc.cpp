@@ -68,21 +68,7 @@ CRouterDoc::~CRouterDoc()
 
 void CRouterDoc::DeletePlugHoles()
 {
-    // Parents and stand-alone plugholes first, then their members.
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (INT_PTR index = 0; index < m_PlugHoleArray.GetSize(); ++index)
-        {
-            CPlugHole* pPlugHole = m_PlugHoleArray.GetPlugHole(index);
-            if (pPlugHole == NULL)
-                continue;
-            if (pass == 0 && pPlugHole->GetParentIndex() != NoParentIndex && pPlugHole->GetChildCount() == 0)
-                continue;
-            delete pPlugHole;
-            m_PlugHoleArray.SetAt(index, NULL);
-        }
-    }
-    m_PlugHoleArray.RemoveAll();
+    m_PlugHoleArray.DeleteAll();
 }
 
 // ---- The document file

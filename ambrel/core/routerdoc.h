@@ -128,6 +128,7 @@ public:
 
     // ---- The configuration as its editors see it
     CRouterModel* GetRouterModel() const override { return m_pRouterModel; }
+    CString GetHardwareType() const override { return m_strHardwareType; }
     CString GetLicenceType() const override { return m_strLicenceType; }
     CString GetConfigurationName() const override { return m_strConfigurationName; }
     CString GetRouterName() const override;

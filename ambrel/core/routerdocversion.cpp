@@ -31,7 +31,7 @@ std::vector<UINT> Children(CPlugHole* pPlugHole)
     std::vector<UINT> children;
     POSITION position = NULL;
     for (int i = pPlugHole->GetChildCount(); i > 0; --i)
-        children.push_back(pPlugHole->GetChildAtPosition(position));
+        children.push_back(pPlugHole->GetNextChild(position));
     return children;
 }
 
@@ -248,7 +248,10 @@ void CGenerationConverter::ToMultilinkLines()
         CPlugHole* pPlugHole = m_array.GetPlugHole(index);
         if (std::find(convertedBundles.begin(), convertedBundles.end(), original) != convertedBundles.end())
         {
-            m_array.RemovePlugHole(index);
+            // Entry i holds slot index i; an entry out of step leaves
+            // without renumbering the others.
+            if (!m_array.RemovePlugHole(static_cast<UINT>(index)))
+                m_array.RemoveAt(index);
             delete pPlugHole;
             ++removed;
             continue;

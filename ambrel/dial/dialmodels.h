@@ -6,51 +6,35 @@
 // editor gives each its pages, records and archive form.
 #pragma once
 
-#include "ambrel/interfaces/plughole.h"
+#include "ambrel/interfaces/plugholekinds.h"
 
 class CRouterDoc;
 class CSRAMFile;
 
 // The ISDN interfaces that routers.ini names.
-class CPlugHoleISDN : public CPlugHole
-{
-    DECLARE_DYNCREATE(CPlugHoleISDN)
-
-public:
-    BOOL IsTopLevel() override { return TRUE; }
-};
-
-class CPlugHolePRIE1ISDN : public CPlugHole
-{
-    DECLARE_DYNCREATE(CPlugHolePRIE1ISDN)
-
-public:
-    BOOL IsTopLevel() override { return TRUE; }
-};
-
-class CPlugHolePRIT1ISDN : public CPlugHole
-{
-    DECLARE_DYNCREATE(CPlugHolePRIT1ISDN)
-
-public:
-    BOOL IsTopLevel() override { return TRUE; }
-};
+DECLARE_PLUGHOLE_KIND(CPlugHoleISDN)
+DECLARE_PLUGHOLE_KIND(CPlugHolePRIE1ISDN)
+DECLARE_PLUGHOLE_KIND(CPlugHolePRIT1ISDN)
 
 // The dial multilink kinds of the first software generation.
-class CPlugHoleDialISDNMP : public CPlugHole, public CMultilinkSettings
+class CPlugHoleDialISDNMP : public CKindPlugHole, public CMultilinkSettings
 {
-    DECLARE_DYNCREATE(CPlugHoleDialISDNMP)
+    DECLARE_SERIAL(CPlugHoleDialISDNMP)
 
 public:
-    int GetKind() override { return KindISDNDialMultilink; }
+    CPlugHoleDialISDNMP();
+    BOOL IsMultilinkBundle() override { return TRUE; }
+    CPlugHole* Clone() override;
 };
 
-class CPlugHoleDialV25BMP : public CPlugHole, public CMultilinkSettings
+class CPlugHoleDialV25BMP : public CKindPlugHole, public CMultilinkSettings
 {
-    DECLARE_DYNCREATE(CPlugHoleDialV25BMP)
+    DECLARE_SERIAL(CPlugHoleDialV25BMP)
 
 public:
-    int GetKind() override { return KindV25bisDialMultilink; }
+    CPlugHoleDialV25BMP();
+    BOOL IsMultilinkBundle() override { return TRUE; }
+    CPlugHole* Clone() override;
 };
 
 // The ISDN and V.25bis dial address books.
@@ -97,9 +81,3 @@ public:
     // The router software offers call-cost saving; set before writing.
     BOOL m_bTollwise = FALSE;
 };
-
-// The number of multilink member links that the document's router model
-// allows; 0 for models without a limit of their own.
-BYTE GetBundleLinkLimit(CRouterDoc* pDoc);
-// Gives a router model (by name) its link limit.
-void SetBundleLinkLimit(const CString& routerModelName, BYTE limit);

@@ -52,6 +52,10 @@ class CIPPacketFilter : public CObject
     DECLARE_DYNCREATE(CIPPacketFilter)
 
 public:
+    CIPPacketFilter() = default;
+    // A plughole's copy takes a copy of each of its filters.
+    CIPPacketFilter(const CIPPacketFilter&) : CObject() {}
+
     // Adds the filter's records for the plughole of that slot index.
     virtual int WriteToSRAM(CSRAMFile* pSRAMFile, UINT slotIndex);
 };

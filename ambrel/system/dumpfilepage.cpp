@@ -469,15 +469,15 @@ void DumpFile::OnInterfaceDumping()
             // Without an address of its own the interface dumps from the first
             // IP address configured on it.
             BOOL bTaken = FALSE;
-            for (int i = 0; i < pPlugHole->GetChannelCount() && !bTaken; ++i)
+            for (UINT i = 0; i < pPlugHole->GetChannelCount() && !bTaken; ++i)
             {
-                CChannelInfo* pInfo = pPlugHole->GetChannelInfo(i);
-                if (pInfo == NULL)
+                CChannelInfo* pInfo = pPlugHole->GetChannelInfo(static_cast<int>(i));
+                CIPChannelArray* pChannels = pInfo != NULL ? pInfo->GetIPChannels() : NULL;
+                if (pChannels == NULL)
                     continue;
-                CIPChannelArray& channels = pInfo->GetIPChannelArray();
-                for (INT_PTR j = 0; j < channels.GetSize() && !bTaken; ++j)
+                for (INT_PTR j = 0; j < pChannels->GetSize() && !bTaken; ++j)
                 {
-                    const CIPAddressMask& pair = channels.GetChannel(j)->m_AddressMask;
+                    const CIPAddressMask& pair = pChannels->GetChannel(j)->m_AddressMask;
                     if (pair.GetIPAddress().GetIPAddressStatus() &&
                         (pair.GetIPAddress().GetIPAddressInt() & pair.GetIPMask().GetIPAddressInt()) != 0)
                     {

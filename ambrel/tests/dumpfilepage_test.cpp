@@ -197,7 +197,7 @@ TEST_F(SystemSheetTest, DumpFilesInterfaceTakesItsChannelAddress)
     CFakePlugHole* pLan = AddPlugHole();
     auto* pChannel = new CIPChannel;
     pChannel->m_AddressMask = CIPAddressMask(CString("192.168.4.1"), CString("255.255.255.0"));
-    pLan->m_Channels.m_IPChannels.Add(pChannel);
+    pLan->Bundle().Channels().Add(pChannel);
     DumpFile page(&doc);
     RunPages({&page},
              [&](CTabDlg& sheet)

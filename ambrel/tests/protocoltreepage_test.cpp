@@ -7,6 +7,7 @@
 #include "ambrel/core/protocoltreepage.h"
 #include "ambrel/core/routerdoc.h"
 #include "ambrel/interfaces/plugholearray.h"
+#include "ambrel/tests/plugholetestbed.h"
 #include "ambrel/tests/routerdoctest.h"
 #include "hwcatalog/modellist.h"
 #include "testing/gui_fixture.h"
@@ -141,7 +142,7 @@ public:
 };
 
 // A plughole with the answers the page asks for.
-class CFakePlugHole : public CPlugHole
+class CFakePlugHole : public plugholetest::CTestPlugHole
 {
 public:
     CFakePlugHole(const char* label, bool topLevel, bool takesPart, int image = 0)
@@ -152,6 +153,7 @@ public:
     BOOL IsTopLevel() override { return m_topLevel; }
     BOOL IsMultilinkBundle() override { return m_bundle; }
     int GetImage() override { return m_image; }
+    CString GetLabel() override { return GetName(); }
     CTestChannel* AddTestChannel(const char* label, const char* value = "")
     {
         m_channels.push_back(std::make_unique<CTestChannel>(label, value));
@@ -377,11 +379,6 @@ public:
         m_document.m_pRouterModel = m_models.GetRouterDefinition("Wendle 4300");
         m_document.m_strSoftwareVersion = bundles ? "3.1" : "3.0";
         m_document.m_strLicenceType = "FULL";
-    }
-    ~TestRouter()
-    {
-        for (INT_PTR i = 0; i < m_plugHoles.GetSize(); ++i)
-            delete m_plugHoles.GetPlugHole(i);
     }
     CFakePlugHole* Add(const char* label, bool topLevel, bool takesPart, int image = 0)
     {

@@ -5,6 +5,7 @@
 #include "ambrel/system/general.h"
 #include "ambrel/dial/dialmodels.h"
 #include "ambrel/protocols/protocolmodels.h"
+#include "ambrel/tests/plugholearchivebytes.h"
 #include "ambrel/tests/routerdoctest.h"
 #include "ambrel/tests/systemarchivebytes.h"
 
@@ -18,7 +19,7 @@ using namespace ambreltest;
 namespace
 {
 // The items whose models archive nothing yet.
-const std::set<int> kPlaceholderItems = {8, 9, 10, 11, 12, 13, 18, 19, 21, 22, 23};
+const std::set<int> kPlaceholderItems = {8, 9, 10, 11, 12, 18, 19, 21, 22, 23};
 
 // A document whose placeholder items each write their own tag (the item
 // number and 0xEE) and check it when loading; every object item archived is
@@ -69,7 +70,7 @@ std::string DefaultStream(int version)
 {
     std::string stream =
         Join({Stamp(version), GeneralDefaults, BootpDefaults, HubDefaults, SnmpDefaults, DayTimeDefaults,
-              UsersDefaults, Tag(8), Tag(9), Tag(10), Tag(11), Tag(12), Tag(13)});
+              UsersDefaults, Tag(8), Tag(9), Tag(10), Tag(11), Tag(12), EmptyArrayBytes});
     if (version >= 2)
         stream = Join({stream, HexString("Wendle 4300"), HexString("3.1")});
     if (version >= 3)
@@ -236,7 +237,7 @@ TEST_F(RouterDocTest, VersionOneFileTakesItsModelFromTheNewRouterHardwareType)
     const std::string path = Path("v1.wdl");
     std::string stream = DefaultStream(1);
     // Without the fakes the placeholders read nothing: drop their tags.
-    for (int item = 8; item <= 13; ++item)
+    for (int item = 8; item <= 12; ++item)
         stream.replace(stream.find(" " + Tag(item)), 6, "");
     testkit::WriteFileBytes(path, FromHex(stream));
 
@@ -271,8 +272,8 @@ TEST_F(RouterDocTest, OpenAppendsTheSlotsTheModelGainedAndKeepsExtraEntries)
         SetIdentity(doc);
         ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
     }
-    // The plughole array archives nothing yet: every slot of the model is
-    // appended, with its model, index and document.
+    // The stored entries come back and take their model, index and
+    // document.
     CRouterDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     ASSERT_EQ(8, doc.m_PlugHoleArray.GetSize());

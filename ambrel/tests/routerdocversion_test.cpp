@@ -2,6 +2,7 @@
 // generations: multilink lines of 2.0 become bundles from 3.0 on, bundles
 // become multilink lines again going back to exactly "2.0".
 #include "ambrel/dial/dialmodels.h"
+#include "ambrel/tests/plugholetestbed.h"
 #include "ambrel/tests/routerdoctest.h"
 
 using namespace ambreltest;
@@ -18,14 +19,13 @@ public:
 class CFakeSerialMP;
 
 // A serial link inside a bundle.
-class CFakeSerialMember : public CPlugHole
+class CFakeSerialMember : public plugholetest::CTestPlugHole
 {
 public:
-    explicit CFakeSerialMember(UINT slot, BOOL topLevel = FALSE) : m_bTopLevel(topLevel)
+    explicit CFakeSerialMember(UINT slot, BOOL topLevel = FALSE) : CTestPlugHole(slot), m_bTopLevel(topLevel)
     {
-        m_nSlotIndex = slot;
+        m_nKind = KindSerialBundleMember;
     }
-    int GetKind() override { return KindSerialBundleMember; }
     BOOL IsTopLevel() override { return m_bTopLevel; }
     CPlugHole* ConvertToMultilink() override;
     CPlugHole* ConvertToStandalone() override { return new CFakeStandalone(m_nSlotIndex); }
@@ -46,11 +46,10 @@ CPlugHole* CFakeSerialMember::ConvertToMultilink()
 }
 
 // A kind the first generation cannot take as a bundle's first link.
-class COtherMember : public CPlugHole
+class COtherMember : public plugholetest::CTestPlugHole
 {
 public:
-    explicit COtherMember(UINT slot) { m_nSlotIndex = slot; }
-    int GetKind() override { return 30; }
+    explicit COtherMember(UINT slot) : CTestPlugHole(slot) { m_nKind = KindPRIE1ISDN; }
 };
 
 class CFakePPPFRMember : public CPlugHolePPPFRInMP
@@ -78,9 +77,16 @@ protected:
     {
         RouterDocTest::SetUp();
         doc.m_pRouterModel = GetModelList()->GetRouterDefinition("Wendle 4300");
+        // Eight links on a central-site model.
+        doc.m_strHardwareType = "Wendle 4300";
     }
 
-    void Put(CPlugHole* plughole) { doc.m_PlugHoleArray.CObArray::Add(plughole); }
+    // Appends the plughole in the entry of its slot index.
+    void Put(CPlugHole* plughole)
+    {
+        plughole->SetSlotIndex(static_cast<UINT>(doc.m_PlugHoleArray.GetSize()));
+        doc.m_PlugHoleArray.CObArray::Add(plughole);
+    }
     CPlugHole* At(INT_PTR index) { return doc.m_PlugHoleArray.GetPlugHole(index); }
     std::vector<UINT> Children(INT_PTR index)
     {
@@ -136,14 +142,13 @@ TEST_F(RouterDocVersion, MultilinkLinesBecomeBundlesFromVersionThree)
         EXPECT_EQ(3u, bundle->m_nSlotIndex);
         EXPECT_EQ(5u, bundle->GetBandwidthOnDemand().m_dwMaxLinks);
         POSITION position = NULL;
-        EXPECT_EQ(1u, bundle->GetChildAtPosition(position));
-        EXPECT_EQ(2u, bundle->GetChildAtPosition(position));
+        EXPECT_EQ(1u, bundle->GetNextChild(position));
+        EXPECT_EQ(2u, bundle->GetNextChild(position));
     }
 }
 
 TEST_F(RouterDocVersion, BundlesBecomeMultilinkLinesGoingBackToTwo)
 {
-    SetBundleLinkLimit("Wendle 4300", 8);
     TwoBundlesOfThree();
     doc.SetRouterSoftwareVersion("2.0");
 
@@ -164,12 +169,13 @@ TEST_F(RouterDocVersion, BundlesBecomeMultilinkLinesGoingBackToTwo)
 
 TEST_F(RouterDocVersion, LinksBeyondTheModelsLimitStandAlone)
 {
-    SetBundleLinkLimit("Wendle 4300", 4);
+    // Three links on an access model.
+    doc.m_strHardwareType = "Wendle 1100";
     TwoBundlesOfThree();
     doc.SetRouterSoftwareVersion("2.0");
 
     ASSERT_EQ(6, doc.m_PlugHoleArray.GetSize());
-    EXPECT_EQ(4u, DYNAMIC_DOWNCAST(CPlugHoleSerialMP, At(0))->GetBandwidthOnDemand().m_dwMaxLinks);
+    EXPECT_EQ(3u, DYNAMIC_DOWNCAST(CPlugHoleSerialMP, At(0))->GetBandwidthOnDemand().m_dwMaxLinks);
     EXPECT_EQ((std::vector<UINT>{1, 2}), Children(0));
     EXPECT_EQ(std::vector<UINT>{}, Children(3));
     EXPECT_EQ(0, At(4)->GetKind());
@@ -178,7 +184,6 @@ TEST_F(RouterDocVersion, LinksBeyondTheModelsLimitStandAlone)
 
 TEST_F(RouterDocVersion, GoingBackNeedsExactlyTwoPointZero)
 {
-    SetBundleLinkLimit("Wendle 4300", 8);
     TwoBundlesOfThree();
     doc.SetRouterSoftwareVersion("2.00");
     EXPECT_EQ(8, doc.m_PlugHoleArray.GetSize());
@@ -187,7 +192,6 @@ TEST_F(RouterDocVersion, GoingBackNeedsExactlyTwoPointZero)
 
 TEST_F(RouterDocVersion, ABundleWhoseFirstLinkIsOfAnotherKindStaysAsItIs)
 {
-    SetBundleLinkLimit("Wendle 4300", 8);
     Put(new COtherMember(0));
     Put(new CFakeSerialMember(1));
     Put(Bundle({0, 1}, 1));
@@ -204,12 +208,8 @@ TEST_F(RouterDocVersion, FrameRelayMembersStandAloneAndDialCircuitsGo)
     Put(new CFakePPPFRMember(1, 0));
     Put(Bundle({1}, 1));
     // A Frame Relay switched circuit.
-    struct CSwitched : CPlugHole
-    {
-        int GetKind() override { return KindFrameRelaySwitchedDial; }
-    };
-    auto* switched = new CSwitched;
-    switched->SetSlotIndex(3);
+    auto* switched = new plugholetest::CTestPlugHole(3);
+    switched->m_nKind = KindFrameRelaySwitchedDial;
     Put(switched);
     doc.m_strSoftwareVersion = "3.1";
     doc.SetRouterSoftwareVersion("2.0");

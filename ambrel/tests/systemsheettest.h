@@ -11,6 +11,7 @@
 #include "ambrel/ip/ipgeneral.h"
 #include "ambrel/protocols/protocolmodels.h"
 #include "ambrel/tests/ambreltest.h"
+#include "ambrel/tests/plugholetestbed.h"
 #include "testing/gui_fixture.h"
 
 #include <functional>
@@ -60,28 +61,13 @@ public:
     std::vector<std::string> m_calls;
 };
 
-// A plughole whose answers the test sets.
-class CFakePlugHole : public CPlugHole
+// A plughole whose answers the test sets, labelled "Ethernet".
+class CFakePlugHole : public plugholetest::CTestPlugHole
 {
 public:
-    BOOL IsLAN() override { return m_bLAN; }
-    BOOL IsTopLevel() override { return m_bTopLevel; }
-    BOOL HasInterfaceNumber() override { return m_bHasNumber; }
-    BOOL SupportsIP() override { return m_bIP; }
-    BOOL SupportsBootpLoad() override { return m_bBootp; }
-    int GetChannelCount() override { return m_nChannels; }
-    CChannelInfo* GetChannelInfo(int) override { return &m_Channels; }
-    UINT GetTypeNameID() override { return IDS_TEST_ETHERNET; }
+    CFakePlugHole() { m_nTypeNameID = IDS_TEST_ETHERNET; }
 
     static constexpr UINT IDS_TEST_ETHERNET = 7901;
-
-    BOOL m_bLAN = TRUE;
-    BOOL m_bTopLevel = TRUE;
-    BOOL m_bHasNumber = TRUE;
-    BOOL m_bIP = TRUE;
-    BOOL m_bBootp = FALSE;
-    int m_nChannels = 1;
-    CChannelInfo m_Channels;
 };
 
 class SystemSheetTest : public testkit::GuiTest
