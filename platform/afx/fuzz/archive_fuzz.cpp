@@ -23,7 +23,12 @@
 #endif
 #endif
 #ifdef ARCHIVE_FUZZ_TRACKS_OBJECTS
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// GCC ships no header for the allocator queries; its runtime has them.
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
+#endif
 #endif
 
 namespace
