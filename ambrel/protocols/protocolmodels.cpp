@@ -243,22 +243,15 @@ void CChannelInfo::Serialize(CArchive& ar)
 
 void CChannelInfo::StoreV4(CArchive& ar)
 {
-    ar << m_bEnabled;
-    if (m_pBridgeChannel != NULL)
-        m_pBridgeChannel->Serialize(ar);
-    if (m_pPhaseIVChannel != NULL)
-        m_pPhaseIVChannel->Serialize(ar);
-    if (m_pOSIChannel != NULL)
-        m_pOSIChannel->Serialize(ar);
-    if (m_pIPChannels != NULL)
-        m_pIPChannels->Serialize(ar);
-    if (m_pIPXChannel != NULL)
-        m_pIPXChannel->Serialize(ar);
+    ExchangeChannels(ar, true);
 }
 
-void CChannelInfo::LoadChannels(CArchive& ar, bool bPhaseIV)
+void CChannelInfo::ExchangeChannels(CArchive& ar, bool bPhaseIV)
 {
-    ar >> m_bEnabled;
+    if (ar.IsStoring())
+        ar << m_bEnabled;
+    else
+        ar >> m_bEnabled;
     if (m_pBridgeChannel != NULL)
         m_pBridgeChannel->Serialize(ar);
     if (m_pPhaseIVChannel != NULL && bPhaseIV)
@@ -273,12 +266,12 @@ void CChannelInfo::LoadChannels(CArchive& ar, bool bPhaseIV)
 
 void CChannelInfo::LoadV1(CArchive& ar)
 {
-    LoadChannels(ar, true);
+    ExchangeChannels(ar, true);
 }
 
 void CChannelInfo::LoadV2(CArchive& ar)
 {
-    LoadChannels(ar, true);
+    ExchangeChannels(ar, true);
     ar >> m_bLegacyBootpLoadEnabled;
     m_LegacyBootpLoadAddress.Serialize(ar);
     m_bLegacyBootpLoadPresent = TRUE;
@@ -287,12 +280,12 @@ void CChannelInfo::LoadV2(CArchive& ar)
 void CChannelInfo::LoadV3(CArchive& ar)
 {
     // A phase-IV channel bound to an association carries no bytes here.
-    LoadChannels(ar, m_pPhaseIVChannel != NULL && m_pPhaseIVChannel->GetAssociation() == 0);
+    ExchangeChannels(ar, m_pPhaseIVChannel != NULL && m_pPhaseIVChannel->GetAssociation() == 0);
 }
 
 void CChannelInfo::LoadV4(CArchive& ar)
 {
-    LoadChannels(ar, true);
+    ExchangeChannels(ar, true);
 }
 
 void CChannelInfo::Assign(const CChannelInfo* pSource)

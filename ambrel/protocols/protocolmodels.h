@@ -237,9 +237,9 @@ protected:
     void LoadV2(CArchive& ar);
     void LoadV3(CArchive& ar);
     void LoadV4(CArchive& ar);
-    // The enabled flag and the channels; the phase-IV channel only when
-    // bPhaseIV.
-    void LoadChannels(CArchive& ar, bool bPhaseIV);
+    // Stores or loads the enabled flag and the channels in archive order; the
+    // phase-IV channel only when bPhaseIV.
+    void ExchangeChannels(CArchive& ar, bool bPhaseIV);
 
     CClassVersion m_Version{CurrentVersion};
     CRouterDoc* m_pDocument = NULL;
